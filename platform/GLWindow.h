@@ -1,0 +1,66 @@
+#pragma once
+
+#include "InputEvent.h"
+
+/// An OpenGL window with its context. The game derives from it and overrides the
+/// callbacks; the platform calls them from the one GUI thread.
+///
+/// The virtual callbacks are declared in their slot order, which game code relies on.
+class GLWindow {
+public:
+    GLWindow();
+    virtual ~GLWindow();
+    virtual void OnCreate();
+    virtual void OnDestroy();
+    virtual void OnDisplay();
+    virtual void OnResize(int width, int height);
+    virtual void OnMouseButton(int button, bool down);
+    virtual void OnMouseMove(int x, int y);
+    virtual void OnKeyboard(int key, bool down);
+    virtual void OnIdle();
+
+    /// Client-area size used when the window is made (1000 by 800 for the game).
+    void SetSize(int width, int height);
+    /// Depth-buffer bits asked for; the surface is double-buffered RGBA.
+    void SetDepthBits(int bits);
+    void SetTitle(const char* title);
+
+    /// Current client-area size in pixels, kept up to date on every resize.
+    int Width() const;
+    int Height() const;
+
+    /// Presents the back buffer (after a pending capture has read it).
+    void SwapBuffers();
+    /// Asks for OnDisplay on the next pass of the loop.
+    void Redraw();
+    /// true: borderless at the display's size; false: back to the framed window at
+    /// its old rectangle. A request for the current state does nothing.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+
+    /// printf formatting, drawn as bitmap glyphs at the current raster position in
+    /// the current raster colour; nothing is drawn when the raster position is
+    /// invalid. Allocates nothing; text past 511 characters is cut.
+    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    /// Queues an event; it reaches the callbacks at the next frame boundary.
+    void PostInput(const InputEvent& event);
+    /// The next SwapBuffers first saves the back buffer (the whole window) as PNG.
+    void CaptureNextSwap(const char* pngPath);
+
+    /// Native window handle (X11 window id) once created, else 0. For tests.
+    unsigned long NativeHandle() const;
+
+    GLWindow(const GLWindow&) = delete;
+    GLWindow& operator=(const GLWindow&) = delete;
+
+    /// Platform-internal state; game code never touches it.
+    struct State;
+    State* PlatformState() { return m_state; }
+
+private:
+    State* m_state;
+};
+
+/// Seconds since the previous call, from a millisecond clock; 0.02 on the first call.
+double GetElapsedTime();

@@ -1,0 +1,12 @@
+#pragma once
+
+/// One input event exactly as the window's callbacks receive it.
+/// Key: a = key code, b = 1 for down, 0 for up.
+/// Button: a = button (0 left, 1 middle, 2 right), b = 1 for press, 0 for release.
+/// Move: a = x from the left edge, b = y from the bottom edge.
+struct InputEvent {
+    enum class Kind : unsigned char { Key, Button, Move };
+    Kind kind = Kind::Key;
+    int a = 0;
+    int b = 0;
+};
