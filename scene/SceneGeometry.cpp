@@ -1,0 +1,274 @@
+#include "SceneGeometry.h"
+
+#include "Report.h"
+
+#include <GL/gl.h>
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+/// Texture t of each board vertex pair; s is 0 for the even and 1 for the odd vertex.
+/// The middle band (pairs 3 to 4) takes 0.48 of the picture, the six others 0.08 each.
+constexpr float BoardPairT[SceneGeometry::BoardVertexTotal / 2] = {0.0f,  0.08f, 0.16f, 0.24f,
+                                                                   0.72f, 0.8f,  0.88f, 1.0f};
+
+/// A count: one or more decimal digits, nothing else, and no more than 32 bits hold.
+bool ParseCount(const std::string& token, std::uint32_t& count) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first == last || *first < '0' || *first > '9') {
+        return false;
+    }
+    const auto result = std::from_chars(first, last, count);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// A decimal real: optional sign, digits with an optional ".", optional exponent, read
+/// as a single-precision float. "inf", "nan", hexadecimal and values a float cannot
+/// hold are refused.
+bool ParseFloat(const std::string& token, float& value) {
+    std::size_t i = 0;
+    const std::size_t n = token.size();
+    if (i < n && (token[i] == '+' || token[i] == '-')) {
+        ++i;
+    }
+    const std::size_t numberStart = token[0] == '+' ? 1 : 0;
+    std::size_t digits = 0;
+    while (i < n && IsDigit(token[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && token[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(token[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) {
+            ++i;
+        }
+        std::size_t exponentDigits = 0;
+        while (i < n && IsDigit(token[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0) {
+            return false;
+        }
+    }
+    if (i != n) {
+        return false;
+    }
+    const char* last = token.data() + n;
+    const auto result = std::from_chars(token.data() + numberStart, last, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+/// Why a file could not be opened, for the message.
+const char* OpenFailure(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) ? "cannot be read" : "is missing";
+}
+
+} // namespace
+
+SceneGeometry::SceneGeometry() : SceneGeometry(std::string()) {}
+
+SceneGeometry::SceneGeometry(const std::string& folder) : m_folder(folder) {
+    if (!m_folder.empty() && m_folder.back() != '/') {
+        m_folder += '/';
+    }
+    Open();
+    ReadCounts();
+    // Value-initialised, so whatever a short file does not supply is zero.
+    m_roomVertices.reset(new float[std::size_t{m_roomVertexCount} * 4]());
+    m_boardVertices.reset(new float[std::size_t{m_boardVertexCount} * 4]());
+    m_roomNormals.reset(new float[std::size_t{m_roomVertexCount} * 3]());
+    m_boardNormals.reset(new float[std::size_t{m_boardVertexCount} * 3]());
+    ReadRoomVertices();
+    ReadRoomNormals();
+    ReadBoardVertices();
+    ReadBoardNormals();
+    m_standLower = gluNewQuadric();
+    m_standUpper = gluNewQuadric();
+}
+
+SceneGeometry::~SceneGeometry() {
+    if (m_standLower != nullptr) {
+        gluDeleteQuadric(m_standLower);
+    }
+    if (m_standUpper != nullptr) {
+        gluDeleteQuadric(m_standUpper);
+    }
+}
+
+void SceneGeometry::Open() {
+    m_roomDataFile.open(m_folder + RoomDataFileName, std::ios::in);
+    m_roomNormalsFile.open(m_folder + RoomNormalsFileName, std::ios::in);
+    m_boardDataFile.open(m_folder + BoardDataFileName, std::ios::in);
+    m_boardNormalsFile.open(m_folder + BoardNormalsFileName, std::ios::in);
+}
+
+void SceneGeometry::ReadCounts() {
+    m_roomVertexCount = ReadCount(m_roomDataFile, RoomDataFileName, 4);
+    m_boardVertexCount = ReadCount(m_boardDataFile, BoardDataFileName, 4);
+    if (m_boardVertexCount != 0 && m_boardVertexCount != BoardVertexTotal) {
+        // The texture table and the collision world's wall and goal vertices assume 16.
+        ReportError("%s%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
+                    m_folder.c_str(), BoardDataFileName, m_boardVertexCount, BoardVertexTotal);
+        m_boardVertexCount = 0;
+    }
+}
+
+std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name,
+                                       std::uint32_t numbersPerVertex) {
+    const std::string path = m_folder + name;
+    if (!file.is_open()) {
+        ReportError("%s %s", path.c_str(), OpenFailure(path));
+        return 0;
+    }
+    std::string token;
+    if (!(file >> token)) {
+        ReportError("%s: holds no vertex count", path.c_str());
+        return 0;
+    }
+    std::uint32_t count = 0;
+    if (!ParseCount(token, count)) {
+        ReportError("%s: vertex count \"%s\" is not an unsigned decimal number", path.c_str(), token.c_str());
+        file.setstate(std::ios::failbit);
+        return 0;
+    }
+    // Every number takes at least two bytes (a digit and a separator), so a count that
+    // needs more bytes than the file has is wrong; refusing it here keeps a damaged count
+    // from sizing the arrays.
+    const std::istream::pos_type here = file.tellg();
+    file.seekg(0, std::ios::end);
+    const std::istream::pos_type end = file.tellg();
+    file.seekg(here);
+    const std::uint64_t fileSize = end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    if (std::uint64_t{count} * numbersPerVertex * 2 > fileSize) {
+        ReportError("%s: vertex count %u is more than a file of %llu bytes can hold", path.c_str(), count,
+                    static_cast<unsigned long long>(fileSize));
+        return 0;
+    }
+    return count;
+}
+
+void SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total) {
+    if (total == 0) {
+        return;
+    }
+    const std::string path = m_folder + name;
+    if (!file.is_open()) {
+        ReportError("%s %s", path.c_str(), OpenFailure(path));
+        return;
+    }
+    std::string token;
+    for (std::uint64_t i = 0; i < total; ++i) {
+        if (!(file >> token)) {
+            ReportError("%s: ends after %llu of %llu numbers", path.c_str(),
+                        static_cast<unsigned long long>(i), static_cast<unsigned long long>(total));
+            return;
+        }
+        if (!ParseFloat(token, numbers[i])) {
+            numbers[i] = 0.0f;
+            ReportError("%s: number %llu of %llu, \"%s\", is not a decimal number a float can hold",
+                        path.c_str(), static_cast<unsigned long long>(i + 1),
+                        static_cast<unsigned long long>(total), token.c_str());
+            file.setstate(std::ios::failbit);
+            return;
+        }
+    }
+}
+
+void SceneGeometry::ReadRoomVertices() {
+    ReadNumbers(m_roomDataFile, RoomDataFileName, m_roomVertices.get(), std::uint64_t{m_roomVertexCount} * 4);
+    m_roomDataFile.close();
+}
+
+void SceneGeometry::ReadRoomNormals() {
+    ReadNumbers(m_roomNormalsFile, RoomNormalsFileName, m_roomNormals.get(),
+                std::uint64_t{m_roomVertexCount} * 3);
+    m_roomNormalsFile.close();
+    // Each quad shows the whole picture once, corners in vertex order.
+    const float corners[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+    for (int c = 0; c < 4; ++c) {
+        m_roomTexCoords[c][0] = corners[c][0];
+        m_roomTexCoords[c][1] = corners[c][1];
+    }
+}
+
+void SceneGeometry::ReadBoardVertices() {
+    ReadNumbers(m_boardDataFile, BoardDataFileName, m_boardVertices.get(),
+                std::uint64_t{m_boardVertexCount} * 4);
+    m_boardDataFile.close();
+}
+
+void SceneGeometry::ReadBoardNormals() {
+    ReadNumbers(m_boardNormalsFile, BoardNormalsFileName, m_boardNormals.get(),
+                std::uint64_t{m_boardVertexCount} * 3);
+    m_boardNormalsFile.close();
+    for (std::uint32_t i = 0; i < BoardVertexTotal; ++i) {
+        m_boardTexCoords[i][0] = (i % 2 == 0) ? 0.0f : 1.0f;
+        m_boardTexCoords[i][1] = BoardPairT[i / 2];
+    }
+}
+
+void SceneGeometry::DrawRoom() const {
+    glBegin(GL_QUADS);
+    std::uint32_t corner = 0;
+    for (std::uint32_t j = 0; j < m_roomVertexCount; ++j) {
+        if (corner > 3) {
+            corner = 0;
+        }
+        glNormal3fv(&m_roomNormals[std::size_t{j} * 3]);
+        glTexCoord2fv(m_roomTexCoords[corner]);
+        glVertex4fv(&m_roomVertices[std::size_t{j} * 4]);
+        ++corner;
+    }
+    glEnd();
+}
+
+void SceneGeometry::DrawStand() const {
+    // Lower cone: from radius 0.1 at y = -5 down to radius 5 at y = -10.
+    glPushMatrix();
+    glTranslatef(0.0f, -5.0f, 0.0f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    gluQuadricTexture(m_standLower, GL_TRUE);
+    gluQuadricNormals(m_standLower, GLU_SMOOTH);
+    gluCylinder(m_standLower, 0.1, 5.0, 5.0, 20, 20);
+    glPopMatrix();
+    // Upper cone: from radius 0.1 at y = -5 up to radius 5 at y = -2.51, just under the board.
+    glPushMatrix();
+    glTranslatef(0.0f, -5.0f, 0.0f);
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    gluQuadricTexture(m_standUpper, GL_TRUE);
+    gluQuadricNormals(m_standUpper, GLU_SMOOTH);
+    gluCylinder(m_standUpper, 0.1, 5.0, 2.49, 20, 20);
+    glPopMatrix();
+}
+
+void SceneGeometry::DrawBoard() const {
+    glBegin(GL_QUAD_STRIP);
+    for (std::uint32_t i = 0; i < m_boardVertexCount; ++i) {
+        glNormal3fv(&m_boardNormals[std::size_t{i} * 3]);
+        glTexCoord2fv(m_boardTexCoords[i]);
+        glVertex4fv(&m_boardVertices[std::size_t{i} * 4]);
+    }
+    glEnd();
+}
