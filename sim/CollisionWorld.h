@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Matrix4.h"
+#include "Vector3.h"
+#include "Vector4.h"
+
+#include <cstdint>
+
+class Flipper;
+class Player;
+class Puck;
+class SceneGeometry;
+
+/// Finds and resolves every contact of a puck: the two side walls, the two goals, the four
+/// flippers and the other pucks. Nothing carries over from one call to the next; every
+/// effect lands on the pucks, the flippers and the players.
+class CollisionWorld {
+public:
+    CollisionWorld();
+
+    /// Goal test, then at most one side wall. `players` is the pair {"COMPUTER", "USER"}.
+    void CollideWithBoard(const SceneGeometry& scene, Puck& puck, Player* players);
+    /// Tests the puck against the striking side edge and the tip edge of each flipper, in
+    /// the order given: flippers 1 and 2 at +z, 3 and 4 (turned round) at -z.
+    void CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3, Flipper& flipper4,
+                             Puck& puck);
+    /// Mirrors and pushes apart every touching pair among the first `count` pucks (at most
+    /// four), parked ones included.
+    void CollidePucks(Puck* pucks, std::uint32_t count);
+
+    /// Distance, in three dimensions, from the puck's position to the segment a-b (w ignored).
+    double SegmentDistance(const Puck& puck, const Vector4& a, const Vector4& b);
+    /// Mirrors the puck's direction about the plane with normal `normal` (w ignored) and
+    /// sets its spin direction; speed and position are left alone.
+    void Reflect(Puck& puck, const Vector4& normal);
+
+    /// Stroke rotation of one flipper into entries 0, 2, 8 and 10 of the rotation values;
+    /// `mirrored` turns the other way (flippers 2 and 4).
+    void SetFlipperRotation(bool mirrored, Flipper& flipper);
+    void LoadFlipperMatrices();
+    /// Local flipper point or normal into the world: rotation, then translation.
+    void PlaceOutlinePoint(Vector4& v);
+    /// The same after the half turn of the flippers at -z.
+    void PlaceTurnedOutlinePoint(Vector4& v);
+    void TestFlipper(Vector4& sideNormal, Vector4& sideBase, Vector4& sideTip, Vector4& tipNormal,
+                     Vector4& tipLeft, Vector4& tipRight, bool& contact, Flipper& flipper, Puck& puck,
+                     bool halfTurn);
+    void ResolveFlipperContact(float sideDistance, bool& contact, Flipper& flipper, Puck& puck,
+                               const Vector4& sideNormal, float tipDistance, const Vector4& tipNormal);
+    /// New speed and spin rate of a puck struck by a flipper.
+    void ImpartFlipperHit(Flipper& flipper, Puck& puck);
+    /// The outline points and the three normals back to their local values.
+    void ResetOutline();
+
+    /// Outline points in flipper space, w = 1.
+    enum OutlinePoint { LeftBase, LeftTip, RightBase, RightTip, TipLeft, TipRight, OutlinePointCount };
+    const Vector4& Outline(int point) const { return m_outline[point]; }
+    const Vector4& LeftSideNormal() const { return m_leftSideNormal; }
+    const Vector4& RightSideNormal() const { return m_rightSideNormal; }
+    const Vector4& TipNormal() const { return m_tipNormal; }
+    /// Distances of the last flipper tested, world units.
+    float SideDistance() const { return m_sideDistance; }
+    float TipDistance() const { return m_tipDistance; }
+    const Matrix4& HalfTurn() const { return m_halfTurn; }
+
+private:
+    Vector4 m_leftSideNormal;
+    Vector4 m_rightSideNormal;
+    Vector4 m_tipNormal;
+    Vector3 m_work; ///< the reflection's scaled normal
+    Matrix4 m_translation;
+    Matrix4 m_halfTurn; ///< just short of -180 degrees about y: -3.141 radians
+    Matrix4 m_rotation;
+    float m_translationValues[16] = {};
+    float m_rotationValues[16] = {};
+    float m_halfTurnValues[16] = {};
+    float m_sideDistance = 0.0f;
+    float m_tipDistance = 0.0f;
+    Vector4 m_lowWallNormal;
+    Vector4 m_highWallNormal;
+    Vector4 m_lowWallStart;
+    Vector4 m_lowWallEnd;
+    Vector4 m_highWallStart;
+    Vector4 m_highWallEnd;
+    std::int32_t m_lowWallStartIndex = 0;
+    std::int32_t m_lowWallEndIndex = 0;
+    std::int32_t m_highWallStartIndex = 0;
+    std::int32_t m_highWallEndIndex = 0;
+    Vector4 m_outline[OutlinePointCount];
+    bool m_contact[4] = {};
+
+    /// The side normals of this pass in flipper space, taken from flippers 1 and 2 at the
+    /// start of the pass, for the resets between flippers.
+    Vector4 m_localLeftSideNormal;
+    Vector4 m_localRightSideNormal;
+    /// Snapshot of the positions at the start of the puck pass, for the four pucks there
+    /// can be. Fixed storage, so a frame allocates nothing.
+    Vector3 m_puckPositions[4];
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Vector3.h"
+
+struct GLUquadric;
+
+/// One of the four bats at the board's corners: a tapered bar with rounded ends that turns
+/// about a vertical axis through its pivot. In its own frame the pivot is the origin, the
+/// bar points along -z to its tip at z = -2.75, is 1.0 wide at the pivot and 0.5 at the
+/// tip, its top face at y = 0 and its bottom at y = -1.
+class Flipper {
+public:
+    /// Creates the quadrics (allowed before any GL context exists) and the normals.
+    Flipper();
+    ~Flipper();
+    Flipper(const Flipper&) = delete;
+    Flipper& operator=(const Flipper&) = delete;
+
+    /// Fills the corner normals from the corners: entries 0-3 the left side face's,
+    /// 4-7 the top face's.
+    void ComputeNormals();
+    /// Draws the untextured bar and its rounded ends; the caller has set the colour.
+    void Draw() const;
+
+    void SetFiring(bool firing) { m_firing = firing; }
+    /// Starts an upstroke, whatever the flipper was doing.
+    void Fire() { SetFiring(true); }
+    bool IsFiring() const { return m_firing; }
+    void SetReturning(bool returning) { m_returning = returning; }
+    bool IsReturning() const { return m_returning; }
+
+    /// Stroke angle, degrees about the vertical axis through the pivot.
+    void SetAngle(const float& angle) { m_angle = angle; }
+    float& Angle() { return m_angle; }
+    float Angle() const { return m_angle; }
+    /// Fixed turn about the same axis, degrees (-180 for the flippers at negative z).
+    void SetYaw(float yaw) { m_yaw = yaw; }
+    float Yaw() const { return m_yaw; }
+    /// Pivot in the world; y is the bar's top face.
+    void SetPosition(float x, float y, float z) {
+        m_x = x;
+        m_y = y;
+        m_z = z;
+    }
+    float X() const { return m_x; }
+    float Y() const { return m_y; }
+    float Z() const { return m_z; }
+
+    /// One key press: 0.001 stronger, up to 0.1.
+    void StrengthUp();
+    /// One key press: 0.001 weaker, down to 0.01.
+    void StrengthDown();
+    float Strength() const { return m_strength; }
+    /// strength / dt / dt: 1.0 at the start strength, 10 at the highest. Times the flipper
+    /// mass it is both the force shown and the stroke's step in degrees per frame.
+    float Force() const { return m_strength / m_timeStep / m_timeStep; }
+    /// strength / dt: 0.1 at the start strength. Sets how hard the flipper hits a puck.
+    float Velocity() const { return m_strength / m_timeStep; }
+    float TimeStep() const { return m_timeStep; }
+
+    /// Corner normal `index` (0-7); not unit length, about 0.9959 long.
+    const Vector3& Normal(int index) const { return m_normals[index]; }
+    const Vector3* Normals() const { return m_normals; }
+    /// Corner point `index` (0-7) of the bar, flipper frame.
+    const Vector3& Corner(int index) const { return m_corners[index]; }
+
+private:
+    Vector3 m_normals[8];
+    GLUquadric* m_pivotCylinder = nullptr;
+    GLUquadric* m_tipCylinder = nullptr;
+    GLUquadric* m_pivotCap = nullptr;
+    GLUquadric* m_tipCap = nullptr;
+    Vector3 m_corners[8];
+    float m_timeStep = 0.1f;
+    float m_strength = 0.01f;
+    bool m_firing = false;
+    bool m_returning = false;
+    float m_angle = 0.0f;
+    float m_yaw = 0.0f;
+    float m_x = 0.0f;
+    float m_y = -1.5f;
+    float m_z = 0.0f;
+};

@@ -1,0 +1,129 @@
+#include "Puck.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+float s_parkingSlot = 20.0f;
+
+Puck::Puck() {
+    m_quadric = gluNewQuadric();
+    ResetDirection();
+}
+
+Puck::~Puck() {
+    gluDeleteQuadric(m_quadric);
+}
+
+void Puck::Update() {
+    if (m_parked) {
+        // Far beyond the walls and flippers, and one further along for each parked puck
+        // so no two of them share a point.
+        m_x = s_parkingSlot;
+        m_z = s_parkingSlot;
+        s_parkingSlot = s_parkingSlot + 1.0f;
+        return;
+    }
+
+    // Friction, from the values at the start of the frame. With v = step / time step this
+    // comes to step' = step - 0.38 * dt^2 + 0.65 * step^2 / mass, and the spin step
+    // changes by exactly the same amount:
+    //   A / mass * dt^2 = step, W / mass * dt^2 = 0.38 dt^2, -D / mass * dt^2 = 0.65 step^2 / mass.
+    // Fixed steps at +-0.10813: the negative one attracts, so a slow or resting puck ends up
+    // sliding backwards at about 0.108 per frame.
+    const float a = Acceleration() * m_mass;
+    const float w = 0.38f * m_mass;
+    const float d = Speed() * (Speed() * 0.65f) * (-1.0f);
+    const float nextStep = (((a - w - d) / m_mass) * m_timeStep) * m_timeStep;
+    const float g = (SpinRate() / m_timeStep) * m_mass;
+    const float nextSpinStep = (((g - w - d) / m_mass) * m_timeStep) * m_timeStep;
+
+    m_direction.Normalise();
+    // The move is summed in double with the direction and rounded once into the position.
+    m_x = static_cast<float>(m_x + m_direction.x * m_step);
+    m_z = static_cast<float>(m_z + m_direction.z * m_step);
+    m_spinAngle = m_spinAngle + m_step;
+    m_spinAngle = m_spinAngle + SpinRate() * static_cast<float>(m_spinDirection.x);
+    Draw();
+
+    // The step of the friction rule, bounded as SetSpeed bounds it.
+
+    m_step = ClampStep(nextStep);
+    m_spinStep = nextSpinStep;
+}
+
+void Puck::Draw() const {
+    glPushMatrix();
+    glTranslatef(m_x, m_y, m_z);
+    glRotatef(m_spinAngle, 0.0f, 1.0f, 0.0f);
+
+    // Turned so the cylinder's axis points down: the side hangs from m_y to m_y - m_height.
+    glPushMatrix();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    gluQuadricTexture(m_quadric, GL_TRUE);
+    gluCylinder(m_quadric, m_radius, m_radius, m_height, 30, 30);
+    glPopMatrix();
+
+    glPushMatrix();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    gluPartialDisk(m_quadric, 0.0, m_radius, 30, 30, 0.0, 360.0);
+    glPopMatrix();
+
+    glPopMatrix();
+}
+
+void Puck::SetStart(float x, float z) {
+    m_startX = x;
+    m_x = x;
+    m_startZ = z;
+    m_z = z;
+}
+
+void Puck::ReturnToStart() {
+    m_parked = false;
+    m_x = m_startX;
+    m_z = m_startZ;
+}
+
+void Puck::ResetDirection() {
+    // The single-precision 0.1 widened, as the start direction has always been.
+    m_direction.Set(-0.1f, 0.0, 0.1f);
+    m_spinDirection.Set(-0.1f, 0.0, 0.0);
+}
+
+void Puck::SetSpeed(float speed) {
+    m_step = ClampStep(speed * m_timeStep);
+}
+
+float Puck::Speed() {
+    m_speed = m_step / m_timeStep;
+    return m_speed;
+}
+
+float Puck::Acceleration() {
+    Speed();
+    m_acceleration = m_speed / m_timeStep;
+    return m_acceleration;
+}
+
+void Puck::SetSpinRate(float rate) {
+    m_spinStep = rate * m_timeStep;
+}
+
+void Puck::SetDirections(const Vector3& direction) {
+    m_direction = direction;
+    m_spinDirection = direction;
+}
+
+void Puck::SetSpinDirection(const Vector3& direction) {
+    m_spinDirection = direction;
+}
+
+float Puck::ClampStep(float step) const {
+    if (step > m_radius) {
+        return m_radius;
+    }
+    if (step < -m_radius) {
+        return -m_radius;
+    }
+    return step;
+}

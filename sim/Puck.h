@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Vector3.h"
+
+struct GLUquadric;
+
+/// Next free parking point of a puck that has gone into a goal: x = z = this, 20 at
+/// start, one further along for every parked puck placed. Shared by all pucks.
+extern float s_parkingSlot;
+
+/// One disc sliding on the board: radius 1, height 1, its upper face at y = -1.5. It moves
+/// by a fixed step per frame along its direction; friction changes the step every frame.
+class Puck {
+public:
+    float m_x = 0.0f;      ///< x of the centre, world units
+    float m_z = 0.0f;      ///< z of the centre, world units
+    float m_y = -1.5f;     ///< height of the upper face; never changes
+    bool m_parked = false; ///< in a goal and off the table
+
+    /// Creates the quadric (allowed before any GL context exists).
+    Puck();
+    ~Puck();
+    Puck(const Puck&) = delete;
+    Puck& operator=(const Puck&) = delete;
+
+    /// One frame: park, or move, spin, draw and apply friction. The caller has bound
+    /// the puck texture and enabled texturing.
+    void Update();
+    /// Draws the textured side and cap at the current position and spin angle.
+    void Draw() const;
+
+    void SetStart(float x, float z);
+    /// Back on the table at the start; step, spin and directions are kept.
+    void ReturnToStart();
+    void ResetDirection();
+
+    /// Speed in units per time step; the step becomes speed * time step.
+    void SetSpeed(float speed);
+    /// Recomputes the speed from the step, stores it and returns it.
+    float Speed();
+    /// The speed as last stored by Speed, without recomputing it.
+    float LastSpeed() const { return m_speed; }
+    /// Refreshes the speed, then stores and returns speed / time step.
+    float Acceleration();
+    /// Spin in degrees per time step.
+    float SpinRate() const { return m_spinStep / m_timeStep; }
+    void SetSpinRate(float rate);
+
+    float Mass() const { return m_mass; }
+    float Radius() const { return m_radius; }
+    /// The centre of the upper face, widened to double.
+    Vector3 Position() const { return Vector3(m_x, m_y, m_z); }
+
+    Vector3& Direction() { return m_direction; }
+    const Vector3& Direction() const { return m_direction; }
+    Vector3& SpinDirection() { return m_spinDirection; }
+    const Vector3& SpinDirection() const { return m_spinDirection; }
+    /// A bounce sets both directions to the new direction of motion.
+    void SetDirections(const Vector3& direction);
+    void SetSpinDirection(const Vector3& direction);
+
+    /// Signed distance moved per frame, world units (0.01 at start).
+    float Step() const { return m_step; }
+    /// Spin per frame, degrees (1.0 at start).
+    float SpinStep() const { return m_spinStep; }
+    /// Drawn turn about the vertical axis, degrees.
+    float SpinAngle() const { return m_spinAngle; }
+    /// The acceleration as last stored by Acceleration.
+    float LastAcceleration() const { return m_acceleration; }
+    float TimeStep() const { return m_timeStep; }
+    float Height() const { return m_height; }
+    float StartX() const { return m_startX; }
+    float StartZ() const { return m_startZ; }
+
+private:
+    /// The friction rule can run away above a step of +0.1081 and repeated flipper hits
+    /// double the speed every frame; one radius per frame is the most a step may hold.
+    float ClampStep(float step) const;
+
+    float m_speed = 0.1f;    ///< last computed speed, units per time step
+    float m_timeStep = 0.1f; ///< time one frame stands for in the formulas
+    float m_step = 0.01f;
+    float m_mass = 2.0f;
+    float m_acceleration = 0.0f;
+    GLUquadric* m_quadric = nullptr;
+    Vector3 m_direction;     ///< direction of motion, normalised before each move
+    Vector3 m_spinDirection; ///< its x scales the drawn spin
+    float m_spinAngle = 1.0f;
+    float m_startX = 0.0f;
+    float m_startZ = 0.0f;
+    float m_spinStep = 1.0f;
+    float m_radius = 1.0f;
+    float m_height = 1.0f; ///< thickness, hanging below m_y
+};
