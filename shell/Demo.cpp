@@ -1,0 +1,122 @@
+#include "Demo.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+/// Longest line a demo may hold; a recorded line is under 40 characters.
+constexpr std::size_t MaxLineLength = 4096;
+/// Frames are counted in 32 bits' worth, the most a run can reach in practice.
+constexpr unsigned long long MaxFrame = 4000000000ULL;
+
+bool ParseInt(const std::string& token, int& value) {
+    if (token.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(token.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseFrame(const std::string& token, unsigned long& value) {
+    if (token.empty() || token[0] < '0' || token[0] > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(token.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed > MaxFrame)
+        return false;
+    value = static_cast<unsigned long>(parsed);
+    return true;
+}
+
+bool IsBlankOrComment(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos || line[first] == '#';
+}
+} // namespace
+
+bool Demo::Load(const std::string& fileName, std::string& error) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        error = fileName + ": cannot open demo file";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = fileName + ": cannot read demo file";
+        return false;
+    }
+    return Parse(text.str(), fileName, error);
+}
+
+bool Demo::Parse(const std::string& text, const std::string& name, std::string& error) {
+    m_events.clear();
+    std::istringstream lines(text);
+    std::string line;
+    unsigned long lineNumber = 0;
+    auto fail = [&](const std::string& what) {
+        error = name + ":" + std::to_string(lineNumber) + ": " + what;
+        m_events.clear();
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > MaxLineLength)
+            return fail("line too long");
+        if (lineNumber == 1) {
+            if (line != Header)
+                return fail(std::string("not a demo file: the first line must be '") + Header + "'");
+            continue;
+        }
+        if (IsBlankOrComment(line))
+            continue;
+        std::istringstream fields(line);
+        std::string frameText, kind, first, second, extra;
+        fields >> frameText >> kind >> first >> second;
+        if (fields >> extra)
+            return fail("too many fields, expected '<frame> <key|button|move> <a> <b>'");
+        DemoEvent event;
+        if (!ParseFrame(frameText, event.frame))
+            return fail("bad frame number '" + frameText + "'");
+        if (kind == "key")
+            event.event.kind = InputEvent::Kind::Key;
+        else if (kind == "button")
+            event.event.kind = InputEvent::Kind::Button;
+        else if (kind == "move")
+            event.event.kind = InputEvent::Kind::Move;
+        else
+            return fail("unknown event kind '" + kind + "', expected key, button or move");
+        if (!ParseInt(first, event.event.a) || !ParseInt(second, event.event.b))
+            return fail("expected two whole numbers after '" + kind + "'");
+        if (event.event.kind != InputEvent::Kind::Move && event.event.b != 0 && event.event.b != 1)
+            return fail("the down flag must be 1 or 0, not " + second);
+        if (!m_events.empty() && event.frame < m_events.back().frame)
+            return fail("event for frame " + frameText + " comes after frame " +
+                        std::to_string(m_events.back().frame) + ": events must be in frame order");
+        m_events.push_back(event);
+    }
+    if (lineNumber == 0) {
+        lineNumber = 1;
+        return fail("empty file, expected the first line '" + std::string(Header) + "'");
+    }
+    return true;
+}
+
+const char* Demo::KindName(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::Key: return "key";
+    case InputEvent::Kind::Button: return "button";
+    case InputEvent::Kind::Move: return "move";
+    }
+    return "?";
+}

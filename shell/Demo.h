@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "InputEvent.h"
+
+/// One recorded input event with the number of frames completed when it is
+/// delivered: 0 is after OnCreate and before frame 1.
+struct DemoEvent {
+    unsigned long frame = 0;
+    InputEvent event;
+};
+
+/// A demo file: the first line "rinkvane-demo 1", then one event a line
+/// ("<frame> key <code> <down>", "<frame> button <button> <down>",
+/// "<frame> move <x> <y>"); blank lines and lines starting with '#' are ignored.
+/// Events are in frame order; within a frame, in file order.
+class Demo {
+public:
+    static constexpr const char* Header = "rinkvane-demo 1";
+
+    /// false, with `error` set to "<file>:<line>: <what is wrong>", for a missing,
+    /// unreadable or malformed file.
+    bool Load(const std::string& fileName, std::string& error);
+    /// The same, from text in memory; `name` stands for the file in messages.
+    bool Parse(const std::string& text, const std::string& name, std::string& error);
+
+    const std::vector<DemoEvent>& Events() const { return m_events; }
+    /// The frame of the last event, 0 for a demo without events.
+    unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
+
+    /// The word a demo line uses for an event kind: "key", "button" or "move".
+    static const char* KindName(InputEvent::Kind kind);
+
+private:
+    std::vector<DemoEvent> m_events;
+};

@@ -1,0 +1,114 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Report.h"
+
+namespace {
+/// Highest pace --fps accepts: beyond it the waits are shorter than the clock's
+/// resolution and the option means nothing.
+constexpr double MaxFramesPerSecond = 1000.0;
+
+bool ParseFrameCount(const char* text, unsigned long& value) {
+    if (*text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed > 4000000000ULL)
+        return false;
+    value = static_cast<unsigned long>(parsed);
+    return true;
+}
+
+bool ParseRate(const char* text, double& value) {
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed <= 0.0 ||
+        parsed > MaxFramesPerSecond)
+        return false;
+    value = parsed;
+    return true;
+}
+} // namespace
+
+const char* Options::Usage() {
+    return "Usage: rinkvane [options]\n"
+           "A table game: start play with B, fire your flippers with the mouse buttons.\n"
+           "Run it from the folder that holds its data files.\n"
+           "\n"
+           "Options:\n"
+           "  --play FILE        play the input events of a recorded demo (live input is ignored)\n"
+           "  --record FILE      record every input event into FILE as a demo\n"
+           "  --frames N         end with exit code 0 right after frame N\n"
+           "  --trace FILE       append one JSON line of game state after every frame\n"
+           "  --screenshot FILE  save the last frame as PNG when --frames ends the run\n"
+           "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
+           "                     ends one frame after the demo's last event unless --frames is given\n"
+           "  --fps N            wait between frames so at most N frames a second are drawn\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n";
+}
+
+Options::Outcome Options::Parse(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        if (std::strcmp(option, "--help") == 0) {
+            std::fputs(Usage(), stdout);
+            return Outcome::ExitOk;
+        }
+        if (std::strcmp(option, "--version") == 0) {
+            std::printf("rinkvane %s\n", RINKVANE_VERSION);
+            return Outcome::ExitOk;
+        }
+        const bool takesValue = std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
+                                std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
+                                std::strcmp(option, "--screenshot") == 0 ||
+                                std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0;
+        if (!takesValue) {
+            ReportError("unknown option '%s' (try --help)", option);
+            return Outcome::ExitError;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            ReportError("option %s needs a value (try --help)", option);
+            return Outcome::ExitError;
+        }
+        const char* value = argv[++i];
+        if (std::strcmp(option, "--play") == 0 || std::strcmp(option, "--timedemo") == 0) {
+            if (!playFile.empty()) {
+                ReportError("only one demo can play: --play and --timedemo name one file between them");
+                return Outcome::ExitError;
+            }
+            playFile = value;
+            timedemo = std::strcmp(option, "--timedemo") == 0;
+        } else if (std::strcmp(option, "--record") == 0) {
+            recordFile = value;
+        } else if (std::strcmp(option, "--trace") == 0) {
+            traceFile = value;
+        } else if (std::strcmp(option, "--screenshot") == 0) {
+            screenshotFile = value;
+        } else if (std::strcmp(option, "--frames") == 0) {
+            if (!ParseFrameCount(value, frameLimit)) {
+                ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'", value);
+                return Outcome::ExitError;
+            }
+            hasFrameLimit = true;
+        } else {
+            if (!ParseRate(value, framesPerSecond)) {
+                ReportError("--fps needs a number of frames a second above 0 and at most %g, not '%s'",
+                            MaxFramesPerSecond, value);
+                return Outcome::ExitError;
+            }
+        }
+    }
+    if (!screenshotFile.empty() && !hasFrameLimit) {
+        ReportError("--screenshot saves the last frame of a run that --frames ends: give --frames too");
+        return Outcome::ExitError;
+    }
+    return Outcome::Run;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+/// The command line. With no options the program is exactly the game; the others
+/// drive it for tests, benchmarks and bug reports and can be combined.
+class Options {
+public:
+    enum class Outcome { Run, ExitOk, ExitError };
+
+    /// Parses argv. Run: start the game. ExitOk: --help or --version was answered on
+    /// stdout. ExitError: one clear message went to stderr; exit with code 2.
+    Outcome Parse(int argc, const char* const* argv);
+
+    static const char* Usage();
+
+    /// Demo to play (--play or --timedemo); empty for none.
+    std::string playFile;
+    bool timedemo = false;
+    std::string recordFile;
+    std::string traceFile;
+    std::string screenshotFile;
+    /// End with exit code 0 right after this frame; only when hasFrameLimit.
+    unsigned long frameLimit = 0;
+    bool hasFrameLimit = false;
+    /// Pace the loop to at most this many frames a second; 0 for no limiter.
+    double framesPerSecond = 0.0;
+};

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "Demo.h"
+
+namespace {
+
+struct BadDemo {
+    const char* text;
+    const char* message; // the part of the error after "demo.txt:"
+};
+
+class DemoRefusal : public ::testing::TestWithParam<BadDemo> {};
+
+TEST_P(DemoRefusal, NamesTheFileLineAndFault) {
+    Demo demo;
+    std::string error;
+    EXPECT_FALSE(demo.Parse(GetParam().text, "demo.txt", error));
+    EXPECT_EQ(error, std::string("demo.txt:") + GetParam().message);
+    EXPECT_TRUE(demo.Events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, DemoRefusal,
+    ::testing::Values(
+        BadDemo{"", "1: empty file, expected the first line 'rinkvane-demo 1'"},
+        BadDemo{"rinkvane-demo 2\n", "1: not a demo file: the first line must be 'rinkvane-demo 1'"},
+        BadDemo{"# comment first\nrinkvane-demo 1\n", "1: not a demo file: the first line must be 'rinkvane-demo 1'"},
+        BadDemo{"rinkvane-demo 1\n3 jump 1 1\n", "2: unknown event kind 'jump', expected key, button or move"},
+        BadDemo{"rinkvane-demo 1\n3 key 66\n", "2: expected two whole numbers after 'key'"},
+        BadDemo{"rinkvane-demo 1\n3 key 66 1 9\n", "2: too many fields, expected '<frame> <key|button|move> <a> <b>'"},
+        BadDemo{"rinkvane-demo 1\n-3 key 66 1\n", "2: bad frame number '-3'"},
+        BadDemo{"rinkvane-demo 1\nx key 66 1\n", "2: bad frame number 'x'"},
+        BadDemo{"rinkvane-demo 1\n3 key 66 2\n", "2: the down flag must be 1 or 0, not 2"},
+        BadDemo{"rinkvane-demo 1\n3 key 99999999999 1\n", "2: expected two whole numbers after 'key'"},
+        BadDemo{"rinkvane-demo 1\n3 move 1.5 2\n", "2: expected two whole numbers after 'move'"},
+        BadDemo{"rinkvane-demo 1\n5 key 66 1\n\n4 key 66 0\n",
+                "4: event for frame 4 comes after frame 5: events must be in frame order"}));
+
+TEST(Demo, ReadsEventsInFileOrderSkippingBlanksAndComments) {
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(demo.Parse("rinkvane-demo 1\r\n# recorded\n\n0 key 66 1\n  \n7 button 2 0\n7 move -4 799\n"
+                           "9 key 300 1\n",
+                           "d", error))
+        << error;
+    const auto& events = demo.Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].frame, 0u);
+    EXPECT_EQ(events[0].event.kind, InputEvent::Kind::Key);
+    EXPECT_EQ(events[0].event.a, 66);
+    EXPECT_EQ(events[0].event.b, 1);
+    EXPECT_EQ(events[1].event.kind, InputEvent::Kind::Button);
+    EXPECT_EQ(events[2].event.kind, InputEvent::Kind::Move);
+    EXPECT_EQ(events[2].event.a, -4);
+    // A code outside the key set is a valid demo line; the game ignores it.
+    EXPECT_EQ(events[3].event.a, 300);
+    EXPECT_EQ(demo.LastFrame(), 9u);
+}
+
+TEST(Demo, MissingFileIsNamed) {
+    Demo demo;
+    std::string error;
+    EXPECT_FALSE(demo.Load("/nonexistent/demo.txt", error));
+    EXPECT_EQ(error, "/nonexistent/demo.txt: cannot open demo file");
+}
+
+} // namespace

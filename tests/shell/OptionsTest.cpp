@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Options.h"
+
+namespace {
+
+Options::Outcome ParseArgs(std::vector<const char*> args, Options& options) {
+    args.insert(args.begin(), "rinkvane");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const Options::Outcome outcome = options.Parse(static_cast<int>(args.size()), args.data());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return outcome;
+}
+
+TEST(Options, NoOptionsIsTheGame) {
+    Options options;
+    EXPECT_EQ(ParseArgs({}, options), Options::Outcome::Run);
+    EXPECT_TRUE(options.playFile.empty());
+    EXPECT_FALSE(options.hasFrameLimit);
+    EXPECT_EQ(options.framesPerSecond, 0.0);
+}
+
+TEST(Options, CombinedOptionsAreAllKept) {
+    Options options;
+    ASSERT_EQ(ParseArgs({"--play", "a.demo", "--record", "r.demo", "--frames", "0", "--trace", "t.jsonl",
+                         "--screenshot", "s.png", "--fps", "59.94"},
+                        options),
+              Options::Outcome::Run);
+    EXPECT_EQ(options.playFile, "a.demo");
+    EXPECT_FALSE(options.timedemo);
+    EXPECT_EQ(options.recordFile, "r.demo");
+    EXPECT_TRUE(options.hasFrameLimit);
+    EXPECT_EQ(options.frameLimit, 0u);
+    EXPECT_EQ(options.traceFile, "t.jsonl");
+    EXPECT_EQ(options.screenshotFile, "s.png");
+    EXPECT_DOUBLE_EQ(options.framesPerSecond, 59.94);
+
+    Options timed;
+    ASSERT_EQ(ParseArgs({"--timedemo", "b.demo"}, timed), Options::Outcome::Run);
+    EXPECT_EQ(timed.playFile, "b.demo");
+    EXPECT_TRUE(timed.timedemo);
+}
+
+TEST(Options, HelpAndVersionEndWithoutAGame) {
+    Options options;
+    EXPECT_EQ(ParseArgs({"--help"}, options), Options::Outcome::ExitOk);
+    EXPECT_EQ(ParseArgs({"--version"}, options), Options::Outcome::ExitOk);
+}
+
+class OptionsRefusal : public ::testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(OptionsRefusal, IsAnError) {
+    Options options;
+    EXPECT_EQ(ParseArgs(GetParam(), options), Options::Outcome::ExitError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCommandLines, OptionsRefusal,
+    ::testing::Values(std::vector<const char*>{"--bogus"}, std::vector<const char*>{"-h"},
+                      std::vector<const char*>{"--play"}, std::vector<const char*>{"--play", ""},
+                      std::vector<const char*>{"--frames", "-1"}, std::vector<const char*>{"--frames", "ten"},
+                      std::vector<const char*>{"--frames", "12x"},
+                      std::vector<const char*>{"--frames", "99999999999999999999"},
+                      std::vector<const char*>{"--fps", "0"}, std::vector<const char*>{"--fps", "-60"},
+                      std::vector<const char*>{"--fps", "nan"}, std::vector<const char*>{"--fps", "inf"},
+                      std::vector<const char*>{"--fps", "5000"},
+                      std::vector<const char*>{"--play", "a", "--timedemo", "b"},
+                      std::vector<const char*>{"--screenshot", "s.png"}));
+
+} // namespace
