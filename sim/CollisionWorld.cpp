@@ -151,8 +151,7 @@ void CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, F
     for (int i = 0; i < 4; ++i) {
         const Placement& p = placements[i];
         SetFlipperRotation(p.mirrored, *p.flipper);
-        m_translationValues[3] = p.x;
-        m_translationValues[11] = p.z;
+        SetFlipperTranslation(p.x, p.z);
         LoadFlipperMatrices();
         if (p.left) {
             TestFlipper(m_leftSideNormal, m_outline[LeftBase], m_outline[LeftTip], m_tipNormal,
@@ -260,6 +259,11 @@ void CollisionWorld::SetFlipperRotation(bool mirrored, Flipper& flipper) {
     m_rotationValues[2] = s;
     m_rotationValues[8] = -s;
     m_rotationValues[10] = c;
+}
+
+void CollisionWorld::SetFlipperTranslation(float x, float z) {
+    m_translationValues[3] = x;
+    m_translationValues[11] = z;
 }
 
 void CollisionWorld::LoadFlipperMatrices() {

@@ -37,6 +37,8 @@ public:
     /// Stroke rotation of one flipper into entries 0, 2, 8 and 10 of the rotation values;
     /// `mirrored` turns the other way (flippers 2 and 4).
     void SetFlipperRotation(bool mirrored, Flipper& flipper);
+    /// Moves the outline to a flipper's pivot (x, z); the level stays y = -1.5.
+    void SetFlipperTranslation(float x, float z);
     void LoadFlipperMatrices();
     /// Local flipper point or normal into the world: rotation, then translation.
     void PlaceOutlinePoint(Vector4& v);
