@@ -71,6 +71,48 @@ TEST(FlipperOutlineTest, PlacedPointsAtRestAndAtSeventyFiveDegrees) {
     }
 }
 
+TEST(FlipperOutlineTest, HalfTurnFallsJustShortOfHalfATurn) {
+    // cos(-3.141) = -0.99999982, sin(-3.141) = -0.00059265355 (pi - 3.141 = 0.00059265); the
+    // float -3.141f would give a sine 3e-8 away.
+    const CollisionWorld world;
+    const Matrix4& turn = world.HalfTurn();
+    EXPECT_NEAR(turn.Entry(0), -0.99999982f, 1e-8f);
+    EXPECT_NEAR(turn.Entry(2), -0.00059265355f, 1e-10f);
+    EXPECT_NEAR(turn.Entry(8), 0.00059265355f, 1e-10f);
+    EXPECT_NEAR(turn.Entry(10), -0.99999982f, 1e-8f);
+    EXPECT_EQ(turn.Entry(5), 1.0f);
+    EXPECT_EQ(turn.Entry(15), 1.0f);
+    EXPECT_EQ(turn.Entry(3), 0.0f);
+}
+
+TEST(FlipperStrikeTest, SwungFlipperStrikesAtItsTip) {
+    // At 75 degrees the leading side's tip end of each flipper lies near x = +-1.779 (table
+    // above); a puck sitting there touches that flipper and no other.
+    struct Case {
+        float x, z;
+    };
+    const Case cases[4] = {{1.7791154f, 4.0290573f},
+                           {-1.7791154f, 4.0290573f},
+                           {-1.7788368f, -4.0306699f},
+                           {1.7793950f, -4.0274448f}};
+    for (int struck = 0; struck < 4; ++struck) {
+        CollisionWorld world;
+        Flipper flippers[4];
+        Puck puck;
+        for (Flipper& f : flippers) {
+            f.SetAngle(75.0f);
+            f.Fire();
+        }
+        puck.m_x = cases[struck].x;
+        puck.m_z = cases[struck].z;
+        world.CollideWithFlippers(flippers[0], flippers[1], flippers[2], flippers[3], puck);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(flippers[i].IsReturning(), i == struck)
+                << "struck " << struck + 1 << " flipper " << i + 1;
+        }
+    }
+}
+
 /// The four flippers at rest and a new puck: speed 0.1 (step 0.01), spin rate 10.
 class FlipperContactTest : public ::testing::Test {
 protected:
@@ -214,13 +256,16 @@ TEST_F(FlipperContactTest, HitOnAStillPuckKeepsItsSpin) {
 }
 
 TEST_F(FlipperContactTest, ContactAtExactlyOneRadiusAndCornerHits) {
-    // Side normal (-1, 0, 0), tip normal (0, 0, -1); the puck moves along (1, 0, 1) / sqrt2.
-    // A side hit mirrors it to (-1, 0, 1) / sqrt2, a tip hit to (1, 0, -1) / sqrt2, both to
-    // (-1, 0, -1) / sqrt2. Two hits from v = 0.1: 2 (2 * 0.1 + 0.15) + 0.15 = 0.85.
+    // Side normal (-1, 0, 0), tip normal (-h, 0, -h) with h = 1/sqrt2; the puck moves along
+    // (h, 0, h). About the side alone it leaves along (-h, 0, h); about the tip alone along
+    // (h, 0, h) + 2 (-h, 0, -h) = (-h, 0, -h). Side first, then tip: (-h, 0, h) is parallel to
+    // the tip face and keeps its way (tip first would end at (h, 0, -h)).
+    // Two hits from v = 0.1: 2 (2 * 0.1 + 0.15) + 0.15 = 0.85, a step of 0.085.
+    const double h = std::sqrt(0.5);
     Vector4 side;
     side.SetDirection(-1.0, 0.0, 0.0);
     Vector4 tip;
-    tip.SetDirection(0.0, 0.0, -1.0);
+    tip.SetDirection(-h, 0.0, -h);
     struct Case {
         float sideDistance, tipDistance;
         bool hit;
@@ -228,11 +273,10 @@ TEST_F(FlipperContactTest, ContactAtExactlyOneRadiusAndCornerHits) {
         double x, z;
     };
     const Case cases[] = {
-        {1.0f, 2.0f, true, 0.035f, -1.0, 1.0},  {2.0f, 1.0f, true, 0.035f, 1.0, -1.0},
-        {0.5f, 0.5f, true, 0.085f, -1.0, -1.0}, {1.0001f, 1.0001f, false, 0.01f, 1.0, 1.0},
-        {1.0f, 1.0f, true, 0.085f, -1.0, -1.0},
+        {1.0f, 2.0f, true, 0.035f, -h, h},      {2.0f, 1.0f, true, 0.035f, -h, -h},
+        {0.5f, 0.5f, true, 0.085f, -h, h},      {1.0f, 1.0f, true, 0.085f, -h, h},
+        {1.0001f, 1.0001f, false, 0.01f, h, h},
     };
-    const double h = std::sqrt(0.5);
     for (const Case& c : cases) {
         CollisionWorld world;
         Flipper flipper;
@@ -245,8 +289,8 @@ TEST_F(FlipperContactTest, ContactAtExactlyOneRadiusAndCornerHits) {
         EXPECT_EQ(flipper.IsFiring(), !c.hit) << c.sideDistance << " " << c.tipDistance;
         EXPECT_EQ(flipper.IsReturning(), c.hit) << c.sideDistance << " " << c.tipDistance;
         EXPECT_NEAR(puck.Step(), c.step, 1e-7f) << c.sideDistance << " " << c.tipDistance;
-        EXPECT_NEAR(puck.Direction().x, c.x * h, 1e-7) << c.sideDistance << " " << c.tipDistance;
-        EXPECT_NEAR(puck.Direction().z, c.z * h, 1e-7) << c.sideDistance << " " << c.tipDistance;
+        EXPECT_NEAR(puck.Direction().x, c.x, 1e-6) << c.sideDistance << " " << c.tipDistance;
+        EXPECT_NEAR(puck.Direction().z, c.z, 1e-6) << c.sideDistance << " " << c.tipDistance;
     }
 }
 
