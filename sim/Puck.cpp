@@ -45,8 +45,7 @@ void Puck::Update() {
     m_spinAngle = m_spinAngle + SpinRate() * static_cast<float>(m_spinDirection.x);
     Draw();
 
-    // The step of the friction rule, bounded as SetSpeed bounds it.
-
+    // Held to one radius a frame: above +0.1081 the rule grows every frame until it overflows.
     m_step = ClampStep(nextStep);
     m_spinStep = nextSpinStep;
 }
@@ -85,12 +84,13 @@ void Puck::ReturnToStart() {
 }
 
 void Puck::ResetDirection() {
-    // The single-precision 0.1 widened, as the start direction has always been.
+    // The float 0.1 widened to double, not the double 0.1.
     m_direction.Set(-0.1f, 0.0, 0.1f);
     m_spinDirection.Set(-0.1f, 0.0, 0.0);
 }
 
 void Puck::SetSpeed(float speed) {
+    // Held to one radius a frame: a puck struck every frame has its speed doubled each time.
     m_step = ClampStep(speed * m_timeStep);
 }
 
