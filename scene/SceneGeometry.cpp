@@ -123,8 +123,8 @@ void SceneGeometry::Open() {
 }
 
 void SceneGeometry::ReadCounts() {
-    m_roomVertexCount = ReadCount(m_roomDataFile, RoomDataFileName, 4);
-    m_boardVertexCount = ReadCount(m_boardDataFile, BoardDataFileName, 4);
+    m_roomVertexCount = ReadCount(m_roomDataFile, RoomDataFileName, "room");
+    m_boardVertexCount = ReadCount(m_boardDataFile, BoardDataFileName, "board");
     if (m_boardVertexCount != 0 && m_boardVertexCount != BoardVertexTotal) {
         // The texture table and the collision world's wall and goal vertices assume 16.
         ReportError("%s%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
@@ -133,35 +133,35 @@ void SceneGeometry::ReadCounts() {
     }
 }
 
-std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name,
-                                       std::uint32_t numbersPerVertex) {
+std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name, const char* piece) {
     const std::string path = m_folder + name;
     if (!file.is_open()) {
-        ReportError("%s %s", path.c_str(), OpenFailure(path));
+        ReportError("%s %s; no %s is drawn", path.c_str(), OpenFailure(path), piece);
         return 0;
     }
     std::string token;
     if (!(file >> token)) {
-        ReportError("%s: holds no vertex count", path.c_str());
+        ReportError("%s: holds no vertex count; no %s is drawn", path.c_str(), piece);
         return 0;
     }
     std::uint32_t count = 0;
     if (!ParseCount(token, count)) {
-        ReportError("%s: vertex count \"%s\" is not an unsigned decimal number", path.c_str(), token.c_str());
+        ReportError("%s: vertex count \"%s\" is not an unsigned decimal number; no %s is drawn", path.c_str(),
+                    token.c_str(), piece);
         file.setstate(std::ios::failbit);
         return 0;
     }
-    // Every number takes at least two bytes (a digit and a separator), so a count that
-    // needs more bytes than the file has is wrong; refusing it here keeps a damaged count
-    // from sizing the arrays.
+    // Each vertex is four numbers, and every number takes at least two bytes (a digit and
+    // a separator), so a count that needs more bytes than the file has is wrong; refusing
+    // it here keeps a damaged count from sizing the arrays.
     const std::istream::pos_type here = file.tellg();
     file.seekg(0, std::ios::end);
     const std::istream::pos_type end = file.tellg();
     file.seekg(here);
     const std::uint64_t fileSize = end < 0 ? 0 : static_cast<std::uint64_t>(end);
-    if (std::uint64_t{count} * numbersPerVertex * 2 > fileSize) {
-        ReportError("%s: vertex count %u is more than a file of %llu bytes can hold", path.c_str(), count,
-                    static_cast<unsigned long long>(fileSize));
+    if (std::uint64_t{count} * 4 * 2 > fileSize) {
+        ReportError("%s: vertex count %u is more than a file of %llu bytes can hold; no %s is drawn",
+                    path.c_str(), count, static_cast<unsigned long long>(fileSize), piece);
         return 0;
     }
     return count;

@@ -64,7 +64,9 @@ public:
 private:
     void Open();
     void ReadCounts();
-    std::uint32_t ReadCount(std::ifstream& file, const char* name, std::uint32_t numbersPerVertex);
+    /// The count at the head of a data file, or 0 (reported) when it is missing, not a
+    /// count, or more than the file could hold. `piece` names what goes undrawn.
+    std::uint32_t ReadCount(std::ifstream& file, const char* name, const char* piece);
     void ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total);
     void ReadRoomVertices();
     void ReadRoomNormals();
