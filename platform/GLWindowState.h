@@ -1,0 +1,41 @@
+#pragma once
+
+#include "GLWindow.h"
+#include "InputQueue.h"
+
+#include <X11/Xlib.h>
+
+/// What the platform keeps for one window. Made by the GLWindow constructor with
+/// no native call; the native parts are filled in when Main::Start creates the window.
+struct GLWindow::State {
+    GLWindow* window = nullptr;
+
+    /// Asked for before creation.
+    int requestedWidth = 640;
+    int requestedHeight = 480;
+    int depthBits = 24;
+    char title[256] = "";
+
+    /// freeglut's id, 0 while there is no native window.
+    int glutId = 0;
+    Display* display = nullptr;
+    Window xWindow = 0;
+
+    /// Client size, current once `sized`; the size asked for before that.
+    int width = 640;
+    int height = 480;
+    bool sized = false;
+
+    bool redrawPending = false;
+    bool fullscreen = false;
+    /// Client rectangle to go back to when full screen ends.
+    int windowedX = 0;
+    int windowedY = 0;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
+
+    bool capturePending = false;
+    char capturePath[4096] = "";
+
+    InputQueue input;
+};

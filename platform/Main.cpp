@@ -1,0 +1,421 @@
+#include "Main.h"
+
+#include "App.h"
+#include "GLWindowState.h"
+#include "KeyCodes.h"
+#include "Registry.h"
+#include "Report.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+LoopHooks s_hooks;
+bool s_liveInput = true;
+double s_frameRateLimit = 0.0;
+unsigned long s_frames = 0;
+bool s_loopEnded = false;
+int s_exitCode = 0;
+/// When the last frame was due to start, for the frame-rate limit.
+Clock::time_point s_frameSlot;
+/// Whether a window manager places our windows (seen once, at start).
+bool s_windowManager = false;
+
+/// How long Start waits for the window server to show a new window.
+const std::chrono::milliseconds kShowTimeout(5000);
+
+GLWindow::State* CurrentState() {
+    return static_cast<GLWindow::State*>(glutGetWindowData());
+}
+
+bool IsMain(const GLWindow::State& state) {
+    return state.window == Registry::MainWindow();
+}
+
+// freeglut's callbacks. Input only goes into the window's queue: the game sees it
+// at the next frame boundary, never in the middle of freeglut's dispatch.
+
+void PushLive(const InputEvent& event) {
+    GLWindow::State* state = CurrentState();
+    if (s_liveInput && state != nullptr) {
+        state->input.Push(event);
+    }
+}
+
+void PushKey(int code, bool down) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.a = code;
+    event.b = down ? 1 : 0;
+    PushLive(event);
+}
+
+void OnGlutKeyboard(unsigned char key, int, int) {
+    PushKey(KeyCodes::FromCharacter(key, glutGetModifiers()), true);
+}
+void OnGlutKeyboardUp(unsigned char key, int, int) {
+    PushKey(KeyCodes::FromCharacter(key, glutGetModifiers()), false);
+}
+void OnGlutSpecial(int key, int, int) {
+    PushKey(KeyCodes::FromSpecial(key), true);
+}
+void OnGlutSpecialUp(int key, int, int) {
+    PushKey(KeyCodes::FromSpecial(key), false);
+}
+
+void OnGlutMouse(int button, int buttonState, int, int) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Button;
+    event.a = button;
+    event.b = buttonState == GLUT_DOWN ? 1 : 0;
+    PushLive(event);
+}
+
+/// Both plain and dragging motion. While a button is held X keeps sending motion
+/// to this window even outside it, so x and y may leave the client area then.
+void OnGlutMotion(int x, int y) {
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr) {
+        return;
+    }
+    InputEvent event;
+    event.kind = InputEvent::Kind::Move;
+    event.a = x;
+    event.b = state->height - 1 - y;
+    PushLive(event);
+}
+
+/// Exposure: the picture has to be drawn again. The frame itself runs from Step.
+void OnGlutDisplay() {
+    if (GLWindow::State* state = CurrentState()) {
+        state->redrawPending = true;
+    }
+}
+
+void OnGlutReshape(int width, int height) {
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr || (state->sized && width == state->width && height == state->height)) {
+        return;
+    }
+    state->width = width;
+    state->height = height;
+    state->sized = true;
+    state->window->OnResize(width, height);
+}
+
+/// The window was closed by the user (the window manager's close request).
+/// freeglut destroys it right after this returns.
+void OnGlutClose() {
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr) {
+        return;
+    }
+    state->window->OnDestroy();
+    glutSetWindowData(nullptr);
+    state->glutId = 0;
+    state->xWindow = 0;
+    if (IsMain(*state)) {
+        s_loopEnded = true;
+    }
+}
+
+void OnGlutError(const char* format, va_list args) {
+    char text[512];
+    vsnprintf(text, sizeof text, format, args);
+    ReportError("window system: %s", text);
+    // freeglut cannot go on after an error; keep destructors away from it.
+    Registry::SetGlutReady(false);
+    exit(1);
+}
+
+void OnGlutWarning(const char* format, va_list args) {
+    char text[512];
+    vsnprintf(text, sizeof text, format, args);
+    ReportError("window system: %s", text);
+}
+
+/// A conforming window manager announces itself on the root window.
+bool WindowManagerRunning(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        count > 0;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+bool InitGlut() {
+    if (Registry::GlutReady()) {
+        return true;
+    }
+    // freeglut exits when it cannot reach the display; find out first, so the
+    // caller gets false and a clear message instead.
+    Display* probe = XOpenDisplay(nullptr);
+    if (probe == nullptr) {
+        const char* name = getenv("DISPLAY");
+        ReportError("cannot open the X display \"%s\"", name != nullptr ? name : "");
+        return false;
+    }
+    s_windowManager = WindowManagerRunning(probe);
+    XCloseDisplay(probe);
+    glutInitErrorFunc(OnGlutError);
+    glutInitWarningFunc(OnGlutWarning);
+    char name[] = "rinkvane";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    // Closing the window ends our loop instead of the process, so Execute returns
+    // and static destruction runs.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    Registry::SetGlutReady(true);
+    return true;
+}
+
+void CreateNative(GLWindow::State& state) {
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | (state.depthBits > 0 ? GLUT_DEPTH : 0));
+    glutInitWindowSize(state.requestedWidth, state.requestedHeight);
+    // Left alone, freeglut puts the window at (-1, -1), which only a window manager corrects.
+    glutInitWindowPosition(s_windowManager ? -1 : 0, s_windowManager ? -1 : 0);
+    state.glutId = glutCreateWindow(state.title);
+    if (state.glutId <= 0) {
+        state.glutId = 0;
+        return;
+    }
+    glutSetWindowData(&state);
+    glutDisplayFunc(OnGlutDisplay);
+    glutReshapeFunc(OnGlutReshape);
+    glutKeyboardFunc(OnGlutKeyboard);
+    glutKeyboardUpFunc(OnGlutKeyboardUp);
+    glutSpecialFunc(OnGlutSpecial);
+    glutSpecialUpFunc(OnGlutSpecialUp);
+    glutMouseFunc(OnGlutMouse);
+    glutMotionFunc(OnGlutMotion);
+    glutPassiveMotionFunc(OnGlutMotion);
+    glutCloseFunc(OnGlutClose);
+    // The new window's context is current: its drawable is the X window.
+    state.display = glXGetCurrentDisplay();
+    state.xWindow = glXGetCurrentDrawable();
+    state.sized = false;
+    // A held key then repeats as presses only, without a release before each.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(state.display, True, &supported);
+}
+
+bool Shown(const GLWindow::State& state) {
+    XWindowAttributes attributes;
+    return state.sized && XGetWindowAttributes(state.display, state.xWindow, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+/// Pumps freeglut until every new window is mapped and has its first size.
+void WaitUntilShown(GLWindow::State* const* fresh, int count) {
+    const Clock::time_point deadline = Clock::now() + kShowTimeout;
+    for (;;) {
+        glutMainLoopEvent();
+        bool all = true;
+        for (int i = 0; i < count && all; ++i) {
+            all = fresh[i]->glutId == 0 || Shown(*fresh[i]);
+        }
+        if (all || Clock::now() > deadline) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Deliver(GLWindow& window, const InputEvent& event) {
+    if (s_hooks.deliver != nullptr) {
+        s_hooks.deliver(s_hooks.context, event);
+    }
+    switch (event.kind) {
+    case InputEvent::Kind::Key:
+        window.OnKeyboard(event.a, event.b != 0);
+        break;
+    case InputEvent::Kind::Button:
+        window.OnMouseButton(event.a, event.b != 0);
+        break;
+    case InputEvent::Kind::Move:
+        window.OnMouseMove(event.a, event.b);
+        break;
+    }
+}
+
+/// Delivers what is queued now; events posted meanwhile wait for the next boundary,
+/// so a callback that posts cannot keep the loop here.
+void DeliverQueued(GLWindow& window) {
+    GLWindow::State& state = *window.PlatformState();
+    InputEvent event;
+    for (int n = state.input.Size(); n > 0 && state.glutId != 0 && state.input.Pop(event); --n) {
+        glutSetWindow(state.glutId);
+        Deliver(window, event);
+    }
+}
+
+Clock::duration FramePeriod() {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / s_frameRateLimit));
+}
+
+void WaitForFrameSlot() {
+    if (s_frameRateLimit > 0.0 && s_frames > 0) {
+        std::this_thread::sleep_until(s_frameSlot + FramePeriod());
+    }
+}
+
+/// Frames keep to a fixed grid of slots; one that ran late by more than a whole
+/// period starts the grid again rather than be followed by a burst.
+void TakeFrameSlot() {
+    if (s_frameRateLimit <= 0.0) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    const Clock::duration period = FramePeriod();
+    s_frameSlot = s_frames == 0 || now - s_frameSlot >= 2 * period ? now : s_frameSlot + period;
+}
+
+} // namespace
+
+int Main::Execute() {
+    if (!Start()) {
+        return 1;
+    }
+    while (Step()) {
+    }
+    return Finish();
+}
+
+bool Main::Start() {
+    s_loopEnded = false;
+    s_exitCode = 0;
+    s_frames = 0;
+    if (!InitGlut()) {
+        return false;
+    }
+    if (App* app = Registry::TheApp()) {
+        app->OnCreate();
+    }
+    GLWindow::State* fresh[Registry::MaxWindows];
+    int freshCount = 0;
+    for (int i = 0; i < Registry::WindowCount(); ++i) {
+        GLWindow::State& state = *Registry::Window(i)->PlatformState();
+        if (state.glutId == 0) {
+            CreateNative(state);
+            fresh[freshCount++] = &state;
+        }
+    }
+    GLWindow* main = Registry::MainWindow();
+    if (main == nullptr || main->PlatformState()->glutId == 0) {
+        ReportError("no window to show");
+        return false;
+    }
+    WaitUntilShown(fresh, freshCount);
+    for (int i = 0; i < freshCount; ++i) {
+        GLWindow::State& state = *fresh[i];
+        if (state.glutId == 0) {
+            continue;
+        }
+        glutSetWindow(state.glutId);
+        if (!state.sized) {
+            // The window server never told us; the size asked for is the best guess.
+            state.sized = true;
+            state.window->OnResize(state.width, state.height);
+        }
+        state.window->OnCreate();
+    }
+    if (s_hooks.frameEnd != nullptr) {
+        s_hooks.frameEnd(s_hooks.context, 0);
+    }
+    return true;
+}
+
+bool Main::Step() {
+    if (s_loopEnded) {
+        return false;
+    }
+    WaitForFrameSlot();
+    glutMainLoopEvent();
+    if (s_loopEnded) {
+        return false;
+    }
+    for (int i = 0; i < Registry::WindowCount(); ++i) {
+        DeliverQueued(*Registry::Window(i));
+    }
+    if (App* app = Registry::TheApp()) {
+        app->OnIdle();
+    }
+    for (int i = 0; i < Registry::WindowCount(); ++i) {
+        GLWindow* window = Registry::Window(i);
+        if (window->PlatformState()->glutId != 0) {
+            window->OnIdle();
+        }
+    }
+    for (int i = 0; i < Registry::WindowCount(); ++i) {
+        GLWindow* window = Registry::Window(i);
+        GLWindow::State& state = *window->PlatformState();
+        if (state.glutId == 0 || !state.redrawPending) {
+            continue;
+        }
+        // Cleared first: the frame itself may ask for the next one.
+        state.redrawPending = false;
+        const bool main = IsMain(state);
+        if (main) {
+            TakeFrameSlot();
+        }
+        glutSetWindow(state.glutId);
+        window->OnDisplay();
+        if (main) {
+            ++s_frames;
+            if (s_hooks.frameEnd != nullptr) {
+                s_hooks.frameEnd(s_hooks.context, s_frames);
+            }
+        }
+    }
+    return !s_loopEnded;
+}
+
+int Main::Finish() {
+    if (App* app = Registry::TheApp()) {
+        app->OnDestroy();
+    }
+    return s_exitCode;
+}
+
+void Main::Quit(int code) {
+    s_exitCode = code;
+    s_loopEnded = true;
+}
+
+unsigned long Main::FramesCompleted() {
+    return s_frames;
+}
+
+void Main::SetHooks(const LoopHooks& hooks) {
+    s_hooks = hooks;
+}
+
+void Main::SetLiveInput(bool enabled) {
+    s_liveInput = enabled;
+}
+
+void Main::SetFrameRateLimit(double framesPerSecond) {
+    s_frameRateLimit = framesPerSecond > 0.0 ? framesPerSecond : 0.0;
+}

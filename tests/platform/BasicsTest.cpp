@@ -1,0 +1,61 @@
+#include "GLWindow.h"
+#include "InputQueue.h"
+#include "Report.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The only test in this program that reads the frame timer, so its first call is this one.
+TEST(ElapsedTime, FirstCallIsTwentyMillisecondsThenWholeMillisecondsSinceTheLast) {
+    EXPECT_EQ(GetElapsedTime(), 0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const double elapsed = GetElapsedTime();
+    EXPECT_GE(elapsed, 0.029); // the millisecond clock may cut up to one millisecond
+    EXPECT_LT(elapsed, 5.0);
+    EXPECT_NEAR(elapsed * 1000.0, std::round(elapsed * 1000.0), 1e-6);
+}
+
+TEST(Report, OneCountedLineWithThePrefix) {
+    const unsigned long before = ReportedErrorCount();
+    testing::internal::CaptureStderr();
+    ReportError("%s: %d", "corridor.bmp", 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinkvane: corridor.bmp: 42\n");
+    EXPECT_EQ(ReportedErrorCount(), before + 1);
+}
+
+InputEvent Key(int code) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.a = code;
+    event.b = 1;
+    return event;
+}
+
+TEST(InputQueue, KeepsOrderAndOnOverflowDropsTheOldestWithOneError) {
+    auto queue = std::make_unique<InputQueue>();
+    const unsigned long before = ReportedErrorCount();
+    testing::internal::CaptureStderr();
+    const int extra = 10;
+    for (int i = 0; i < InputQueue::Capacity + extra; ++i) {
+        queue->Push(Key(i));
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReportedErrorCount(), before + 1);
+    EXPECT_NE(message.find("input queue full"), std::string::npos);
+    ASSERT_EQ(queue->Size(), InputQueue::Capacity);
+    InputEvent event;
+    for (int i = extra; i < InputQueue::Capacity + extra; ++i) {
+        ASSERT_TRUE(queue->Pop(event));
+        ASSERT_EQ(event.a, i);
+    }
+    EXPECT_FALSE(queue->Pop(event));
+}
+
+} // namespace

@@ -1,0 +1,524 @@
+// The platform against a real X server: runs only when DISPLAY is set (the test
+// command starts Xvfb). One window per test; its destructor closes it again.
+
+#include "App.h"
+#include "GLWindow.h"
+#include "Image.h"
+#include "Main.h"
+#include "Report.h"
+
+#include <gtest/gtest.h>
+
+#include "stb_image.h"
+
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string Text(const char* what, int a, int b) {
+    return std::string(what) + " " + std::to_string(a) + " " + std::to_string(b);
+}
+
+std::string Describe(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Key:
+        return Text("key", event.a, event.b);
+    case InputEvent::Kind::Button:
+        return Text("button", event.a, event.b);
+    case InputEvent::Kind::Move:
+        return Text("move", event.a, event.b);
+    }
+    return "?";
+}
+
+class ProbeApp : public App {
+public:
+    explicit ProbeApp(Log& log) : m_log(log) {}
+    void OnCreate() override { m_log.push_back("app create"); }
+    void OnIdle() override { m_log.push_back("app idle"); }
+    void OnDestroy() override { m_log.push_back("app destroy"); }
+
+private:
+    Log& m_log;
+};
+
+/// Clears to 0.2, 0.4, 0.6 (bytes 51, 102, 153) every frame and logs every callback.
+class ProbeWindow : public GLWindow {
+public:
+    explicit ProbeWindow(Log& log) : m_log(log) {
+        SetSize(1000, 800);
+        SetDepthBits(32);
+        SetTitle("Rinkvane probe");
+    }
+    void OnCreate() override { m_log.push_back("create"); }
+    void OnDestroy() override { m_log.push_back("destroy"); }
+    void OnResize(int width, int height) override {
+        m_log.push_back(Text("resize", width, height));
+        glViewport(0, 0, width, height);
+    }
+    void OnDisplay() override {
+        frameStarts.push_back(std::chrono::steady_clock::now());
+        m_log.push_back("display");
+        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SwapBuffers();
+    }
+    void OnIdle() override {
+        m_log.push_back("idle");
+        Redraw();
+    }
+    void OnKeyboard(int key, bool down) override { m_log.push_back(Text("key", key, down)); }
+    void OnMouseButton(int button, bool down) override { m_log.push_back(Text("button", button, down)); }
+    void OnMouseMove(int x, int y) override { m_log.push_back(Text("move", x, y)); }
+
+    std::vector<std::chrono::steady_clock::time_point> frameStarts;
+
+private:
+    Log& m_log;
+};
+
+class LiveWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display";
+        }
+        m_x = XOpenDisplay(nullptr);
+        ASSERT_NE(m_x, nullptr);
+        m_app = std::make_unique<ProbeApp>(m_log);
+        m_window = std::make_unique<ProbeWindow>(m_log);
+        LoopHooks hooks;
+        hooks.context = this;
+        hooks.frameEnd = [](void* self, unsigned long frame) {
+            LiveWindow& test = *static_cast<LiveWindow*>(self);
+            test.m_log.push_back("frameEnd " + std::to_string(frame));
+            if (test.m_onFrameEnd) {
+                test.m_onFrameEnd(frame);
+            }
+        };
+        hooks.deliver = [](void* self, const InputEvent& event) {
+            static_cast<LiveWindow*>(self)->m_log.push_back("deliver " + Describe(event));
+        };
+        Main::SetHooks(hooks);
+        ASSERT_TRUE(Main::Start());
+    }
+
+    void TearDown() override {
+        m_window.reset();
+        m_app.reset();
+        Main::SetHooks(LoopHooks());
+        Main::SetLiveInput(true);
+        Main::SetFrameRateLimit(0);
+        if (m_x != nullptr) {
+            XCloseDisplay(m_x);
+        }
+    }
+
+    /// Steps until `done` or the loop ends; false if neither happens in time.
+    bool StepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000; ++i) {
+            if (done()) {
+                return true;
+            }
+            if (!Main::Step()) {
+                return done();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    bool Logged(const std::string& line) const {
+        for (const std::string& l : m_log) {
+            if (l == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Log LogFrom(const std::string& first, const std::string& last) const {
+        Log slice;
+        bool in = false;
+        for (const std::string& line : m_log) {
+            in = in || line == first;
+            if (in) {
+                slice.push_back(line);
+                if (line == last) {
+                    break;
+                }
+            }
+        }
+        return slice;
+    }
+
+    XWindowAttributes Attributes() {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_x, m_window->NativeHandle(), &attributes);
+        return attributes;
+    }
+
+    /// An event as the X server would send it, straight to our window.
+    void SendInput(int type, unsigned detail, unsigned state, int x, int y) {
+        XEvent event{};
+        event.type = type;
+        XKeyEvent& key = event.xkey; // key, button and motion events share this layout
+        key.display = m_x;
+        key.window = m_window->NativeHandle();
+        key.root = DefaultRootWindow(m_x);
+        key.time = CurrentTime;
+        key.x = x;
+        key.y = y;
+        key.state = state;
+        key.keycode = detail;
+        key.same_screen = True;
+        const long mask = type == KeyPress        ? KeyPressMask
+                          : type == KeyRelease    ? KeyReleaseMask
+                          : type == ButtonPress   ? ButtonPressMask
+                          : type == ButtonRelease ? ButtonReleaseMask
+                                                  : PointerMotionMask;
+        XSendEvent(m_x, m_window->NativeHandle(), True, mask, &event);
+        XFlush(m_x);
+    }
+
+    unsigned KeyCode(KeySym sym) { return XKeysymToKeycode(m_x, sym); }
+
+    Display* m_x = nullptr;
+    Log m_log;
+    std::function<void(unsigned long)> m_onFrameEnd;
+    std::unique_ptr<ProbeApp> m_app;
+    std::unique_ptr<ProbeWindow> m_window;
+};
+
+TEST_F(LiveWindow, StartShowsTheClientAreaThenResizesThenCreatesThenEndsFrameZero) {
+    EXPECT_EQ(m_log, (Log{"app create", "resize 1000 800", "create", "frameEnd 0"}));
+    EXPECT_EQ(m_window->Width(), 1000);
+    EXPECT_EQ(m_window->Height(), 800);
+    const XWindowAttributes attributes = Attributes();
+    EXPECT_EQ(attributes.width, 1000);
+    EXPECT_EQ(attributes.height, 800);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    char* title = nullptr;
+    ASSERT_TRUE(XFetchName(m_x, m_window->NativeHandle(), &title));
+    EXPECT_STREQ(title, "Rinkvane probe");
+    XFree(title);
+    GLint depthBits = 0;
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_GE(depthBits, 24);
+    EXPECT_TRUE(doubleBuffered);
+    EXPECT_EQ(Main::FramesCompleted(), 0u);
+}
+
+TEST_F(LiveWindow, EachStepIsOneIdlePassThenOneFrame) {
+    m_log.clear();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Main::Step());
+    }
+    EXPECT_EQ(Main::FramesCompleted(), 3u);
+    EXPECT_EQ(m_log, (Log{"app idle", "idle", "display", "frameEnd 1", "app idle", "idle", "display",
+                          "frameEnd 2", "app idle", "idle", "display", "frameEnd 3"}));
+}
+
+TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextFrame) {
+    m_onFrameEnd = [this](unsigned long frame) {
+        if (frame == 2) {
+            InputEvent key;
+            key.kind = InputEvent::Kind::Key;
+            key.a = 'A';
+            key.b = 1;
+            m_window->PostInput(key);
+            InputEvent move;
+            move.kind = InputEvent::Kind::Move;
+            move.a = 3;
+            move.b = 4;
+            m_window->PostInput(move);
+        }
+    };
+    ASSERT_TRUE(StepUntil([] { return Main::FramesCompleted() >= 3; }));
+    EXPECT_EQ(LogFrom("frameEnd 2", "frameEnd 3"),
+              (Log{"frameEnd 2", "deliver key 65 1", "key 65 1", "deliver move 3 4", "move 3 4", "app idle",
+                   "idle", "display", "frameEnd 3"}));
+}
+
+TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
+    const std::string path = testing::TempDir() + "rinkvane_capture_test.png";
+    remove(path.c_str());
+    m_window->CaptureNextSwap(path.c_str());
+    ASSERT_TRUE(Main::Step());
+
+    int width = 0, height = 0, components = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &components, 3);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 800);
+    int wrong = 0;
+    for (int i = 0; i < width * height; ++i) {
+        wrong += pixels[3 * i] != 51 || pixels[3 * i + 1] != 102 || pixels[3 * i + 2] != 153;
+    }
+    EXPECT_EQ(wrong, 0);
+    stbi_image_free(pixels);
+    remove(path.c_str());
+
+    // Only the next swap is captured.
+    ASSERT_TRUE(Main::Step());
+    EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
+}
+
+TEST_F(LiveWindow, CaptureToAnUnwritablePathReportsOnce) {
+    const unsigned long before = ReportedErrorCount();
+    testing::internal::CaptureStderr();
+    m_window->CaptureNextSwap("/nonexistent-directory/shot.png");
+    ASSERT_TRUE(Main::Step());
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReportedErrorCount(), before + 1);
+    EXPECT_NE(message.find("/nonexistent-directory/shot.png: cannot write"), std::string::npos) << message;
+}
+
+TEST_F(LiveWindow, LiveInputIsTranslatedAndDroppedWhileTurnedOff) {
+    SendInput(KeyPress, KeyCode(XK_a), 0, 5, 5);
+    SendInput(KeyRelease, KeyCode(XK_a), 0, 5, 5);
+    SendInput(KeyPress, KeyCode(XK_a), ControlMask, 5, 5);
+    SendInput(KeyPress, KeyCode(XK_1), ShiftMask, 5, 5);
+    SendInput(KeyPress, KeyCode(XK_F1), 0, 5, 5);
+    SendInput(ButtonPress, Button3, 0, 10, 10);
+    SendInput(MotionNotify, 0, Button3Mask, 10, 10);
+    ASSERT_TRUE(StepUntil([this] { return Logged("move 10 789"); }));
+    // F1 is freeglut's special key 1: 256 + 1, never the letter with code 112 or 80.
+    const Log expected{"key 65 1",  "key 65 0",   "key 65 1",   "key 49 1",
+                       "key 257 1", "button 2 1", "move 10 789"};
+    Log delivered;
+    for (const std::string& line : m_log) {
+        if (line.rfind("deliver ", 0) == 0) {
+            delivered.push_back(line.substr(8));
+        }
+    }
+    EXPECT_EQ(delivered, expected);
+
+    Main::SetLiveInput(false);
+    m_log.clear();
+    SendInput(KeyPress, KeyCode(XK_b), 0, 5, 5);
+    SendInput(ButtonPress, Button1, 0, 10, 10);
+    XSync(m_x, False);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(Main::Step());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const std::string& line : m_log) {
+        EXPECT_EQ(line.rfind("deliver", 0), std::string::npos) << line;
+    }
+}
+
+TEST_F(LiveWindow, FullscreenCoversTheScreenAndGoesBackToTheOldRectangle) {
+    const XWindowAttributes windowed = Attributes();
+    const int screenWidth = DisplayWidth(m_x, DefaultScreen(m_x));
+    const int screenHeight = DisplayHeight(m_x, DefaultScreen(m_x));
+    m_log.clear();
+
+    m_window->SetFullscreen(true);
+    EXPECT_TRUE(m_window->IsFullscreen());
+    ASSERT_TRUE(
+        StepUntil([&] { return m_window->Width() == screenWidth && m_window->Height() == screenHeight; }));
+    EXPECT_TRUE(Logged(Text("resize", screenWidth, screenHeight)));
+    XWindowAttributes full = Attributes();
+    int x = -1, y = -1;
+    Window child;
+    XTranslateCoordinates(m_x, m_window->NativeHandle(), DefaultRootWindow(m_x), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(full.width, screenWidth);
+    EXPECT_EQ(full.height, screenHeight);
+
+    m_window->SetFullscreen(false);
+    EXPECT_FALSE(m_window->IsFullscreen());
+    ASSERT_TRUE(StepUntil([&] { return m_window->Width() == 1000 && m_window->Height() == 800; }));
+    EXPECT_TRUE(Logged("resize 1000 800"));
+    const XWindowAttributes back = Attributes();
+    EXPECT_EQ(back.x, windowed.x);
+    EXPECT_EQ(back.y, windowed.y);
+
+    // Asking for the state the window is in changes nothing.
+    m_log.clear();
+    m_window->SetFullscreen(false);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(Main::Step());
+    }
+    for (const std::string& line : m_log) {
+        EXPECT_EQ(line.rfind("resize", 0), std::string::npos) << line;
+    }
+}
+
+/// Pixels of the back buffer that are not the clear colour.
+int DrawnPixels() {
+    std::vector<unsigned char> pixels(1000 * 800 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1000, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int drawn = 0;
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        drawn += pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0;
+    }
+    return drawn;
+}
+
+TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
+    glClearColor(0, 0, 0, 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 0);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2f(-0.5f, 0.0f);
+    m_window->Printf("Score %d", 5);
+    const int drawn = DrawnPixels();
+    EXPECT_GT(drawn, 20);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos3f(0.0f, 0.0f, 2.0f); // beyond the far plane: invalid
+    GLboolean valid = GL_TRUE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    ASSERT_FALSE(valid);
+    m_window->Printf("Score %d", 5);
+    EXPECT_EQ(DrawnPixels(), 0);
+
+    // Text past 511 characters is cut, never overrun.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2f(-1.0f, 0.0f);
+    const std::string longText(2000, 'W');
+    m_window->Printf("%s", longText.c_str());
+    EXPECT_GT(DrawnPixels(), drawn);
+}
+
+TEST_F(LiveWindow, BuildMipmapsMakesAWholeChainAndPutsTheUnpackStateBack) {
+    // A 5 by 3 picture: neither side is a power of two.
+    std::vector<unsigned char> file(54 + 16 * 3, 0);
+    const unsigned char header[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                    0,   0,   0, 5, 0, 0, 0, 3, 0, 0, 0,  1, 0, 24, 0};
+    std::copy(std::begin(header), std::end(header), file.begin());
+    for (size_t i = 54; i < file.size(); ++i) {
+        file[i] = static_cast<unsigned char>(i * 37);
+    }
+    Image image;
+    ASSERT_TRUE(image.LoadFromMemory(file.data(), file.size(), "five_by_three"));
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 17);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 2);
+    image.BuildMipmaps();
+
+    GLint alignment = 0, rowLength = 0, skipRows = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
+    EXPECT_EQ(alignment, 8);
+    EXPECT_EQ(rowLength, 17);
+    EXPECT_EQ(skipRows, 2);
+
+    // Scaled to powers of two, then halved down to 1 by 1.
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width & (width - 1), 0);
+    EXPECT_EQ(height & (height - 1), 0);
+    int level = 0;
+    while (width > 1 || height > 1) {
+        ++level;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        ASSERT_GT(width, 0) << "level " << level << " missing";
+        ASSERT_GT(height, 0) << "level " << level << " missing";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteTextures(1, &name);
+}
+
+TEST_F(LiveWindow, ClosingTheWindowEndsTheLoopWithExitCodeZero) {
+    ASSERT_TRUE(Main::Step());
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_window->NativeHandle();
+    event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_x, m_window->NativeHandle(), False, NoEventMask, &event);
+    XFlush(m_x);
+
+    bool running = true;
+    for (int i = 0; i < 3000 && running; ++i) {
+        running = Main::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(Main::Step());
+    EXPECT_TRUE(Logged("destroy"));
+    EXPECT_EQ(m_window->NativeHandle(), 0u);
+    EXPECT_EQ(Main::Finish(), 0);
+    EXPECT_EQ(m_log.back(), "app destroy");
+}
+
+TEST_F(LiveWindow, QuitEndsTheLoopAfterTheCurrentPassWithItsCode) {
+    m_onFrameEnd = [](unsigned long frame) {
+        if (frame == 2) {
+            Main::Quit(3);
+        }
+    };
+    EXPECT_TRUE(Main::Step());
+    EXPECT_FALSE(Main::Step());
+    EXPECT_FALSE(Main::Step());
+    EXPECT_EQ(Main::FramesCompleted(), 2u);
+    EXPECT_EQ(Main::Finish(), 3);
+}
+
+TEST_F(LiveWindow, DestroyingTheObjectClosesTheNativeWindow) {
+    const unsigned long handle = m_window->NativeHandle();
+    ASSERT_NE(handle, 0u);
+    auto listed = [this](unsigned long id) {
+        ::Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count);
+        bool found = false;
+        for (unsigned i = 0; i < count; ++i) {
+            found = found || children[i] == id;
+        }
+        XFree(children);
+        return found;
+    };
+    EXPECT_TRUE(listed(handle));
+    m_window.reset();
+    XSync(m_x, False);
+    EXPECT_FALSE(listed(handle));
+}
+
+TEST_F(LiveWindow, FrameRateLimitSpacesTheFrames) {
+    // 100 frames a second: the starts of eleven frames span at least 100 ms. Only
+    // the lower bound is checked; a busy machine may make them slower.
+    Main::SetFrameRateLimit(100);
+    while (m_window->frameStarts.size() < 11) {
+        ASSERT_TRUE(Main::Step());
+    }
+    const auto& starts = m_window->frameStarts;
+    EXPECT_GE(starts[10] - starts[0], std::chrono::milliseconds(100));
+}
+
+} // namespace
