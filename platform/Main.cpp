@@ -16,6 +16,15 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+/// freeglut's input-device setup drops what libXi hands it; nothing of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libXi.so\n";
+}
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -164,6 +173,19 @@ bool WindowManagerRunning(Display* display) {
     return found;
 }
 
+/// Runs at exit just before freeglut's own handler, which destroys the windows
+/// (OnDestroy still reaches them) and closes the display: from then on no glut
+/// call may be made, so destructors of static windows must leave freeglut alone.
+void BeforeWindowSystemCloses() {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa unloads its driver when the display closes: the driver's blocks then
+    // look lost and their stacks cannot be read. Looking for leaks now still finds
+    // ours, since our static objects are alive.
+    __lsan_do_leak_check();
+#endif
+    Registry::SetGlutReady(false);
+}
+
 bool InitGlut() {
     if (Registry::GlutReady()) {
         return true;
@@ -184,6 +206,8 @@ bool InitGlut() {
     char* argv[] = {name, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+    // Registered after glutInit, so it runs before freeglut's own exit handler.
+    atexit(BeforeWindowSystemCloses);
     // Closing the window ends our loop instead of the process, so Execute returns
     // and static destruction runs.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
@@ -353,6 +377,11 @@ bool Main::Step() {
     }
     WaitForFrameSlot();
     glutMainLoopEvent();
+    // The main window gone in any way (closed, or its object destroyed) ends the loop.
+    GLWindow* main = Registry::MainWindow();
+    if (main == nullptr || main->PlatformState()->glutId == 0) {
+        s_loopEnded = true;
+    }
     if (s_loopEnded) {
         return false;
     }
