@@ -114,7 +114,9 @@ struct GoodCase {
     bool grey;
 };
 
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GoodBmp : public testing::TestWithParam<GoodCase> {};
 
