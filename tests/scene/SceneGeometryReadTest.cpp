@@ -96,6 +96,10 @@ struct Layout {
     const char* separator;
 };
 
+void PrintTo(const Layout& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
 class GeometryLayout : public GeometryFolder, public ::testing::WithParamInterface<Layout> {};
 
 // However the numbers are spread over lines, the arrays come out the same.
@@ -185,6 +189,10 @@ struct BadRoom {
     const char* fileInMessage;   ///< the file the one message names
     const char* wordsInMessage;  ///< and what it says
 };
+
+void PrintTo(const BadRoom& bad, std::ostream* out) {
+    *out << bad.name;
+}
 
 class GeometryBadRoom : public GeometryFolder, public ::testing::WithParamInterface<BadRoom> {};
 
