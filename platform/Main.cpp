@@ -405,13 +405,13 @@ bool Main::Step() {
         }
         // Cleared first: the frame itself may ask for the next one.
         state.redrawPending = false;
-        const bool main = IsMain(state);
-        if (main) {
+        const bool isMain = IsMain(state);
+        if (isMain) {
             TakeFrameSlot();
         }
         glutSetWindow(state.glutId);
         window->OnDisplay();
-        if (main) {
+        if (isMain) {
             ++s_frames;
             if (s_hooks.frameEnd != nullptr) {
                 s_hooks.frameEnd(s_hooks.context, s_frames);
