@@ -48,13 +48,18 @@ TEST(Light, PointLightAlwaysHasWOne) {
     EXPECT_EQ(light.Id(), static_cast<GLenum>(GL_LIGHT4));
 }
 
-/// The OpenGL state the lights leave, in a context of our own with an identity
-/// modelview matrix, so positions come back as given.
+/// The OpenGL state the lights leave, in a context of our own. The modelview matrix is
+/// the identity, so positions come back as given.
 class LightInOpenGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!m_gl.Ready()) {
+        if (!GlContext::Ready()) {
             GTEST_SKIP() << "no X display";
+        }
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        for (GLenum id = GL_LIGHT0; id <= GL_LIGHT7; ++id) {
+            glDisable(id);
         }
     }
 
@@ -65,8 +70,6 @@ protected:
         return v;
     }
     static float LightValue(GLenum id, GLenum what) { return LightVector(id, what, 1)[0]; }
-
-    GlContext m_gl;
 };
 
 TEST_F(LightInOpenGL, PointLightSendsItsColoursAndLeavesNothingGlowing) {

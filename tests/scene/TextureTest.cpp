@@ -28,7 +28,7 @@ TEST(Texture, NameIsZeroBeforeLoad) {
 class TextureInOpenGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!m_gl.Ready()) {
+        if (!GlContext::Ready()) {
             GTEST_SKIP() << "no X display";
         }
     }
@@ -85,8 +85,6 @@ protected:
         const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
         return {p[0], p[1], p[2]};
     }
-
-    GlContext m_gl;
 };
 
 struct Shipped {
@@ -207,6 +205,9 @@ TEST_F(TextureInOpenGL, UploadLeavesTheUnpackStateAsItFoundIt) {
     EXPECT_EQ(value, 7);
     glGetIntegerv(GL_UNPACK_SKIP_ROWS, &value);
     EXPECT_EQ(value, 2);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 
 } // namespace
