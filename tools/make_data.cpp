@@ -459,6 +459,12 @@ constexpr double IceEdgeZ = WallZ + 0.75;
 // ends (|x| = 5), so the flippers stand wholly on the board.
 constexpr double GoalLineX = 5.5;
 
+static_assert(WallZ - 3.0 > PuckRadius, "a puck at its start would touch a wall");
+static_assert((WallZ - PuckRadius) - FlipperPivot <= PuckRadius,
+              "a puck could slip between a pivot and a wall");
+static_assert(IceEdgeZ - 1.5 > WallZ - PuckRadius, "a puck along a wall could pass a goal line unscored");
+static_assert(GoalLineX > FlipperPivot + 0.5, "the flippers must stand on the board");
+
 /// The board: one quad strip of 16 vertices in 8 pairs running from the +z side to the
 /// -z side, even vertex at the low-x end and odd at the high-x end. Pairs 0-2 are the
 /// +z wall (outer face, top), pair 2 its inner top edge, which is the wall segment the
@@ -532,7 +538,7 @@ Mesh Room() {
     const Point up = {0.0, height, 0.0};
     const Point alongX = {PanelWidth, 0.0, 0.0};
     const Point alongZ = {0.0, 0.0, PanelWidth};
-    // The far wall first (what the camera looks at), then clockwise as seen from above.
+    // The far wall first (what the camera looks at), then on round the room.
     for (double x = RoomLeft; x < RoomRight; x += PanelWidth) {
         AddQuad(room, {x, RoomFloor, RoomBack}, alongX, up);
     }
