@@ -114,9 +114,12 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
 
 const char* Demo::KindName(InputEvent::Kind kind) {
     switch (kind) {
-    case InputEvent::Kind::Key: return "key";
-    case InputEvent::Kind::Button: return "button";
-    case InputEvent::Kind::Move: return "move";
+    case InputEvent::Kind::Key:
+        return "key";
+    case InputEvent::Kind::Button:
+        return "button";
+    case InputEvent::Kind::Move:
+        return "move";
     }
     return "?";
 }

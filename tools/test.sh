@@ -20,7 +20,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
 echo "== tests, sanitized build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$root/build-asan" --output-on-failure -j1 || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$root/build-asan" --output-on-failure -j1 || status=1
 echo "== tests, plain build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$root/build" --output-on-failure -j1 || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$root/build" --output-on-failure -j1 || status=1
 exit $status

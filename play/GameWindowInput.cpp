@@ -1,0 +1,186 @@
+// Keyboard and mouse. The callbacks run between frames, draw nothing, and only
+// change the window's fields or call operations of the flippers, pucks, players
+// and the window; their effects show in the next frame.
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "GameWindow.h"
+#include "Player.h"
+
+namespace {
+/// View translation per key press, world units.
+constexpr float ViewStep = 0.5f;
+/// Table turn per pixel of a left-button drag, degrees.
+constexpr double YawPerPixel = 0.5;
+/// Scene tilt per pixel of a right-button drag, degrees.
+constexpr float PitchPerPixel = 0.05f;
+/// Pucks the window owns; L wraps the count back to 1 past this.
+constexpr std::uint32_t MaxPucks = 4;
+} // namespace
+
+void GameWindow::OnKeyboard(int key, bool down) {
+    if (!down)
+        return;
+    // tolower is only defined for unsigned char values (and EOF); a demo can hold
+    // any integer, and no key of the table lies outside 0..255.
+    if (key < 0 || key > 255)
+        return;
+    switch (std::tolower(key)) {
+    case 27:
+        // Anything still buffered (a recording) must reach its file before exit.
+        std::fflush(nullptr);
+        std::exit(0);
+    case '1':
+        m_light1On = !m_light1On;
+        break;
+    case '2':
+        m_light2On = !m_light2On;
+        break;
+    case '9':
+        m_light3On = !m_light3On;
+        break;
+    case '0':
+        m_light4On = !m_light4On;
+        break;
+    case '3':
+        m_flipper1.SetFiring(true);
+        break;
+    case '4':
+        m_flipper4.SetFiring(true);
+        break;
+    case '5':
+        m_flipper1.StrengthUp();
+        break;
+    case '6':
+        m_flipper2.StrengthUp();
+        break;
+    case '7':
+        m_flipper3.StrengthUp();
+        break;
+    case '8':
+        m_flipper4.StrengthUp();
+        break;
+    case 't':
+        m_flipper1.StrengthDown();
+        break;
+    case 'y':
+        m_flipper2.StrengthDown();
+        break;
+    case 'u':
+        m_flipper3.StrengthDown();
+        break;
+    case 'i':
+        m_flipper4.StrengthDown();
+        break;
+    case 'a':
+        m_viewZ += ViewStep;
+        break;
+    case 's':
+        m_viewZ -= ViewStep;
+        break;
+    case 'z':
+        m_viewY += ViewStep;
+        break;
+    case 'x':
+        m_viewY -= ViewStep;
+        break;
+    case 'b':
+        m_gameStarted = true;
+        break;
+    case 'c':
+        m_blendTextures = !m_blendTextures;
+        break;
+    case 'f':
+        ToggleFullscreen();
+        break;
+    case 'v':
+        m_followPuck = !m_followPuck;
+        break;
+    case 'n':
+        m_wireframe = !m_wireframe;
+        break;
+    case 'l':
+        AddPuck();
+        break;
+    case 'm':
+        RemovePuck();
+        break;
+    case 'p':
+        ResetPucksAndWinners();
+        break;
+    case 'r':
+        ResetScores();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameWindow::OnMouseButton(int button, bool down) {
+    // A release does not stop a stroke: once fired, a flipper runs its stroke.
+    if (button == 0) {
+        m_leftButtonDown = down;
+        if (down)
+            m_flipper1.SetFiring(true);
+    } else if (button == 2) {
+        m_rightButtonDown = down;
+        if (down)
+            m_flipper4.SetFiring(true);
+    }
+}
+
+void GameWindow::OnMouseMove(int x, int y) {
+    // y grows upward, so dragging the pointer up lowers the pitch.
+    // The yaw sum is taken in double and stored as float; the pitch is all float.
+    if (m_leftButtonDown)
+        m_yaw = static_cast<float>(m_yaw + (x - s_lastMouseX) * YawPerPixel);
+    if (m_rightButtonDown)
+        m_pitch += (s_lastMouseY - y) * PitchPerPixel;
+    s_lastMouseX = x;
+    s_lastMouseY = y;
+}
+
+void GameWindow::ResetPuck(Puck& puck) {
+    puck.ReturnToStart();
+    puck.SetSpeed(0.0f);
+    puck.ResetDirection();
+}
+
+void GameWindow::AddPuck() {
+    // The puck that comes into play is not reset: it goes on from wherever it was
+    // left, parked or not. Only the wrap past four places every puck anew.
+    ++m_puckCount;
+    if (m_puckCount <= MaxPucks)
+        return;
+    for (std::uint32_t i = 0; i < MaxPucks; ++i)
+        ResetPuck(m_pucks[i]);
+    m_puckCount = 1;
+}
+
+void GameWindow::RemovePuck() {
+    if (m_puckCount > 0)
+        --m_puckCount;
+}
+
+void GameWindow::ResetPucksAndWinners() {
+    // Only the pucks in play come back; scores stay, so a side still at 5 or more
+    // loses its winner line for one frame only.
+    for (std::uint32_t i = 0; i < m_puckCount; ++i)
+        ResetPuck(m_pucks[i]);
+    m_players[0].SetWon(false);
+    m_players[1].SetWon(false);
+    m_puckCount = 1;
+}
+
+void GameWindow::ResetScores() {
+    m_players[0].ResetScore();
+    m_players[1].ResetScore();
+}
+
+void GameWindow::ToggleFullscreen() {
+    // The flag follows the requests made, not the window's actual state.
+    m_fullscreen = !m_fullscreen;
+    SetFullscreen(m_fullscreen);
+}

@@ -1,0 +1,87 @@
+#include "TraceWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "GameWindow.h"
+#include "Player.h"
+
+namespace {
+nlohmann::json Vector(const Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+nlohmann::json FlipperState(Flipper& flipper) {
+    return {{"angle", flipper.Angle()},
+            {"strength", flipper.Strength()},
+            {"firing", flipper.IsFiring()},
+            {"returning", flipper.IsReturning()}};
+}
+
+nlohmann::json PuckState(const Puck& puck) {
+    return {{"x", puck.m_x},
+            {"z", puck.m_z},
+            {"parked", puck.m_parked},
+            {"step", puck.Step()},
+            {"speed", puck.LastSpeed()},
+            {"spinStep", puck.SpinStep()},
+            {"spinAngle", puck.SpinAngle()},
+            {"direction", Vector(puck.Direction())},
+            {"spinDirection", Vector(puck.SpinDirection())}};
+}
+} // namespace
+
+bool TraceWriter::Open(const std::string& fileName) {
+    return m_file.Open(fileName, "a", "trace file");
+}
+
+void TraceWriter::Write(unsigned long frame, GameWindow& window) {
+    if (m_file.IsOpen())
+        m_file.Write("%s\n", Line(frame, window).c_str());
+}
+
+std::string TraceWriter::Line(unsigned long frame, GameWindow& w) {
+    // nlohmann keeps the object's keys sorted; the order of a line does not matter
+    // to a reader, only that every value reads back exactly.
+    nlohmann::json state = {
+        {"frame", frame},
+        {"gameStarted", w.m_gameStarted},
+        {"puckCount", w.m_puckCount},
+        {"computerArmed", w.m_computerArmed},
+        {"followPuck", w.m_followPuck},
+        {"wireframe", w.m_wireframe},
+        {"blendTextures", w.m_blendTextures},
+        {"fullscreen", w.m_fullscreen},
+        {"lightsOn", {w.m_light1On, w.m_light2On, w.m_light3On, w.m_light4On}},
+        {"viewY", w.m_viewY},
+        {"viewZ", w.m_viewZ},
+        {"yaw", w.m_yaw},
+        {"pitch", w.m_pitch},
+        {"introY", w.m_introY},
+        {"introZ", w.m_introZ},
+        {"leftButtonDown", w.m_leftButtonDown},
+        {"rightButtonDown", w.m_rightButtonDown},
+        {"lastMouse", {s_lastMouseX, s_lastMouseY}},
+        {"flipperForce", w.m_flipperForce},
+        {"strokeAngle", w.m_strokeAngle},
+        {"flippers",
+         {FlipperState(w.m_flipper1), FlipperState(w.m_flipper2), FlipperState(w.m_flipper3),
+          FlipperState(w.m_flipper4)}},
+        {"parkingSlot", s_parkingSlot},
+        {"fps", w.m_fps},
+    };
+    nlohmann::json pucks = nlohmann::json::array();
+    nlohmann::json players = nlohmann::json::array();
+    if (w.m_pucks) {
+        for (int i = 0; i < 4; ++i)
+            pucks.push_back(PuckState(w.m_pucks[i]));
+    }
+    if (w.m_players) {
+        for (int i = 0; i < 2; ++i)
+            players.push_back({{"name", w.m_players[i].Name()},
+                               {"score", w.m_players[i].Score()},
+                               {"won", w.m_players[i].HasWon()}});
+    }
+    state["pucks"] = pucks;
+    state["players"] = players;
+    return state.dump();
+}

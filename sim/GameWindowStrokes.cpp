@@ -1,0 +1,43 @@
+// The stroke drive: every frame each flipper's accumulator moves by its force (in
+// degrees per frame) while it fires or returns.
+
+#include "GameWindow.h"
+
+namespace {
+/// A stroke turns back in the frame its angle first passes this, degrees.
+constexpr float StrokeLimit = 75.0f;
+} // namespace
+
+void GameWindow::DriveStroke(Flipper& flipper, float& accumulator, float step) {
+    if (flipper.IsFiring()) {
+        accumulator += step;
+        flipper.SetAngle(accumulator);
+    }
+    if (flipper.Angle() > StrokeLimit) {
+        flipper.SetFiring(false);
+        flipper.SetReturning(true);
+    }
+    // The frame that passes the limit takes its rise back at once, so the top angle
+    // is drawn twice. Fired again while returning, rise and fall cancel for one
+    // frame and the upstroke resumes.
+    if (flipper.IsReturning()) {
+        if (flipper.IsFiring())
+            flipper.SetReturning(false);
+        accumulator -= step;
+        flipper.SetAngle(accumulator);
+    }
+    // The accumulator is never reset: rounding can leave it a hair below 0, and the
+    // next stroke starts from there.
+    if (flipper.Angle() <= 0.0f) {
+        const float rest = 0.0f;
+        flipper.SetAngle(rest);
+        flipper.SetReturning(false);
+    }
+}
+
+void GameWindow::DriveFlippers() {
+    DriveStroke(m_flipper1, m_strokeAngle[0], m_flipperForce[0]);
+    DriveStroke(m_flipper4, m_strokeAngle[3], m_flipperForce[3]);
+    DriveStroke(m_flipper2, m_strokeAngle[1], m_flipperForce[1]);
+    DriveStroke(m_flipper3, m_strokeAngle[2], m_flipperForce[2]);
+}

@@ -1,0 +1,150 @@
+// Real input through the X server (xdotool's XTEST path): what a player's keys and
+// mouse do to the running game, read back from its trace and its screenshots.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "GameRun.h"
+
+namespace {
+
+/// A game running at a steady pace with a trace, its window found and focused and
+/// the pointer resting over the main view.
+class LiveGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GameRun::HaveDisplay())
+            GTEST_SKIP() << "no X display";
+    }
+
+    void Start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--fps", "60", "--trace", game.Path("trace.jsonl")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        game.Start(args);
+        window = game.FindWindow();
+        ASSERT_NE(window, 0u) << game.Stderr();
+        id = std::to_string(window);
+        ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
+        ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
+        Settle();
+    }
+
+    /// Lets a few frames pass so the last input shows in the trace.
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
+
+    nlohmann::json Last() {
+        auto trace = game.ReadTrace("trace.jsonl");
+        return trace.empty() ? nlohmann::json() : trace.back();
+    }
+
+    /// Ends the game with Escape as a key press and expects exit code 0.
+    void Quit() {
+        ASSERT_TRUE(GameRun::Xdotool("key Escape"));
+        EXPECT_EQ(game.Wait(30), 0) << game.Stderr();
+    }
+
+    GameRun game;
+    unsigned long window = 0;
+    std::string id;
+};
+
+TEST_F(LiveGame, ClicksFireTheUsersFlippersAndBStartsPlay) {
+    Start();
+    // Before play starts no puck can touch a flipper, so each stroke runs whole.
+    ASSERT_TRUE(GameRun::Xdotool("click 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(GameRun::Xdotool("click 3"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_FALSE(Last()["gameStarted"].get<bool>());
+    ASSERT_TRUE(GameRun::Xdotool("key b"));
+    Settle();
+    EXPECT_TRUE(Last()["gameStarted"].get<bool>());
+    Quit();
+
+    // Each stroke rises to its top of 75 degrees and comes back to rest. Flipper 4 is
+    // drawn mirrored, so its field holds the negated angle; its accumulator does not.
+    double top1 = 0, top4 = 0, low4 = 0;
+    for (const auto& line : game.ReadTrace("trace.jsonl")) {
+        top1 = std::max(top1, line["flippers"][0]["angle"].get<double>());
+        low4 = std::min(low4, line["flippers"][3]["angle"].get<double>());
+        top4 = std::max(top4, line["strokeAngle"][3].get<double>());
+        EXPECT_EQ(line["flippers"][1]["angle"].get<double>(), 0.0) << "the computer's flippers stay at rest";
+    }
+    EXPECT_NEAR(top1, 75.0, 1e-3);
+    EXPECT_NEAR(low4, -75.0, 1e-3);
+    EXPECT_NEAR(top4, 75.0, 1e-3);
+    const auto last = Last();
+    EXPECT_EQ(last["flippers"][0]["angle"].get<double>(), 0.0);
+    EXPECT_FALSE(last["flippers"][3]["firing"].get<bool>());
+}
+
+TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
+    Start();
+    // Left drag 40 pixels right: half a degree a pixel.
+    ASSERT_TRUE(GameRun::Xdotool("mousedown 1"));
+    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 440 400"));
+    ASSERT_TRUE(GameRun::Xdotool("mouseup 1"));
+    Settle();
+    EXPECT_FLOAT_EQ(Last()["yaw"].get<float>(), 20.0f);
+    // Right drag 40 pixels down the screen: y counts up from the bottom, so the
+    // pitch rises by 40 * 0.05 = 2 degrees.
+    ASSERT_TRUE(GameRun::Xdotool("mousedown 3"));
+    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 440 440"));
+    ASSERT_TRUE(GameRun::Xdotool("mouseup 3"));
+    Settle();
+    EXPECT_NEAR(Last()["pitch"].get<double>(), 12.0, 1e-5);
+    EXPECT_FLOAT_EQ(Last()["yaw"].get<float>(), 20.0f);
+    EXPECT_EQ(Last()["lastMouse"][0].get<int>(), 440);
+    EXPECT_EQ(Last()["lastMouse"][1].get<int>(), 800 - 1 - 440);
+    Quit();
+}
+
+TEST_F(LiveGame, FullScreenAndBack) {
+    Start();
+    ASSERT_TRUE(GameRun::Xdotool("key f"));
+    Settle();
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
+    EXPECT_EQ(width, 1280); // the test display's size
+    EXPECT_EQ(height, 1024);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_TRUE(Last()["fullscreen"].get<bool>());
+    ASSERT_TRUE(GameRun::Xdotool("key f"));
+    Settle();
+    ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 800);
+    EXPECT_FALSE(Last()["fullscreen"].get<bool>());
+    Quit();
+}
+
+TEST(Wireframe, NDrawsPolygonsAsLines) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    {
+        std::ofstream demo(game.Path("n.demo"));
+        demo << "rinkvane-demo 1\n0 key 78 1\n0 key 78 0\n";
+    }
+    ASSERT_EQ(game.Run({"--frames", "220", "--screenshot", game.Path("solid.png")}), 0) << game.Stderr();
+    ASSERT_EQ(
+        game.Run({"--play", game.Path("n.demo"), "--frames", "220", "--screenshot", game.Path("wire.png")}),
+        0)
+        << game.Stderr();
+    Picture solid, wire;
+    ASSERT_TRUE(solid.Load(game.Path("solid.png")));
+    ASSERT_TRUE(wire.Load(game.Path("wire.png")));
+    // The stand and the board fill the lower middle of the main view when solid; as
+    // lines most of that area shows the black behind them.
+    const int solidLit = solid.Lit(250, 450, 550, 800);
+    const int wireLit = wire.Lit(250, 450, 550, 800);
+    EXPECT_GT(solidLit, 60000);
+    EXPECT_LT(wireLit, solidLit / 2);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "GameRun.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "stb_image.h"
+
+namespace {
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// Depth-first search for a mapped window whose name is exactly `title`.
+Window FindNamed(Display* display, Window root, const char* title) {
+    Window parent = 0, rootReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::string(name) == title && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found)
+            found = FindNamed(display, children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+} // namespace
+
+GameRun::GameRun() {
+    char pattern[] = "/tmp/rinkvane-e2e-XXXXXX";
+    m_dir = mkdtemp(pattern);
+}
+
+GameRun::~GameRun() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    std::string command = "rm -rf '" + m_dir + "'";
+    if (std::system(command.c_str()) != 0) {
+        // A scratch folder left behind in /tmp does no harm.
+    }
+}
+
+std::string GameRun::DataDir() {
+    return std::string(RINKVANE_SOURCE_DIR) + "/data";
+}
+std::string GameRun::SourceDir() {
+    return RINKVANE_SOURCE_DIR;
+}
+bool GameRun::HaveDisplay() {
+    return std::getenv("DISPLAY") != nullptr;
+}
+
+void GameRun::Start(const std::vector<std::string>& args, const std::string& workingDir) {
+    const std::string out = Path("stdout.txt");
+    const std::string err = Path("stderr.txt");
+    m_pid = fork();
+    if (m_pid == 0) {
+        if (chdir(workingDir.c_str()) != 0)
+            _exit(126);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(RINKVANE_BINARY));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RINKVANE_BINARY, argv.data());
+        _exit(127);
+    }
+}
+
+int GameRun::Wait(double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    while (true) {
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_pid = -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+int GameRun::Run(const std::vector<std::string>& args, const std::string& workingDir, double timeoutSeconds) {
+    Start(args, workingDir);
+    return Wait(timeoutSeconds);
+}
+
+unsigned long GameRun::FindWindow(double timeoutSeconds) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    Window found = 0;
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        found = FindNamed(display, DefaultRootWindow(display), "Rinkvane");
+        if (!found)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+void GameRun::CloseWindow(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+bool GameRun::WindowGeometry(unsigned long window, int& x, int& y, int& width, int& height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XWindowAttributes attributes;
+    const bool ok = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (ok) {
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XCloseDisplay(display);
+    return ok;
+}
+
+bool GameRun::Xdotool(const std::string& arguments) {
+    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string GameRun::Stderr() const {
+    return ReadFile(Path("stderr.txt"));
+}
+std::string GameRun::Stdout() const {
+    return ReadFile(Path("stdout.txt"));
+}
+
+std::vector<nlohmann::json> GameRun::ReadTrace(const std::string& name) const {
+    std::vector<nlohmann::json> lines;
+    std::ifstream file(Path(name));
+    std::string line;
+    while (std::getline(file, line))
+        lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+bool Picture::Load(const std::string& path) {
+    int components = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &components, 3);
+    if (!data)
+        return false;
+    rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+int Picture::Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = At(x, y);
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                std::abs(p[2] - b) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+int Picture::Lit(int x0, int y0, int x1, int y1, int threshold) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = At(x, y);
+            if (p[0] > threshold || p[1] > threshold || p[2] > threshold)
+                ++count;
+        }
+    return count;
+}

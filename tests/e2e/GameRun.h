@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+/// The real game binary run as a player meets it: its own process, a real window
+/// on the test display, its trace and screenshot read back afterwards.
+class GameRun {
+public:
+    /// A fresh scratch folder for this run's files, removed at destruction.
+    GameRun();
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    /// Starts the game with these arguments in `workingDir` (the shipped data folder
+    /// by default). stdout and stderr go to files in the scratch folder.
+    void Start(const std::vector<std::string>& args, const std::string& workingDir = DataDir());
+    /// Waits for the process to end; returns its exit code, or -1 (and kills it) on
+    /// timeout, or 128 + signal if a signal ended it.
+    int Wait(double timeoutSeconds = 120.0);
+    /// Start, then Wait.
+    int Run(const std::vector<std::string>& args, const std::string& workingDir = DataDir(),
+            double timeoutSeconds = 120.0);
+
+    /// The game's top-level X window, waiting for it to be mapped; 0 on timeout.
+    unsigned long FindWindow(double timeoutSeconds = 30.0);
+    /// Sends WM_DELETE_WINDOW, as a window manager does when the close box is hit.
+    static void CloseWindow(unsigned long window);
+    /// Client-area size and position of an X window.
+    static bool WindowGeometry(unsigned long window, int& x, int& y, int& width, int& height);
+    /// Runs `xdotool <arguments>`; true when it exits 0.
+    static bool Xdotool(const std::string& arguments);
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Stderr() const;
+    std::string Stdout() const;
+    /// Every JSON line of a trace file.
+    std::vector<nlohmann::json> ReadTrace(const std::string& name) const;
+
+    static std::string DataDir();
+    static std::string SourceDir();
+    static bool HaveDisplay();
+
+private:
+    std::string m_dir;
+    int m_pid = -1;
+};
+
+/// A PNG read back into RGB rows, top row first, as a player sees the window.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool Load(const std::string& path);
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    /// Pixels inside [x0, x1) x [y0, y1) whose colour is within `tolerance` of (r, g, b) in every channel.
+    int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const;
+    /// Pixels in the rectangle that are not black.
+    int Lit(int x0, int y0, int x1, int y1, int threshold = 24) const;
+};
