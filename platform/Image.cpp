@@ -75,7 +75,6 @@ const char* ReadLayout(const unsigned char* data, unsigned long size, BmpLayout&
     }
     const unsigned char* info = data + kFileHeaderSize;
     unsigned planes;
-    unsigned long coloursUsed = 0;
     if (h == 12) {
         bmp.width = ReadU16(info + 4);
         bmp.height = ReadU16(info + 6);
@@ -88,7 +87,6 @@ const char* ReadLayout(const unsigned char* data, unsigned long size, BmpLayout&
         planes = ReadU16(info + 12);
         bmp.bitsPerPixel = ReadU16(info + 14);
         bmp.compression = ReadU32(info + 16);
-        coloursUsed = ReadU32(info + 32);
         bmp.paletteEntrySize = 4;
     }
     if (planes != 1) {
@@ -109,10 +107,15 @@ const char* ReadLayout(const unsigned char* data, unsigned long size, BmpLayout&
         return "not a BMP picture (pixel data inside the header)";
     }
     if (bmp.bitsPerPixel == 8) {
+        // The palette is what stb_image makes of it: every entry that fits between the
+        // header and the pixels, whatever count the header gives, and from a core header
+        // four entries fewer (it counts them from 12 bytes further on). The grey test and
+        // the pixel check below go by exactly those entries.
         const unsigned long room = (bmp.pixelOffset - bmp.paletteStart) / bmp.paletteEntrySize;
-        bmp.paletteEntries = coloursUsed != 0 && coloursUsed < 256 ? coloursUsed : 256;
-        if (bmp.paletteEntries > room) {
-            bmp.paletteEntries = room;
+        const unsigned long shortfall = h == 12 ? 4 : 0;
+        bmp.paletteEntries = room > shortfall ? room - shortfall : 0;
+        if (bmp.paletteEntries > 256) {
+            bmp.paletteEntries = 256;
         }
         if (bmp.paletteEntries == 0) {
             return "not a BMP picture (8 bits per pixel without a palette)";
@@ -123,6 +126,19 @@ const char* ReadLayout(const unsigned char* data, unsigned long size, BmpLayout&
         (static_cast<unsigned long long>(bmp.width) * bmp.bitsPerPixel + 31) / 32 * 4;
     if (bmp.pixelOffset + rowBytes * static_cast<unsigned long long>(rows) > size) {
         return "truncated (pixel data cut short)";
+    }
+    if (bmp.bitsPerPixel == 8 && bmp.paletteEntries < 256) {
+        // stb_image would colour a pixel past the palette from whatever its palette
+        // buffer held before, and the grey test could not speak for it.
+        for (long row = 0; row < rows; ++row) {
+            const unsigned char* pixel =
+                data + bmp.pixelOffset + rowBytes * static_cast<unsigned long long>(row);
+            for (long x = 0; x < bmp.width; ++x) {
+                if (pixel[x] >= bmp.paletteEntries) {
+                    return "not a BMP picture (a pixel past the end of the palette)";
+                }
+            }
+        }
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,6 +82,12 @@ std::vector<Rgb> ColourPalette() {
     return {{255, 0, 0}, {0, 128, 0}, {10, 20, 250}, {7, 7, 9}, {200, 200, 200}};
 }
 
+std::vector<Rgb> EightColours() {
+    std::vector<Rgb> palette = ColourPalette();
+    palette.insert(palette.end(), {{1, 2, 3}, {40, 50, 60}, {90, 0, 9}});
+    return palette;
+}
+
 std::vector<Rgb> GreyPalette() {
     std::vector<Rgb> grey;
     for (int i = 0; i < 256; ++i) {
@@ -88,6 +95,29 @@ std::vector<Rgb> GreyPalette() {
         grey.push_back({v, v, v});
     }
     return grey;
+}
+
+/// An 8-bit BMP of one row with the old 12-byte core header, whose palette entries
+/// are three bytes each.
+Bytes MakeCoreBmp(const std::vector<Rgb>& palette, const Bytes& row) {
+    const size_t offset = 14 + 12 + 3 * palette.size();
+    Bytes b(offset + (row.size() + 3) / 4 * 4, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, b.size());
+    Put32(b, 10, offset);
+    Put32(b, 14, 12);
+    Put16(b, 18, row.size());
+    Put16(b, 20, 1);
+    Put16(b, 22, 1);
+    Put16(b, 24, 8);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        b[26 + 3 * i] = palette[i].b;
+        b[26 + 3 * i + 1] = palette[i].g;
+        b[26 + 3 * i + 2] = palette[i].r;
+    }
+    std::copy(row.begin(), row.end(), b.begin() + offset);
+    return b;
 }
 
 /// What a picture must hold in memory: rows bottom first, tightly packed.
@@ -214,7 +244,38 @@ std::vector<BadCase> BadCases() {
         {"run_length_compressed", WithField32(good, 30, 1), "unsupported BMP"},
         {"pixels_inside_header", WithField32(good, 10, 20), "not a BMP picture"},
         {"no_palette", WithField16(good, 28, 8), "without a palette"},
+        // Index 5 in the first pixel of a five-colour picture.
+        {"pixel_past_palette", WithField16(MakeBmp(5, 3, 8, false, ColourPalette()), 54 + 4 * 5, 5),
+         "past the end of the palette"},
+        // The decoder takes four entries fewer than a core header's palette holds.
+        {"core_pixel_past_palette", MakeCoreBmp(EightColours(), {0, 1, 2, 4}), "past the end of the palette"},
     };
+}
+
+TEST(Bmp, ColourCountInTheHeaderDoesNotHideColouredEntries) {
+    // The header says one colour, a grey one; the decoder still takes every entry
+    // before the pixels, so the picture is coloured and must stay RGB.
+    const Bytes file = WithField32(WithField32(MakeBmp(5, 3, 8, false, ColourPalette()), 46, 1), 54, 0);
+    Image image;
+    ASSERT_TRUE(image.LoadFromMemory(file.data(), file.size(), "one_colour_said"));
+    EXPECT_EQ(image.PixelFormat(), Image::Format::RGB);
+    std::vector<Rgb> palette = ColourPalette();
+    palette[0] = {0, 0, 0};
+    const Bytes expected = Expected(5, 3, 8, palette, false);
+    EXPECT_EQ(Bytes(image.Pixels(), image.Pixels() + expected.size()), expected);
+}
+
+TEST(Bmp, CoreHeaderPaletteGivesItsColours) {
+    const Bytes file = MakeCoreBmp(EightColours(), {3, 0, 2, 1});
+    Image image;
+    ASSERT_TRUE(image.LoadFromMemory(file.data(), file.size(), "core"));
+    EXPECT_EQ(image.PixelFormat(), Image::Format::RGB);
+    Bytes expected;
+    for (int index : {3, 0, 2, 1}) {
+        const Rgb c = EightColours()[index];
+        expected.insert(expected.end(), {c.r, c.g, c.b});
+    }
+    EXPECT_EQ(Bytes(image.Pixels(), image.Pixels() + 12), expected);
 }
 
 TEST(Bmp, BadBytesLeaveTheImageEmptyWithOneErrorNamingFileAndReason) {
