@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,22 @@ bool ParseFrame(const std::string& token, unsigned long& value) {
     return true;
 }
 
+/// What a line of each kind holds, for messages.
+const char* LineFormat(const std::string& kind) {
+    if (kind == "key")
+        return "<frame> key <code> <down>";
+    if (kind == "button")
+        return "<frame> button <button> <down>";
+    if (kind == "move")
+        return "<frame> move <x> <y>";
+    return "<frame> <key|button|move> <a> <b>";
+}
+
+std::string NotAWholeNumber(const std::string& token, const std::string& kind) {
+    return "'" + token + "' after '" + kind + "' is not a whole number from " + std::to_string(INT_MIN) +
+           " to " + std::to_string(INT_MAX);
+}
+
 bool IsBlankOrComment(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos || line[first] == '#';
@@ -43,9 +60,12 @@ bool IsBlankOrComment(const std::string& line) {
 } // namespace
 
 bool Demo::Load(const std::string& fileName, std::string& error) {
+    errno = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         error = fileName + ": cannot open demo file";
+        if (errno != 0)
+            error += std::string(": ") + std::strerror(errno);
         return false;
     }
     std::ostringstream text;
@@ -72,7 +92,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.size() > MaxLineLength)
-            return fail("line too long");
+            return fail("line too long, more than " + std::to_string(MaxLineLength) + " characters");
         if (lineNumber == 1) {
             if (line != Header)
                 return fail(std::string("not a demo file: the first line must be '") + Header + "'");
@@ -84,10 +104,14 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         std::string frameText, kind, first, second, extra;
         fields >> frameText >> kind >> first >> second;
         if (fields >> extra)
-            return fail("too many fields, expected '<frame> <key|button|move> <a> <b>'");
+            return fail(std::string("too many fields, expected '") + LineFormat(kind) + "'");
+        // A line cut short, as the last line of a demo whose writer died can be.
+        if (second.empty())
+            return fail(std::string("line ends early, expected '") + LineFormat(kind) + "'");
         DemoEvent event;
         if (!ParseFrame(frameText, event.frame))
-            return fail("bad frame number '" + frameText + "'");
+            return fail("bad frame number '" + frameText + "', expected a whole number from 0 to " +
+                        std::to_string(MaxFrame));
         if (kind == "key")
             event.event.kind = InputEvent::Kind::Key;
         else if (kind == "button")
@@ -96,8 +120,10 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
             event.event.kind = InputEvent::Kind::Move;
         else
             return fail("unknown event kind '" + kind + "', expected key, button or move");
-        if (!ParseInt(first, event.event.a) || !ParseInt(second, event.event.b))
-            return fail("expected two whole numbers after '" + kind + "'");
+        if (!ParseInt(first, event.event.a))
+            return fail(NotAWholeNumber(first, kind));
+        if (!ParseInt(second, event.event.b))
+            return fail(NotAWholeNumber(second, kind));
         if (event.event.kind != InputEvent::Kind::Move && event.event.b != 0 && event.event.b != 1)
             return fail("the down flag must be 1 or 0, not " + second);
         if (!m_events.empty() && event.frame < m_events.back().frame)

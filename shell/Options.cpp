@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Report.h"
 
@@ -34,6 +37,26 @@ bool ParseRate(const char* text, double& value) {
         return false;
     value = parsed;
     return true;
+}
+
+/// Why no file can be written at `path`, or nullptr when one can. The screenshot is
+/// written only when the run ends, so a path that cannot take it is refused before
+/// a window opens, as the demo recording and the trace are.
+const char* WriteProblem(const char* path) {
+    struct stat info;
+    if (stat(path, &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return "it is a folder";
+        return access(path, W_OK) == 0 ? nullptr : std::strerror(errno);
+    }
+    const std::string text(path);
+    const std::size_t slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+    if (stat(folder.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return std::strerror(ENOTDIR);
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? nullptr : std::strerror(errno);
 }
 } // namespace
 
@@ -106,9 +129,20 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             }
         }
     }
-    if (!screenshotFile.empty() && !hasFrameLimit) {
-        ReportError("--screenshot saves the last frame of a run that --frames ends: give --frames too");
-        return Outcome::ExitError;
+    if (!screenshotFile.empty()) {
+        if (!hasFrameLimit) {
+            ReportError("--screenshot saves the last frame of a run that --frames ends: give --frames too");
+            return Outcome::ExitError;
+        }
+        if (frameLimit == 0) {
+            ReportError(
+                "--screenshot saves the last frame, but --frames 0 draws none: give --frames 1 or more");
+            return Outcome::ExitError;
+        }
+        if (const char* problem = WriteProblem(screenshotFile.c_str())) {
+            ReportError("--screenshot %s: cannot be written: %s", screenshotFile.c_str(), problem);
+            return Outcome::ExitError;
+        }
     }
     return Outcome::Run;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Demo.h"
 
 namespace {
 
 struct BadDemo {
-    const char* text;
+    std::string text;
     const char* message; // the part of the error after "demo.txt:"
 };
 
@@ -28,14 +30,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "1: not a demo file: the first line must be 'rinkvane-demo 1'"},
         BadDemo{"rinkvane-demo 1\n3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button or move"},
-        BadDemo{"rinkvane-demo 1\n3 key 66\n", "2: expected two whole numbers after 'key'"},
+        BadDemo{"rinkvane-demo 1\n3 key 66\n", "2: line ends early, expected '<frame> key <code> <down>'"},
+        BadDemo{"rinkvane-demo 1\n0 key 66 1\n3 mo",
+                "3: line ends early, expected '<frame> <key|button|move> <a> <b>'"},
         BadDemo{"rinkvane-demo 1\n3 key 66 1 9\n",
-                "2: too many fields, expected '<frame> <key|button|move> <a> <b>'"},
-        BadDemo{"rinkvane-demo 1\n-3 key 66 1\n", "2: bad frame number '-3'"},
-        BadDemo{"rinkvane-demo 1\nx key 66 1\n", "2: bad frame number 'x'"},
+                "2: too many fields, expected '<frame> key <code> <down>'"},
+        BadDemo{"rinkvane-demo 1\n-3 key 66 1\n",
+                "2: bad frame number '-3', expected a whole number from 0 to 4000000000"},
+        BadDemo{"rinkvane-demo 1\n4000000001 key 66 1\n",
+                "2: bad frame number '4000000001', expected a whole number from 0 to 4000000000"},
+        BadDemo{"rinkvane-demo 1\nx key 66 1\n",
+                "2: bad frame number 'x', expected a whole number from 0 to 4000000000"},
         BadDemo{"rinkvane-demo 1\n3 key 66 2\n", "2: the down flag must be 1 or 0, not 2"},
-        BadDemo{"rinkvane-demo 1\n3 key 99999999999 1\n", "2: expected two whole numbers after 'key'"},
-        BadDemo{"rinkvane-demo 1\n3 move 1.5 2\n", "2: expected two whole numbers after 'move'"},
+        BadDemo{"rinkvane-demo 1\n3 key 99999999999 1\n",
+                "2: '99999999999' after 'key' is not a whole number from -2147483648 to 2147483647"},
+        BadDemo{"rinkvane-demo 1\n3 move 1.5 2\n",
+                "2: '1.5' after 'move' is not a whole number from -2147483648 to 2147483647"},
+        BadDemo{"rinkvane-demo 1\n3 button 0 yes\n",
+                "2: 'yes' after 'button' is not a whole number from -2147483648 to 2147483647"},
+        BadDemo{"rinkvane-demo 1\n0 move 1 " + std::string(5000, '2') + "\n",
+                "2: line too long, more than 4096 characters"},
         BadDemo{"rinkvane-demo 1\n5 key 66 1\n\n4 key 66 0\n",
                 "4: event for frame 4 comes after frame 5: events must be in frame order"}));
 
@@ -64,7 +78,7 @@ TEST(Demo, MissingFileIsNamed) {
     Demo demo;
     std::string error;
     EXPECT_FALSE(demo.Load("/nonexistent/demo.txt", error));
-    EXPECT_EQ(error, "/nonexistent/demo.txt: cannot open demo file");
+    EXPECT_EQ(error, "/nonexistent/demo.txt: cannot open demo file: No such file or directory");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST(Options, NoOptionsIsTheGame) {
 
 TEST(Options, CombinedOptionsAreAllKept) {
     Options options;
-    ASSERT_EQ(ParseArgs({"--play", "a.demo", "--record", "r.demo", "--frames", "0", "--trace", "t.jsonl",
+    ASSERT_EQ(ParseArgs({"--play", "a.demo", "--record", "r.demo", "--frames", "7", "--trace", "t.jsonl",
                          "--screenshot", "s.png", "--fps", "59.94"},
                         options),
               Options::Outcome::Run);
@@ -34,7 +34,7 @@ TEST(Options, CombinedOptionsAreAllKept) {
     EXPECT_FALSE(options.timedemo);
     EXPECT_EQ(options.recordFile, "r.demo");
     EXPECT_TRUE(options.hasFrameLimit);
-    EXPECT_EQ(options.frameLimit, 0u);
+    EXPECT_EQ(options.frameLimit, 7u);
     EXPECT_EQ(options.traceFile, "t.jsonl");
     EXPECT_EQ(options.screenshotFile, "s.png");
     EXPECT_DOUBLE_EQ(options.framesPerSecond, 59.94);
@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--fps", "nan"}, std::vector<const char*>{"--fps", "inf"},
                       std::vector<const char*>{"--fps", "5000"},
                       std::vector<const char*>{"--play", "a", "--timedemo", "b"},
-                      std::vector<const char*>{"--screenshot", "s.png"}));
+                      std::vector<const char*>{"--screenshot", "s.png"},
+                      // No frame to save, and paths the screenshot cannot be written to.
+                      std::vector<const char*>{"--frames", "0", "--screenshot", "s.png"},
+                      std::vector<const char*>{"--frames", "5", "--screenshot", "/nonexistent-folder/s.png"},
+                      std::vector<const char*>{"--frames", "5", "--screenshot", "/"}));
 
 } // namespace
