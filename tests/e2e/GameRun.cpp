@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -60,6 +61,8 @@ GameRun::~GameRun() {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
+    if (m_keep)
+        return;
     std::string command = "rm -rf '" + m_dir + "'";
     if (std::system(command.c_str()) != 0) {
         // A scratch folder left behind in /tmp does no harm.
@@ -209,6 +212,17 @@ int Picture::Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tole
             const unsigned char* p = At(x, y);
             if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
                 std::abs(p[2] - b) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+int Picture::Bright(int x0, int y0, int x1, int y1, int threshold) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = At(x, y);
+            if (std::max({p[0], p[1], p[2]}) >= threshold)
                 ++count;
         }
     return count;

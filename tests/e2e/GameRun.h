@@ -34,6 +34,8 @@ public:
     /// Runs `xdotool <arguments>`; true when it exits 0.
     static bool Xdotool(const std::string& arguments);
 
+    /// Leaves the scratch folder behind, to look at a failing run's files.
+    void Keep() { m_keep = true; }
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
     std::string Stderr() const;
     std::string Stdout() const;
@@ -47,6 +49,7 @@ public:
 private:
     std::string m_dir;
     int m_pid = -1;
+    bool m_keep = false;
 };
 
 /// A PNG read back into RGB rows, top row first, as a player sees the window.
@@ -59,6 +62,8 @@ struct Picture {
     const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
     /// Pixels inside [x0, x1) x [y0, y1) whose colour is within `tolerance` of (r, g, b) in every channel.
     int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const;
+    /// Pixels in the rectangle with some channel at `threshold` or above.
+    int Bright(int x0, int y0, int x1, int y1, int threshold = 200) const;
     /// Pixels in the rectangle that are not black.
     int Lit(int x0, int y0, int x1, int y1, int threshold = 24) const;
 };

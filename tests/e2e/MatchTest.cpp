@@ -1,0 +1,154 @@
+// A whole match from a recorded session: goals at both ends, a winner, the panel's
+// lines, and the state staying sane with four pucks in play.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "GameRun.h"
+
+namespace {
+
+#define REQUIRE_DISPLAY()                                                                                    \
+    if (!GameRun::HaveDisplay())                                                                             \
+    GTEST_SKIP() << "no X display"
+
+std::string MatchDemo() {
+    return GameRun::SourceDir() + "/tests/e2e/demos/match.demo";
+}
+
+/// Top-left based pixel row of the baseline of a panel line. The panel viewport is
+/// 800 by 800 with a 60-degree square projection; its lines stand at z = -21.5
+/// (raster z -1.5 after the panel's move to -20) and world y = row - 1, so a row
+/// lands (row - 1) / (21.5 tan 30) of the half-height above the middle.
+int PanelRowY(int row) {
+    const double halfHeight = 21.5 * std::tan(30.0 * 3.14159265358979 / 180.0);
+    return static_cast<int>(std::lround(800.0 - (400.0 + 400.0 * (row - 1) / halfHeight)));
+}
+
+/// Yellow text pixels in the panel on one row's line of text.
+int YellowOnRow(const Picture& shot, int row) {
+    const int baseline = PanelRowY(row);
+    return shot.Count(800, baseline - 12, 1000, baseline + 3, 255, 255, 0, 70);
+}
+
+/// The panel's yellow lines every frame shows: dS, Velocity, FPS, both names and
+/// scores; rows 5, 1 and 0 stay empty, and so does row -6 while USER has not won.
+void ExpectPanelLines(const Picture& shot) {
+    for (int row : {4, 3, 2, -1, -2, -4, -5})
+        EXPECT_GT(YellowOnRow(shot, row), 40) << "row " << row;
+    for (int row : {5, 1, 0, -6})
+        EXPECT_EQ(YellowOnRow(shot, row), 0) << "row " << row << " stays empty";
+}
+
+TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    ASSERT_EQ(game.Run({"--play", MatchDemo(), "--frames", "1500", "--trace", game.Path("t.jsonl"),
+                        "--screenshot", game.Path("won.png")}),
+              0)
+        << game.Stderr();
+    const auto trace = game.ReadTrace("t.jsonl");
+    ASSERT_EQ(trace.size(), 1500u);
+    // The goals the recorded session scored, frame by frame: (computer, user).
+    const std::vector<std::pair<int, std::pair<unsigned, unsigned>>> recorded = {
+        {220, {0, 1}}, {394, {1, 1}}, {538, {2, 1}}, {619, {2, 2}},
+        {634, {3, 2}}, {687, {4, 2}}, {957, {5, 2}}, {1304, {5, 3}}};
+    std::vector<std::pair<int, std::pair<unsigned, unsigned>>> goals;
+    std::pair<unsigned, unsigned> last = {0, 0};
+    for (const auto& line : trace) {
+        const std::pair<unsigned, unsigned> score = {line["players"][0]["score"].get<unsigned>(),
+                                                     line["players"][1]["score"].get<unsigned>()};
+        if (score != last)
+            goals.push_back({line["frame"].get<int>(), score});
+        last = score;
+    }
+    EXPECT_EQ(goals, recorded);
+    // The panel raises the winner flag in the frame of the fifth point, after drawing.
+    EXPECT_FALSE(trace[955]["players"][0]["won"].get<bool>());
+    EXPECT_TRUE(trace[956]["players"][0]["won"].get<bool>());
+    EXPECT_FALSE(trace.back()["players"][1]["won"].get<bool>());
+
+    Picture won;
+    ASSERT_TRUE(won.Load(game.Path("won.png")));
+    ExpectPanelLines(won);
+    EXPECT_GT(YellowOnRow(won, -3), 60) << "COMPUTER Wins. Reset! (R)";
+}
+
+TEST(Match, PanelAtTheStartHasNoWinnerLine) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    ASSERT_EQ(game.Run({"--frames", "3", "--screenshot", game.Path("start.png")}), 0) << game.Stderr();
+    Picture start;
+    ASSERT_TRUE(start.Load(game.Path("start.png")));
+    ExpectPanelLines(start);
+    EXPECT_EQ(YellowOnRow(start, -3), 0);
+}
+
+TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    {
+        std::ofstream demo(game.Path("four.demo"));
+        demo << "rinkvane-demo 1\n0 key 66 1\n0 key 76 1\n0 key 76 1\n0 key 76 1\n";
+        for (int f = 50; f < 2000; f += 90)
+            demo << f << " button 0 1\n"
+                 << f << " button 0 0\n"
+                 << f + 45 << " button 2 1\n"
+                 << f + 45 << " button 2 0\n";
+    }
+    ASSERT_EQ(
+        game.Run({"--play", game.Path("four.demo"), "--frames", "2000", "--trace", game.Path("t.jsonl")}), 0)
+        << game.Stderr();
+
+    // The room's box, from the shipped room data.
+    std::ifstream room(GameRun::DataDir() + "/hockeyRoomData.txt");
+    unsigned count = 0;
+    room >> count;
+    ASSERT_GT(count, 0u);
+    double lowX = 1e9, highX = -1e9, lowZ = 1e9, highZ = -1e9;
+    for (unsigned i = 0; i < count; ++i) {
+        double x, y, z, w;
+        room >> x >> y >> z >> w;
+        lowX = std::min(lowX, x), highX = std::max(highX, x);
+        lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
+    }
+
+    const auto trace = game.ReadTrace("t.jsonl");
+    ASSERT_EQ(trace.size(), 2000u);
+    int parked = 0;
+    for (const auto& line : trace) {
+        // A NaN or an infinity cannot be written as a JSON number: it would read back
+        // as null. Every number must be a finite number.
+        std::function<void(const nlohmann::json&)> finite = [&](const nlohmann::json& v) {
+            if (v.is_structured()) {
+                for (const auto& item : v)
+                    finite(item);
+            } else {
+                ASSERT_FALSE(v.is_null()) << "frame " << line["frame"];
+                if (v.is_number_float()) {
+                    ASSERT_TRUE(std::isfinite(v.get<double>())) << "frame " << line["frame"];
+                }
+            }
+        };
+        finite(line);
+        ASSERT_EQ(line["puckCount"].get<int>(), 4);
+        for (const auto& puck : line["pucks"]) {
+            const double x = puck["x"].get<double>(), z = puck["z"].get<double>();
+            ASSERT_LE(std::fabs(puck["step"].get<double>()), 1.0);
+            if (puck["parked"].get<bool>()) {
+                ++parked;
+                continue;
+            }
+            ASSERT_TRUE(x > lowX && x < highX && z > lowZ && z < highZ)
+                << "frame " << line["frame"] << " puck at " << x << ", " << z;
+        }
+    }
+    EXPECT_GT(parked, 0) << "some puck should have scored in 2000 frames";
+}
+
+} // namespace
