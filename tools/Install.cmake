@@ -1,0 +1,37 @@
+# What `cmake --install` puts under the prefix:
+#   bin/rinkvane                          the launcher: starts the game in its data folder
+#   libexec/rinkvane/rinkvane             the game itself
+#   share/rinkvane/                       the eight data files the game reads at start
+#   share/applications/rinkvane.desktop   the desktop menu entry
+#   share/icons/hicolor/NxN/apps/         the icon in four sizes
+# The folders follow GNUInstallDirs, so a packager can move them as usual.
+
+include(GNUInstallDirs)
+
+set(RINKVANE_INSTALL_GAMEDIR "${CMAKE_INSTALL_LIBEXECDIR}/rinkvane")
+set(RINKVANE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/rinkvane")
+
+install(TARGETS rinkvane RUNTIME DESTINATION "${RINKVANE_INSTALL_GAMEDIR}")
+
+# Named one by one: data/ holds the icons' sources too, and the game needs these only.
+install(FILES data/hockeyRoomData.txt data/hockeyRoomDataNormals.txt data/hockeyBoardData.txt
+              data/hockeyBoardDataNormals.txt data/corridor.bmp data/chineseart.bmp data/hockeyboard.bmp
+              data/puck.bmp
+        DESTINATION "${RINKVANE_INSTALL_DATADIR}")
+
+foreach(size 48x48 64x64 128x128 256x256)
+  install(FILES data/icons/${size}/rinkvane.png DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps")
+endforeach()
+
+# The launcher and the desktop entry name the installed folders by full path, and the
+# prefix is known for certain only when installing (`cmake --install --prefix` may
+# change it), so they are written then.
+install(CODE "
+  set(RINKVANE_TEMPLATES \"${PROJECT_SOURCE_DIR}/tools\")
+  set(RINKVANE_STAGING \"${PROJECT_BINARY_DIR}/install-staging\")
+  set(RINKVANE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(RINKVANE_GAMEDIR \"${RINKVANE_INSTALL_GAMEDIR}\")
+  set(RINKVANE_DATADIR \"${RINKVANE_INSTALL_DATADIR}\")
+  set(RINKVANE_APPSDIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+")
+install(SCRIPT tools/InstallLauncher.cmake)
