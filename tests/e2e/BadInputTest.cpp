@@ -1,0 +1,361 @@
+// Every input the program takes, damaged, in one table: the four geometry files and
+// the four pictures (missing, empty, truncated, garbage, an absurd count), every
+// command-line option with a missing, wrong or out-of-range value, and demo files
+// that are missing, empty, cut short, out of order or hold unknown kinds or codes.
+//
+// Each row ends in one of two ways. Refused: exit code 2 before any window opens,
+// with one line on stderr naming the thing and what is wrong. These rows run without
+// a display, so a program that went on to open a window would fail differently.
+// Runs: the game starts in a copy of data/ with the one file damaged, plays 5
+// frames and exits 0, with exactly one line on stderr naming the file (none for a
+// demo whose codes the game ignores). No row crashes or hangs: each has a time limit.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Outcome { Refused, Runs };
+
+/// Prepares the damage in `folder`: the copy of data/ for a running game, the run's
+/// scratch folder for a refused one.
+using Damage = std::function<void(const fs::path& folder)>;
+
+struct BadInput {
+    std::string name;
+    Outcome outcome;
+    /// Arguments after the program name; "@name" stands for the file `name` in the
+    /// folder the damage was made in.
+    std::vector<std::string> args;
+    Damage damage;
+    /// Parts the one line on stderr must hold, in any order; none for a run that
+    /// must stay silent.
+    std::vector<std::string> message;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+// The kinds of damage.
+Damage Missing(const std::string& file) {
+    return [file](const fs::path& folder) { fs::remove(folder / file); };
+}
+Damage Holding(const std::string& file, const std::string& bytes) {
+    return [file, bytes](const fs::path& folder) { WriteAll(folder / file, bytes); };
+}
+/// The file cut to `fraction` of its length, the way an interrupted copy leaves it.
+Damage CutTo(const std::string& file, double fraction) {
+    return [file, fraction](const fs::path& folder) {
+        const std::string bytes = ReadAll(folder / file);
+        WriteAll(folder / file, bytes.substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
+    };
+}
+/// A text file cut at the end of the line about `fraction` of the way in (a cut
+/// inside a number reads as a malformed number, which the garbage rows cover).
+Damage CutAtLine(const std::string& file, double fraction) {
+    return [file, fraction](const fs::path& folder) {
+        const std::string bytes = ReadAll(folder / file);
+        const std::size_t cut = bytes.rfind('\n', static_cast<std::size_t>(bytes.size() * fraction));
+        WriteAll(folder / file, bytes.substr(0, cut == std::string::npos ? 0 : cut + 1));
+    };
+}
+/// The count at the head of a geometry file replaced, the rest of the file kept.
+Damage CountOf(const std::string& file, const std::string& count) {
+    return [file, count](const fs::path& folder) {
+        const std::string bytes = ReadAll(folder / file);
+        WriteAll(folder / file, count + bytes.substr(bytes.find('\n')));
+    };
+}
+/// A little-endian 32-bit field of a BMP header overwritten.
+Damage BmpField(const std::string& file, std::size_t offset, std::uint32_t value) {
+    return [file, offset, value](const fs::path& folder) {
+        std::string bytes = ReadAll(folder / file);
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        WriteAll(folder / file, bytes);
+    };
+}
+Damage None() {
+    return [](const fs::path&) {};
+}
+
+/// Bytes no reader can take for anything: control bytes and text that is not a number.
+const std::string Garbage = std::string("\x89\x01\x02garbage\xff\xfe", 12) + " 12abc ?? \x7f\n";
+
+/// A row whose game runs 5 frames in a copy of data/ damaged by `damage`.
+BadInput Runs(const std::string& name, Damage damage, std::vector<std::string> message) {
+    return {name, Outcome::Runs, {"--frames", "5"}, std::move(damage), std::move(message)};
+}
+
+/// A row refused before any window opens.
+BadInput Refused(const std::string& name, std::vector<std::string> args, std::vector<std::string> message,
+                 Damage damage = None()) {
+    return {name, Outcome::Refused, std::move(args), std::move(damage), std::move(message)};
+}
+
+std::vector<BadInput> Rows() {
+    std::vector<BadInput> rows;
+
+    // Geometry: a data file that cannot give its count leaves its piece undrawn.
+    struct Geometry {
+        const char* file;
+        const char* id;
+        const char* piece; // for data files, the piece that goes undrawn; nullptr for normals
+    };
+    const Geometry geometry[] = {
+        {"hockeyRoomData.txt", "RoomData", "room"},
+        {"hockeyRoomDataNormals.txt", "RoomNormals", nullptr},
+        {"hockeyBoardData.txt", "BoardData", "board"},
+        {"hockeyBoardDataNormals.txt", "BoardNormals", nullptr},
+    };
+    for (const Geometry& g : geometry) {
+        const std::string file = g.file;
+        const std::string id = g.id;
+        if (g.piece) {
+            const std::string undrawn = std::string("no ") + g.piece + " is drawn";
+            rows.push_back(Runs(id + "Missing", Missing(file), {file + " is missing", undrawn}));
+            rows.push_back(
+                Runs(id + "Empty", Holding(file, ""), {file + ": holds no vertex count", undrawn}));
+            rows.push_back(Runs(id + "Garbage", Holding(file, Garbage),
+                                {file + ": vertex count", "is not an unsigned decimal number", undrawn}));
+            rows.push_back(Runs(id + "AbsurdCount", CountOf(file, "4000000000"),
+                                {file + ": vertex count 4000000000 is more than a file of", undrawn}));
+        } else {
+            // A normals file has no count of its own: the piece is drawn with the
+            // normals it could read and zero for the rest.
+            rows.push_back(Runs(id + "Missing", Missing(file), {file + " is missing"}));
+            rows.push_back(Runs(id + "Empty", Holding(file, ""), {file + ": ends after 0 of"}));
+            rows.push_back(Runs(id + "Garbage", Holding(file, Garbage),
+                                {file + ": number 1 of", "is not a decimal number"}));
+        }
+    }
+    // Cut short past its count: the room keeps the vertices it read (the rest are
+    // zero), but the board also defines the walls and goals, so a short board file
+    // leaves the board empty and play without walls or goals, as a missing one does.
+    rows.push_back(
+        Runs("RoomDataTruncated", CutAtLine("hockeyRoomData.txt", 0.8), {"hockeyRoomData.txt: ends after"}));
+    rows.push_back(Runs("RoomNormalsTruncated", CutAtLine("hockeyRoomDataNormals.txt", 0.8),
+                        {"hockeyRoomDataNormals.txt: ends after"}));
+    rows.push_back(Runs("BoardDataTruncated", CutAtLine("hockeyBoardData.txt", 0.8),
+                        {"hockeyBoardData.txt: ends after", "no board is drawn"}));
+    rows.push_back(Runs("BoardNormalsTruncated", CutAtLine("hockeyBoardDataNormals.txt", 0.8),
+                        {"hockeyBoardDataNormals.txt: ends after"}));
+
+    // Pictures: the texture is left without an image and its objects are drawn
+    // untextured. The absurd count is the width in the picture header.
+    struct Picture {
+        const char* file;
+        const char* id;
+    };
+    const Picture pictures[] = {{"corridor.bmp", "Corridor"},
+                                {"chineseart.bmp", "ChineseArt"},
+                                {"hockeyboard.bmp", "HockeyBoard"},
+                                {"puck.bmp", "Puck"}};
+    for (const Picture& p : pictures) {
+        const std::string file = p.file;
+        const std::string id = std::string(p.id) + "Picture";
+        rows.push_back(
+            Runs(id + "Missing", Missing(file), {file + ": cannot open", "No such file or directory"}));
+        rows.push_back(Runs(id + "Empty", Holding(file, ""), {file + ": not a BMP picture"}));
+        rows.push_back(Runs(id + "Truncated", CutTo(file, 0.5), {file + ": truncated"}));
+        rows.push_back(Runs(id + "Garbage", Holding(file, Garbage), {file + ": not a BMP picture"}));
+        rows.push_back(
+            Runs(id + "AbsurdWidth", BmpField(file, 18, 2000000000), {file + ": bad picture size"}));
+    }
+
+    // Options: each value missing, wrong or out of range.
+    const char* valueOptions[] = {"--play",       "--record",   "--frames", "--trace",
+                                  "--screenshot", "--timedemo", "--fps"};
+    for (const char* option : valueOptions) {
+        std::string id = std::string(option + 2) + "WithoutValue";
+        id[0] = static_cast<char>(std::toupper(id[0]));
+        rows.push_back(Refused(id, {option}, {std::string("option ") + option + " needs a value"}));
+    }
+    rows.push_back(Refused("UnknownOption", {"--bogus"}, {"unknown option '--bogus'"}));
+    rows.push_back(Refused("BareWord", {"frames"}, {"unknown option 'frames'"}));
+    struct Value {
+        const char* text;
+        const char* id;
+    };
+    for (const Value& v : {Value{"soon", "Word"}, Value{"-1", "Minus1"}, Value{"1.5", "OnePointFive"},
+                           Value{"4000000001", "TooMany"}})
+        rows.push_back(Refused(std::string("FramesOf") + v.id, {"--frames", v.text},
+                               {"--frames needs a whole number of frames from 0 to 4000000000",
+                                std::string("'") + v.text + "'"}));
+    for (const Value& v :
+         {Value{"fast", "Word"}, Value{"0", "Zero"}, Value{"1001", "TooMany"}, Value{"nan", "NaN"}})
+        rows.push_back(Refused(std::string("FpsOf") + v.id, {"--fps", v.text},
+                               {"--fps needs a number of frames a second above 0 and at most 1000",
+                                std::string("'") + v.text + "'"}));
+    rows.push_back(
+        Refused("RecordIntoMissingFolder", {"--record", "@no-such-folder/r.demo"},
+                {"no-such-folder/r.demo: cannot open demo file for writing", "No such file or directory"}));
+    rows.push_back(
+        Refused("TraceIntoMissingFolder", {"--trace", "@no-such-folder/t.jsonl"},
+                {"no-such-folder/t.jsonl: cannot open trace file for writing", "No such file or directory"}));
+    rows.push_back(Refused("ScreenshotWithoutFrames", {"--screenshot", "@s.png"},
+                           {"--screenshot saves the last frame of a run that --frames ends"}));
+    rows.push_back(Refused("ScreenshotOfNoFrame", {"--frames", "0", "--screenshot", "@s.png"},
+                           {"--screenshot", "--frames 0 draws none"}));
+    rows.push_back(
+        Refused("ScreenshotIntoMissingFolder", {"--frames", "5", "--screenshot", "@no-such-folder/s.png"},
+                {"--screenshot", "no-such-folder/s.png: cannot be written", "No such file or directory"}));
+    rows.push_back(
+        Refused("TwoDemos", {"--play", "@a.demo", "--timedemo", "@b.demo"}, {"only one demo can play"}));
+
+    // Demo files.
+    const std::string header = "rinkvane-demo 1\n";
+    rows.push_back(Refused("DemoMissing", {"--play", "@none.demo"},
+                           {"none.demo: cannot open demo file", "No such file or directory"}));
+    rows.push_back(Refused("TimedemoMissing", {"--timedemo", "@none.demo"},
+                           {"none.demo: cannot open demo file", "No such file or directory"}));
+    rows.push_back(
+        Refused("DemoEmpty", {"--play", "@d.demo"}, {"d.demo:1: empty file"}, Holding("d.demo", "")));
+    rows.push_back(Refused("DemoGarbage", {"--play", "@d.demo"}, {"d.demo:1: not a demo file"},
+                           Holding("d.demo", Garbage)));
+    rows.push_back(Refused("DemoCutMidLine", {"--play", "@d.demo"}, {"d.demo:3: line ends early"},
+                           Holding("d.demo", header + "0 key 66 1\n3 key 7")));
+    rows.push_back(Refused("DemoCutMidWord", {"--play", "@d.demo"}, {"d.demo:3: line ends early"},
+                           Holding("d.demo", header + "0 key 66 1\n3 ke")));
+    rows.push_back(Refused("DemoOutOfFrameOrder", {"--play", "@d.demo"},
+                           {"d.demo:4: event for frame 2 comes after frame 3"},
+                           Holding("d.demo", header + "0 key 66 1\n3 key 76 1\n2 key 76 1\n")));
+    rows.push_back(Refused("DemoUnknownKind", {"--play", "@d.demo"}, {"d.demo:2: unknown event kind 'wheel'"},
+                           Holding("d.demo", header + "0 wheel 1 1\n")));
+    rows.push_back(Refused("DemoFrameOutOfRange", {"--play", "@d.demo"},
+                           {"d.demo:2: bad frame number '99999999999'"},
+                           Holding("d.demo", header + "99999999999 key 66 1\n")));
+    rows.push_back(Refused("DemoCodeOutOfRange", {"--play", "@d.demo"},
+                           {"d.demo:2: '99999999999' after 'key' is not a whole number"},
+                           Holding("d.demo", header + "1 key 99999999999 1\n")));
+    return rows;
+}
+
+void PrintTo(const BadInput& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string RowName(const ::testing::TestParamInfo<BadInput>& info) {
+    return info.param.name;
+}
+
+/// Lines of text, each ended by a line feed; a last line without one counts too.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+/// Each "@name" argument as the file `name` in `folder`.
+std::vector<std::string> Resolve(const std::vector<std::string>& args, const fs::path& folder) {
+    std::vector<std::string> resolved;
+    for (const std::string& a : args)
+        resolved.push_back(!a.empty() && a[0] == '@' ? (folder / a.substr(1)).string() : a);
+    return resolved;
+}
+
+class BadInputTable : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTable, EndsAsTheTableSays) {
+    const BadInput& row = GetParam();
+    GameRun game;
+    int code = 0;
+    if (row.outcome == Outcome::Refused) {
+        // Without a display a program that got as far as a window could not open one
+        // and would end with another code.
+        const fs::path folder = game.Path("");
+        row.damage(folder);
+        const char* display = std::getenv("DISPLAY");
+        const std::string saved = display ? display : "";
+        unsetenv("DISPLAY");
+        code = game.Run(Resolve(row.args, folder), GameRun::DataDir(), 30);
+        if (display)
+            setenv("DISPLAY", saved.c_str(), 1);
+        EXPECT_EQ(code, 2) << game.Stderr();
+    } else {
+        if (!GameRun::HaveDisplay())
+            GTEST_SKIP() << "no X display";
+        const fs::path data = game.Path("data");
+        fs::copy(GameRun::DataDir(), data, fs::copy_options::recursive);
+        row.damage(data);
+        code = game.Run(Resolve(row.args, data), data.string(), 60);
+        EXPECT_EQ(code, 0) << game.Stderr();
+    }
+    ASSERT_NE(code, -1) << "no end within the time limit";
+
+    const std::vector<std::string> lines = Lines(game.Stderr());
+    if (row.message.empty()) {
+        EXPECT_TRUE(lines.empty()) << game.Stderr();
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u) << "exactly one message:\n" << game.Stderr();
+    EXPECT_EQ(lines[0].rfind("rinkvane: ", 0), 0u) << lines[0];
+    for (const std::string& part : row.message)
+        EXPECT_NE(lines[0].find(part), std::string::npos) << "'" << part << "' missing from: " << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInput, BadInputTable, ::testing::ValuesIn(Rows()), RowName);
+
+/// A demo may hold key codes outside the key set and buttons other than the three:
+/// it is a valid demo, and the game ignores them. The run ends as the same demo
+/// without them does, frame for frame.
+TEST(BadInput, CodesOutsideTheKeySetAreIgnored) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    WriteAll(game.Path("plain.demo"), "rinkvane-demo 1\n0 key 66 1\n2 key 76 1\n");
+    WriteAll(game.Path("stray.demo"), "rinkvane-demo 1\n0 key 66 1\n"
+                                      "1 key 999 1\n1 key -5 1\n1 key 2147483647 0\n1 key -2147483648 1\n"
+                                      "2 key 76 1\n2 key 300 1\n2 button 7 1\n2 button -3 0\n3 key 256 1\n");
+    ASSERT_EQ(
+        game.Run({"--play", game.Path("plain.demo"), "--frames", "5", "--trace", game.Path("plain.jsonl")},
+                 GameRun::DataDir(), 60),
+        0)
+        << game.Stderr();
+    ASSERT_EQ(
+        game.Run({"--play", game.Path("stray.demo"), "--frames", "5", "--trace", game.Path("stray.jsonl")},
+                 GameRun::DataDir(), 60),
+        0)
+        << game.Stderr();
+    EXPECT_EQ(game.Stderr(), "") << "a valid demo gets no message";
+
+    std::vector<nlohmann::json> plain = game.ReadTrace("plain.jsonl");
+    std::vector<nlohmann::json> strayTrace = game.ReadTrace("stray.jsonl");
+    ASSERT_EQ(plain.size(), 5u);
+    ASSERT_EQ(strayTrace.size(), 5u);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        // The measured frame rate is the one value that differs between runs.
+        plain[i].erase("fps");
+        strayTrace[i].erase("fps");
+        EXPECT_EQ(strayTrace[i], plain[i]) << "frame " << i + 1;
+    }
+    EXPECT_TRUE(plain.back()["gameStarted"].get<bool>());
+    EXPECT_EQ(plain.back()["puckCount"].get<int>(), 2);
+}
+
+} // namespace
