@@ -12,9 +12,10 @@
 // time goes to GLU working out the vertices of the pucks', flippers', stand's and
 // light markers' quadrics, which no context receives. While the soak runs, this
 // program passes those three quadric calls by (RINKVANE_SOAK_QUADRICS=1 keeps them,
-// at about fifteen times the cost); every other call of the frame runs as shipped.
+// at about ten times the cost); every other call of the frame runs as shipped.
 
 #include <chrono>
+#include <cstddef>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
@@ -26,7 +27,8 @@
 #include <GL/glu.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime; its header is not installed with every compiler.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
