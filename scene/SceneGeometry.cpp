@@ -167,31 +167,33 @@ std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name, co
     return count;
 }
 
-void SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total) {
+bool SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total,
+                                const char* outcome) {
     if (total == 0) {
-        return;
+        return true;
     }
     const std::string path = m_folder + name;
     if (!file.is_open()) {
-        ReportError("%s %s", path.c_str(), OpenFailure(path));
-        return;
+        ReportError("%s %s%s", path.c_str(), OpenFailure(path), outcome);
+        return false;
     }
     std::string token;
     for (std::uint64_t i = 0; i < total; ++i) {
         if (!(file >> token)) {
-            ReportError("%s: ends after %llu of %llu numbers", path.c_str(),
-                        static_cast<unsigned long long>(i), static_cast<unsigned long long>(total));
-            return;
+            ReportError("%s: ends after %llu of %llu numbers%s", path.c_str(),
+                        static_cast<unsigned long long>(i), static_cast<unsigned long long>(total), outcome);
+            return false;
         }
         if (!ParseFloat(token, numbers[i])) {
             numbers[i] = 0.0f;
-            ReportError("%s: number %llu of %llu, \"%s\", is not a decimal number a float can hold",
+            ReportError("%s: number %llu of %llu, \"%s\", is not a decimal number a float can hold%s",
                         path.c_str(), static_cast<unsigned long long>(i + 1),
-                        static_cast<unsigned long long>(total), token.c_str());
+                        static_cast<unsigned long long>(total), token.c_str(), outcome);
             file.setstate(std::ios::failbit);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 void SceneGeometry::ReadRoomVertices() {
@@ -212,8 +214,12 @@ void SceneGeometry::ReadRoomNormals() {
 }
 
 void SceneGeometry::ReadBoardVertices() {
-    ReadNumbers(m_boardDataFile, BoardDataFileName, m_boardVertices.get(),
-                std::uint64_t{m_boardVertexCount} * 4);
+    // A board with zeros for its missing vertices would put walls and goal lines at
+    // the origin, where the collision world would read them every frame: a short or
+    // malformed board file leaves no board at all.
+    if (!ReadNumbers(m_boardDataFile, BoardDataFileName, m_boardVertices.get(),
+                     std::uint64_t{m_boardVertexCount} * 4, "; no board is drawn"))
+        m_boardVertexCount = 0;
     m_boardDataFile.close();
 }
 

@@ -67,7 +67,10 @@ private:
     /// The count at the head of a data file, or 0 (reported) when it is missing, not a
     /// count, or more than the file could hold. `piece` names what goes undrawn.
     std::uint32_t ReadCount(std::ifstream& file, const char* name, const char* piece);
-    void ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total);
+    /// false, reported with `outcome` appended to the message, when the file is
+    /// missing, short or holds a token that is not a number.
+    bool ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total,
+                     const char* outcome = "");
     void ReadRoomVertices();
     void ReadRoomNormals();
     void ReadBoardVertices();

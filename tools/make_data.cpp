@@ -450,15 +450,18 @@ constexpr double FlipperPivot = 4.5;
 //   what the collision world tests, with no gap and no overlap. A puck against a wall
 //   (centre at |z| = 4) passing the flippers meets the side edge 0.5 from its base.
 constexpr double WallZ = 5.0;
-constexpr double WallThickness = 1.0;
 // The goal mouth. The goal test scores a puck whose centre has z + 1.5 below the z of
-// vertex 7 and z - 1.5 above that of vertex 9. Puck centres reach |z| = WallZ - 1 = 4,
-// and a little more within the frame before the wall pushes them back; with the bounds
-// at 5.75 every centre with |z| < 4.25 scores. So the ice runs on under the walls to
-// |z| = 5.75 (the walls' inner faces lean in over it, from the top edge at 5 down to the
-// ice at 5.75): the mouth is the board's full width, and a puck that gets past the
-// flippers scores instead of drifting off the board for good.
-constexpr double IceEdgeZ = WallZ + 0.75;
+// vertex 7 and z - 1.5 above that of vertex 9. The walls push puck centres back to
+// |z| = WallZ - 1 = 4, but within a frame a puck moves up to one step (at most 1, the
+// step's bound) before any test, so a puck crossing a goal line diagonally near a wall
+// can be anywhere up to the wall line itself, |z| < WallZ. Past the wall segments' ends
+// no wall catches it, and a puck past a goal line outside the mouth drifts off for
+// good. So the mouth must cover every centre between the walls: the bounds stand at
+// WallZ + 1.5 = 6.5, the ice runs on under the walls to there (the walls' inner faces
+// lean in over it, from the top edge at 5 down to the ice at 6.5), and the wall is as
+// thick, so its outer face covers the ice's edge.
+constexpr double IceEdgeZ = WallZ + 1.5;
+constexpr double WallThickness = IceEdgeZ - WallZ;
 // The goal lines: the board's ends, beyond the pivots (|x| = 4.5) and behind their round
 // ends (|x| = 5), so the flippers stand wholly on the board.
 constexpr double GoalLineX = 5.5;
@@ -466,7 +469,7 @@ constexpr double GoalLineX = 5.5;
 static_assert(WallZ - 3.0 > PuckRadius, "a puck at its start would touch a wall");
 static_assert((WallZ - PuckRadius) - FlipperPivot <= PuckRadius,
               "a puck could slip between a pivot and a wall");
-static_assert(IceEdgeZ - 1.5 > WallZ - PuckRadius, "a puck along a wall could pass a goal line unscored");
+static_assert(IceEdgeZ - 1.5 >= WallZ, "a puck between the walls could pass a goal line unscored");
 static_assert(GoalLineX > FlipperPivot + 0.5, "the flippers must stand on the board");
 
 /// The board: one quad strip of 16 vertices in 8 pairs running from the +z side to the

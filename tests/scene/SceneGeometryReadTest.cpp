@@ -355,21 +355,23 @@ TEST_F(GeometryFolder, BoardOfOtherThanSixteenVerticesIsRefused) {
     scene->DrawBoard();
 }
 
-TEST_F(GeometryFolder, ShortBoardKeepsItsCountWithZeros) {
-    // Padded out, so the file is long enough to hold 16 vertices and is read, not refused.
-    Write(SceneGeometry::BoardDataFileName, "16\n1 -1.5 5 1\n2 -1.5 5 1\n" + std::string(200, '\n'));
-    Write(SceneGeometry::RoomDataFileName, "0");
-    std::unique_ptr<SceneGeometry> scene;
-    unsigned long reports = 0;
-    const std::string messages = Read(scene, reports);
-    ASSERT_EQ(scene->BoardVertexCount(), 16u);
-    EXPECT_EQ(scene->BoardVertices()[4], 2.0f);
-    for (int i = 8; i < 64; ++i) {
-        EXPECT_EQ(scene->BoardVertices()[i], 0.0f) << "number " << i;
+TEST_F(GeometryFolder, ShortOrMalformedBoardLeavesNoBoard) {
+    // Padded out, so the file is long enough to hold 16 vertices and is read, not
+    // refused; zeros for the rest would put walls and goal lines at the origin.
+    for (const char* tail : {"", "2 -1.5 five 1\n"}) {
+        SCOPED_TRACE(tail);
+        Write(SceneGeometry::BoardDataFileName,
+              "16\n1 -1.5 5 1\n" + std::string(tail) + std::string(200, '\n'));
+        Write(SceneGeometry::BoardNormalsFileName, "0 1 0");
+        Write(SceneGeometry::RoomDataFileName, "0");
+        std::unique_ptr<SceneGeometry> scene;
+        unsigned long reports = 0;
+        const std::string messages = Read(scene, reports);
+        EXPECT_EQ(scene->BoardVertexCount(), 0u);
+        // One message, for the data file; the normals of no board are not read.
+        EXPECT_EQ(reports, 1u) << messages;
+        EXPECT_NE(messages.find("; no board is drawn"), std::string::npos) << messages;
     }
-    // The data file is short, and its normals file is missing.
-    EXPECT_EQ(reports, 2u) << messages;
-    EXPECT_NE(messages.find("ends after 8 of 64 numbers"), std::string::npos) << messages;
 }
 
 TEST_F(GeometryFolder, FolderWithoutTrailingSlashGetsOne) {
