@@ -7,7 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/tools/install-deps.sh"
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON >/dev/null
+# The plain build also runs every input reader under libFuzzer for a minute each, in a
+# clang build of its own (build-fuzz).
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON \
+  -DRINKVANE_FUZZ_IN_TESTS=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DRINKVANE_WERROR=ON -DRINKVANE_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
