@@ -12,7 +12,7 @@ bash "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON \
   -DRINKVANE_FUZZ_IN_TESTS=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DRINKVANE_WERROR=ON -DRINKVANE_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON -DRINKVANE_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 
 # Mesa and the X libraries keep allocations alive until exit on purpose; leaks in

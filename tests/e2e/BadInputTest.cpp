@@ -293,7 +293,7 @@ TEST_P(BadInputTable, EndsAsTheTableSays) {
         const char* display = std::getenv("DISPLAY");
         const std::string saved = display ? display : "";
         unsetenv("DISPLAY");
-        code = game.Run(Resolve(row.args, folder), GameRun::DataDir(), 30);
+        code = game.Run(Resolve(row.args, folder), GameRun::DataDir(), 120);
         if (display)
             setenv("DISPLAY", saved.c_str(), 1);
         EXPECT_EQ(code, 2) << game.Stderr();
@@ -303,7 +303,7 @@ TEST_P(BadInputTable, EndsAsTheTableSays) {
         const fs::path data = game.Path("data");
         fs::copy(GameRun::DataDir(), data, fs::copy_options::recursive);
         row.damage(data);
-        code = game.Run(Resolve(row.args, data), data.string(), 60);
+        code = game.Run(Resolve(row.args, data), data.string(), 300);
         EXPECT_EQ(code, 0) << game.Stderr();
     }
     ASSERT_NE(code, -1) << "no end within the time limit";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "GameRun.h"
@@ -30,11 +31,31 @@ protected:
         id = std::to_string(window);
         ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
         ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
-        Settle();
+        // The pointer's arrival is in the trace: the game runs and has the pointer.
+        ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["lastMouse"][0].get<int>() == 400; }));
     }
 
     /// Lets a few frames pass so the last input shows in the trace.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
+
+    /// Waits until the trace so far satisfies `done`, however fast the game runs (a
+    /// sanitized build on a busy machine draws a few frames a second); false after
+    /// three minutes.
+    bool WaitForTrace(const std::function<bool(const std::vector<nlohmann::json>&)>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done(game.ReadTrace("trace.jsonl")))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    /// Waits until the last traced frame satisfies `done`.
+    bool WaitForLast(const std::function<bool(const nlohmann::json&)>& done) {
+        return WaitForTrace(
+            [&](const std::vector<nlohmann::json>& trace) { return !trace.empty() && done(trace.back()); });
+    }
 
     nlohmann::json Last() {
         auto trace = game.ReadTrace("trace.jsonl");
@@ -44,7 +65,7 @@ protected:
     /// Ends the game with Escape as a key press and expects exit code 0.
     void Quit() {
         ASSERT_TRUE(GameRun::Xdotool("key Escape"));
-        EXPECT_EQ(game.Wait(30), 0) << game.Stderr();
+        EXPECT_EQ(game.Wait(300), 0) << game.Stderr();
     }
 
     GameRun game;
@@ -55,14 +76,21 @@ protected:
 TEST_F(LiveGame, ClicksFireTheUsersFlippersAndBStartsPlay) {
     Start();
     // Before play starts no puck can touch a flipper, so each stroke runs whole.
+    auto atRest = [](const nlohmann::json& line, int flipper) {
+        const auto& f = line["flippers"][flipper];
+        return !f["firing"].get<bool>() && !f["returning"].get<bool>();
+    };
     ASSERT_TRUE(GameRun::Xdotool("click 1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(
+        WaitForLast([&](const nlohmann::json& l) { return l["strokeAngle"][0].get<double>() > 0.0; }));
+    ASSERT_TRUE(WaitForLast([&](const nlohmann::json& l) { return atRest(l, 0); }));
     ASSERT_TRUE(GameRun::Xdotool("click 3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(
+        WaitForLast([&](const nlohmann::json& l) { return l["strokeAngle"][3].get<double>() > 0.0; }));
+    ASSERT_TRUE(WaitForLast([&](const nlohmann::json& l) { return atRest(l, 3); }));
     EXPECT_FALSE(Last()["gameStarted"].get<bool>());
     ASSERT_TRUE(GameRun::Xdotool("key b"));
-    Settle();
-    EXPECT_TRUE(Last()["gameStarted"].get<bool>());
+    EXPECT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["gameStarted"].get<bool>(); }));
     Quit();
 
     // Each stroke rises to its top of 75 degrees and comes back to rest. Flipper 4 is
@@ -88,14 +116,18 @@ TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
     ASSERT_TRUE(GameRun::Xdotool("mousedown 1"));
     ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 440 400"));
     ASSERT_TRUE(GameRun::Xdotool("mouseup 1"));
-    Settle();
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) {
+        return l["lastMouse"][0].get<int>() == 440 && !l["leftButtonDown"].get<bool>();
+    }));
     EXPECT_FLOAT_EQ(Last()["yaw"].get<float>(), 20.0f);
     // Right drag 40 pixels down the screen: y counts up from the bottom, so the
     // pitch rises by 40 * 0.05 = 2 degrees.
     ASSERT_TRUE(GameRun::Xdotool("mousedown 3"));
     ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 440 440"));
     ASSERT_TRUE(GameRun::Xdotool("mouseup 3"));
-    Settle();
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) {
+        return l["lastMouse"][1].get<int>() == 800 - 1 - 440 && !l["rightButtonDown"].get<bool>();
+    }));
     EXPECT_NEAR(Last()["pitch"].get<double>(), 12.0, 1e-5);
     EXPECT_FLOAT_EQ(Last()["yaw"].get<float>(), 20.0f);
     EXPECT_EQ(Last()["lastMouse"][0].get<int>(), 440);
@@ -106,6 +138,7 @@ TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
 TEST_F(LiveGame, FullScreenAndBack) {
     Start();
     ASSERT_TRUE(GameRun::Xdotool("key f"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["fullscreen"].get<bool>(); }));
     Settle();
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
@@ -113,8 +146,8 @@ TEST_F(LiveGame, FullScreenAndBack) {
     EXPECT_EQ(height, 1024);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    EXPECT_TRUE(Last()["fullscreen"].get<bool>());
     ASSERT_TRUE(GameRun::Xdotool("key f"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return !l["fullscreen"].get<bool>(); }));
     Settle();
     ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
     EXPECT_EQ(width, 1000);

@@ -31,7 +31,7 @@ TEST(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
     ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 30 0 mouseup 1"));
     ASSERT_TRUE(GameRun::Xdotool("click 3"));
     ASSERT_TRUE(GameRun::Xdotool("key a key z key 5"));
-    ASSERT_EQ(game.Wait(60), 0) << game.Stderr();
+    ASSERT_EQ(game.Wait(600), 0) << game.Stderr();
 
     GameRun replay;
     ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)

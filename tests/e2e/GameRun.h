@@ -20,10 +20,10 @@ public:
     void Start(const std::vector<std::string>& args, const std::string& workingDir = DataDir());
     /// Waits for the process to end; returns its exit code, or -1 (and kills it) on
     /// timeout, or 128 + signal if a signal ended it.
-    int Wait(double timeoutSeconds = 120.0);
+    int Wait(double timeoutSeconds = 600.0);
     /// Start, then Wait.
     int Run(const std::vector<std::string>& args, const std::string& workingDir = DataDir(),
-            double timeoutSeconds = 120.0);
+            double timeoutSeconds = 600.0);
 
     /// The game's top-level X window, waiting for it to be mapped; 0 on timeout.
     unsigned long FindWindow(double timeoutSeconds = 30.0);

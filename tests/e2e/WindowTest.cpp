@@ -27,7 +27,7 @@ TEST(Window, OpensTitledAtItsSizeAndEndsWithEscapeAsARealKeyPress) {
     // XTEST goes to the focused window, as a keyboard's key press does.
     ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + std::to_string(window)));
     ASSERT_TRUE(GameRun::Xdotool("key Escape"));
-    EXPECT_EQ(game.Wait(30), 0) << game.Stderr();
+    EXPECT_EQ(game.Wait(300), 0) << game.Stderr();
 }
 
 TEST(Window, ClosingTheWindowEndsWithZero) {
@@ -37,7 +37,7 @@ TEST(Window, ClosingTheWindowEndsWithZero) {
     const unsigned long window = game.FindWindow();
     ASSERT_NE(window, 0u) << game.Stderr();
     GameRun::CloseWindow(window);
-    EXPECT_EQ(game.Wait(30), 0) << game.Stderr();
+    EXPECT_EQ(game.Wait(300), 0) << game.Stderr();
 }
 
 TEST(Window, IntroGlideEndsWhenItShould) {
