@@ -205,36 +205,30 @@ bool Picture::Load(const std::string& path) {
     return true;
 }
 
-int Picture::Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const {
+namespace {
+template <typename Test> int CountWhere(const Picture& picture, int x0, int y0, int x1, int y1, Test test) {
     int count = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = At(x, y);
-            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-                std::abs(p[2] - b) <= tolerance)
+        for (int x = x0; x < x1; ++x)
+            if (test(picture.At(x, y)))
                 ++count;
-        }
     return count;
+}
+} // namespace
+
+int Picture::Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const {
+    return CountWhere(*this, x0, y0, x1, y1, [&](const unsigned char* p) {
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+               std::abs(p[2] - b) <= tolerance;
+    });
 }
 
 int Picture::Bright(int x0, int y0, int x1, int y1, int threshold) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = At(x, y);
-            if (std::max({p[0], p[1], p[2]}) >= threshold)
-                ++count;
-        }
-    return count;
+    return CountWhere(*this, x0, y0, x1, y1, [&](const unsigned char* p) {
+        return std::max({p[0], p[1], p[2]}) >= threshold;
+    });
 }
 
 int Picture::Lit(int x0, int y0, int x1, int y1, int threshold) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = At(x, y);
-            if (p[0] > threshold || p[1] > threshold || p[2] > threshold)
-                ++count;
-        }
-    return count;
+    return Bright(x0, y0, x1, y1, threshold + 1);
 }
