@@ -27,6 +27,8 @@ struct GLWindow::State {
     bool sized = false;
 
     bool redrawPending = false;
+    /// Unmapped or iconified, as the window server last said.
+    bool hidden = false;
     bool fullscreen = false;
     /// Client rectangle to go back to when full screen ends.
     int windowedX = 0;

@@ -2,13 +2,16 @@
 
 #include "InputEvent.h"
 
-/// What the session driver (demo, trace, frame limit) asks of the loop. The
-/// platform calls these; it knows nothing of what they do. Both may be null.
+/// What the application asks of the loop. The platform calls these; it knows nothing
+/// of what they do. Any of them may be null.
 struct LoopHooks {
     void* context = nullptr;
-    /// After OnCreate (frame 0) and after every frame: `frame` frames are complete.
-    /// Events posted from here are delivered before the next frame.
-    void (*frameEnd)(void* context, unsigned long frame) = nullptr;
+    /// Advances the application by one tick. The loop delivers the input queued for
+    /// a tick just before it.
+    void (*tick)(void* context) = nullptr;
+    /// After OnCreate (tick 0) and after every tick: `ticks` ticks are complete.
+    /// Events posted from here are delivered before the next tick.
+    void (*tickEnd)(void* context, unsigned long ticks) = nullptr;
     /// Just before an event reaches the window's callback.
     void (*deliver)(void* context, const InputEvent& event) = nullptr;
 };

@@ -31,12 +31,16 @@ using Clock = std::chrono::steady_clock;
 
 LoopHooks s_hooks;
 bool s_liveInput = true;
-double s_frameRateLimit = 0.0;
-unsigned long s_frames = 0;
+/// Ticks a second when paced; 0 for one tick every pass.
+double s_tickRate = 0.0;
+unsigned long s_ticks = 0;
 bool s_loopEnded = false;
 int s_exitCode = 0;
-/// When the last frame was due to start, for the frame-rate limit.
-Clock::time_point s_frameSlot;
+/// When the next tick is due, when paced.
+Clock::time_point s_nextTick;
+/// The tick clock starts afresh at the next pass (at start, and after the window was
+/// hidden), so hidden time is not caught up.
+bool s_restartClock = true;
 /// Whether a window manager places our windows (seen once, at start).
 bool s_windowManager = false;
 
@@ -102,6 +106,13 @@ void OnGlutMotion(int x, int y) {
     event.a = x;
     event.b = state->height - 1 - y;
     PushLive(event);
+}
+
+/// Unmapped or iconified: nothing ticks or is drawn until the window shows again.
+void OnGlutWindowStatus(int status) {
+    if (GLWindow::State* state = CurrentState()) {
+        state->hidden = status == GLUT_HIDDEN;
+    }
 }
 
 /// Exposure: the picture has to be drawn again. The frame itself runs from Step.
@@ -236,6 +247,7 @@ void CreateNative(GLWindow::State& state) {
     glutMotionFunc(OnGlutMotion);
     glutPassiveMotionFunc(OnGlutMotion);
     glutCloseFunc(OnGlutClose);
+    glutWindowStatusFunc(OnGlutWindowStatus);
     // The new window's context is current: its drawable is the X window.
     state.display = glXGetCurrentDisplay();
     state.xWindow = glXGetCurrentDrawable();
@@ -289,31 +301,52 @@ void Deliver(GLWindow& window, const InputEvent& event) {
 void DeliverQueued(GLWindow& window) {
     GLWindow::State& state = *window.PlatformState();
     InputEvent event;
-    for (int n = state.input.Size(); n > 0 && state.glutId != 0 && state.input.Pop(event); --n) {
+    for (int n = state.input.Size(); n > 0 && !s_loopEnded && state.glutId != 0 && state.input.Pop(event);
+         --n) {
         glutSetWindow(state.glutId);
         Deliver(window, event);
     }
 }
 
-Clock::duration FramePeriod() {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / s_frameRateLimit));
+Clock::duration TickPeriod() {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / s_tickRate));
 }
 
-void WaitForFrameSlot() {
-    if (s_frameRateLimit > 0.0 && s_frames > 0) {
-        std::this_thread::sleep_until(s_frameSlot + FramePeriod());
+void WaitForNextTick() {
+    if (s_tickRate > 0.0 && !s_restartClock) {
+        std::this_thread::sleep_until(s_nextTick);
     }
 }
 
-/// Frames keep to a fixed grid of slots; one that ran late by more than a whole
-/// period starts the grid again rather than be followed by a burst.
-void TakeFrameSlot() {
-    if (s_frameRateLimit <= 0.0) {
-        return;
+/// How many ticks this pass runs. Paced, the ticks whose time has come, at most
+/// MaxTicksPerFrame: a longer backlog is dropped, so a stalled machine slows the game
+/// down rather than racing to catch up afterwards.
+int DueTicks() {
+    if (s_tickRate <= 0.0) {
+        return 1;
     }
     const Clock::time_point now = Clock::now();
-    const Clock::duration period = FramePeriod();
-    s_frameSlot = s_frames == 0 || now - s_frameSlot >= 2 * period ? now : s_frameSlot + period;
+    const Clock::duration period = TickPeriod();
+    if (s_restartClock) {
+        s_restartClock = false;
+        s_nextTick = now;
+    }
+    int due = 0;
+    while (s_nextTick <= now && due < Main::MaxTicksPerFrame) {
+        s_nextTick += period;
+        ++due;
+    }
+    if (s_nextTick <= now) {
+        s_nextTick = now + period;
+    }
+    return due;
+}
+
+/// The main window is unmapped: nothing ticks or is drawn, and the tick clock starts
+/// afresh once it shows again.
+bool MainWindowHidden() {
+    GLWindow* main = Registry::MainWindow();
+    return main != nullptr && main->PlatformState()->hidden;
 }
 
 } // namespace
@@ -330,7 +363,8 @@ int Main::Execute() {
 bool Main::Start() {
     s_loopEnded = false;
     s_exitCode = 0;
-    s_frames = 0;
+    s_ticks = 0;
+    s_restartClock = true;
     if (!InitGlut()) {
         return false;
     }
@@ -365,8 +399,8 @@ bool Main::Start() {
         }
         state.window->OnCreate();
     }
-    if (s_hooks.frameEnd != nullptr) {
-        s_hooks.frameEnd(s_hooks.context, 0);
+    if (s_hooks.tickEnd != nullptr) {
+        s_hooks.tickEnd(s_hooks.context, 0);
     }
     return true;
 }
@@ -375,7 +409,7 @@ bool Main::Step() {
     if (s_loopEnded) {
         return false;
     }
-    WaitForFrameSlot();
+    WaitForNextTick();
     glutMainLoopEvent();
     // The main window gone in any way (closed, or its object destroyed) ends the loop.
     GLWindow* main = Registry::MainWindow();
@@ -385,8 +419,27 @@ bool Main::Step() {
     if (s_loopEnded) {
         return false;
     }
-    for (int i = 0; i < Registry::WindowCount(); ++i) {
-        DeliverQueued(*Registry::Window(i));
+    if (MainWindowHidden()) {
+        s_restartClock = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    }
+    bool ticked = false;
+    for (int due = DueTicks(); due > 0 && !s_loopEnded; --due) {
+        for (int i = 0; i < Registry::WindowCount(); ++i) {
+            DeliverQueued(*Registry::Window(i));
+        }
+        if (s_loopEnded) {
+            break;
+        }
+        if (s_hooks.tick != nullptr) {
+            s_hooks.tick(s_hooks.context);
+        }
+        ++s_ticks;
+        ticked = true;
+        if (s_hooks.tickEnd != nullptr) {
+            s_hooks.tickEnd(s_hooks.context, s_ticks);
+        }
     }
     if (App* app = Registry::TheApp()) {
         app->OnIdle();
@@ -397,7 +450,8 @@ bool Main::Step() {
             window->OnIdle();
         }
     }
-    for (int i = 0; i < Registry::WindowCount(); ++i) {
+    // A frame shows a tick that no frame has shown yet.
+    for (int i = 0; i < Registry::WindowCount() && ticked; ++i) {
         GLWindow* window = Registry::Window(i);
         GLWindow::State& state = *window->PlatformState();
         if (state.glutId == 0 || !state.redrawPending) {
@@ -405,18 +459,8 @@ bool Main::Step() {
         }
         // Cleared first: the frame itself may ask for the next one.
         state.redrawPending = false;
-        const bool isMain = IsMain(state);
-        if (isMain) {
-            TakeFrameSlot();
-        }
         glutSetWindow(state.glutId);
         window->OnDisplay();
-        if (isMain) {
-            ++s_frames;
-            if (s_hooks.frameEnd != nullptr) {
-                s_hooks.frameEnd(s_hooks.context, s_frames);
-            }
-        }
     }
     return !s_loopEnded;
 }
@@ -433,8 +477,8 @@ void Main::Quit(int code) {
     s_loopEnded = true;
 }
 
-unsigned long Main::FramesCompleted() {
-    return s_frames;
+unsigned long Main::TicksCompleted() {
+    return s_ticks;
 }
 
 void Main::SetHooks(const LoopHooks& hooks) {
@@ -445,6 +489,6 @@ void Main::SetLiveInput(bool enabled) {
     s_liveInput = enabled;
 }
 
-void Main::SetFrameRateLimit(double framesPerSecond) {
-    s_frameRateLimit = framesPerSecond > 0.0 ? framesPerSecond : 0.0;
+void Main::SetTickRate(double ticksPerSecond) {
+    s_tickRate = ticksPerSecond > 0.0 ? ticksPerSecond : 0.0;
 }

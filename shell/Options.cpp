@@ -68,12 +68,13 @@ const char* Options::Usage() {
            "Options:\n"
            "  --play FILE        play the input events of a recorded demo (live input is ignored)\n"
            "  --record FILE      record every input event into FILE as a demo\n"
-           "  --frames N         end with exit code 0 right after frame N\n"
-           "  --trace FILE       append one JSON line of game state after every frame\n"
-           "  --screenshot FILE  save the last frame as PNG when --frames ends the run\n"
+           "  --frames N         end with exit code 0 right after tick N\n"
+           "  --trace FILE       append one JSON line of game state after every tick\n"
+           "  --screenshot FILE  save a picture of the last tick as PNG when --frames ends the run\n"
            "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
-           "                     ends one frame after the demo's last event unless --frames is given\n"
-           "  --fps N            wait between frames so at most N frames a second are drawn\n"
+           "                     ends one tick after the demo's last event unless --frames is given\n"
+           "  --fps N            run N ticks a second of real time (unpaced: one tick per frame drawn)\n"
+           "  --headless         run the ticks with no window: with --play, --frames, --trace, --record\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -88,6 +89,10 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
         if (std::strcmp(option, "--version") == 0) {
             std::printf("rinkvane %s\n", RINKVANE_VERSION);
             return Outcome::ExitOk;
+        }
+        if (std::strcmp(option, "--headless") == 0) {
+            headless = true;
+            continue;
         }
         const bool takesValue = std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
                                 std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
@@ -127,6 +132,22 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                             MaxFramesPerSecond, value);
                 return Outcome::ExitError;
             }
+        }
+    }
+    if (headless) {
+        // Without a window nothing is drawn, and nothing waits for the clock.
+        const char* refused = !screenshotFile.empty() ? "--screenshot"
+                              : timedemo              ? "--timedemo"
+                              : framesPerSecond > 0.0 ? "--fps"
+                                                      : nullptr;
+        if (refused != nullptr) {
+            ReportError("--headless draws nothing and runs the ticks as fast as it can: %s cannot go with it",
+                        refused);
+            return Outcome::ExitError;
+        }
+        if (!hasFrameLimit && playFile.empty()) {
+            ReportError("--headless needs an end: give --frames, or --play (it ends after the demo)");
+            return Outcome::ExitError;
         }
     }
     if (!screenshotFile.empty()) {

@@ -20,9 +20,11 @@ public:
     std::string recordFile;
     std::string traceFile;
     std::string screenshotFile;
-    /// End with exit code 0 right after this frame; only when hasFrameLimit.
+    /// End with exit code 0 right after this tick; only when hasFrameLimit.
     unsigned long frameLimit = 0;
     bool hasFrameLimit = false;
-    /// Pace the loop to at most this many frames a second; 0 for no limiter.
+    /// Ticks a second of real time (--fps); 0 for one tick per frame drawn, unpaced.
     double framesPerSecond = 0.0;
+    /// Ticks only, with no window and no OpenGL.
+    bool headless = false;
 };

@@ -28,7 +28,7 @@ bool Session::Prepare() {
         return false;
     ComputeEnd();
     if (m_options.timedemo)
-        m_frameMilliseconds.reserve(m_hasEnd ? std::min<std::size_t>(m_endFrame, DefaultTimedFrames)
+        m_frameMilliseconds.reserve(m_hasEnd ? std::min<std::size_t>(m_endTick, DefaultTimedFrames)
                                              : DefaultTimedFrames);
     return true;
 }
@@ -36,63 +36,103 @@ bool Session::Prepare() {
 void Session::ComputeEnd() {
     if (m_options.hasFrameLimit) {
         m_hasEnd = true;
-        m_endFrame = m_options.frameLimit;
-    } else if (m_options.timedemo) {
-        // One frame after the last event, so the last events show before the end.
+        m_endTick = m_options.frameLimit;
+    } else if (m_options.timedemo || (m_options.headless && !m_options.playFile.empty())) {
+        // One tick after the last event, so the last events take effect before the end.
         m_hasEnd = true;
-        m_endFrame = m_demo.LastFrame() + 1;
+        m_endTick = m_demo.LastFrame() + 1;
     }
 }
 
 int Session::Run() {
+    if (m_options.headless)
+        return RunHeadless();
     LoopHooks hooks;
     hooks.context = this;
-    hooks.frameEnd = &Session::OnFrameEnd;
+    hooks.tick = &Session::OnTick;
+    hooks.tickEnd = &Session::OnTickEnd;
     hooks.deliver = &Session::OnDeliver;
     Main::SetHooks(hooks);
     Main::SetLiveInput(m_options.playFile.empty());
-    Main::SetFrameRateLimit(m_options.framesPerSecond);
+    Main::SetTickRate(m_options.framesPerSecond);
     const int code = Main::Execute();
     if (m_options.timedemo)
         std::printf("%s\n", TimedemoLine().c_str());
     return code;
 }
 
-void Session::OnFrameEnd(void* context, unsigned long frame) {
-    static_cast<Session*>(context)->FrameEnd(frame);
+int Session::RunHeadless() {
+    Game& game = m_window.TheGame();
+    game.Start();
+    TickEnd(0);
+    while (!(m_hasEnd && m_ticks >= m_endTick)) {
+        // What TickEnd queued for this tick, in file order, as the window would deliver it.
+        const std::vector<DemoEvent>& events = m_demo.Events();
+        for (; m_nextEvent < events.size() && events[m_nextEvent].frame <= m_ticks; ++m_nextEvent) {
+            const InputEvent& event = events[m_nextEvent].event;
+            Deliver(event);
+            switch (event.kind) {
+            case InputEvent::Kind::Key:
+                game.OnKeyboard(event.a, event.b != 0);
+                break;
+            case InputEvent::Kind::Button:
+                game.OnMouseButton(event.a, event.b != 0);
+                break;
+            case InputEvent::Kind::Move:
+                game.OnMouseMove(event.a, event.b);
+                break;
+            }
+            if (game.QuitRequested())
+                return 0;
+        }
+        game.Tick();
+        TickEnd(m_ticks + 1);
+    }
+    return 0;
+}
+
+void Session::OnTick(void* context) {
+    static_cast<Session*>(context)->m_window.Tick();
+}
+
+void Session::OnTickEnd(void* context, unsigned long ticks) {
+    static_cast<Session*>(context)->TickEnd(ticks);
 }
 
 void Session::OnDeliver(void* context, const InputEvent& event) {
     static_cast<Session*>(context)->Deliver(event);
 }
 
-void Session::FrameEnd(unsigned long frame) {
+void Session::TickEnd(unsigned long ticks) {
+    m_ticks = ticks;
     const auto now = std::chrono::steady_clock::now();
-    if (frame == 0) {
-        m_firstFrameStart = now;
-    } else {
-        m_trace.Write(frame, m_window);
+    if (ticks > 0) {
+        m_trace.Write(ticks, m_window.TheGame(), m_window.Fps());
         if (m_options.timedemo && m_frameMilliseconds.size() < m_frameMilliseconds.capacity())
             m_frameMilliseconds.push_back(
-                std::chrono::duration<double, std::milli>(now - m_lastFrameEnd).count());
+                std::chrono::duration<double, std::milli>(now - m_lastTickEnd).count());
     }
-    m_lastFrameEnd = now;
+    m_lastTickEnd = now;
 
-    if (m_hasEnd && frame >= m_endFrame) {
-        Main::Quit(0);
+    if (m_hasEnd && ticks >= m_endTick) {
+        // The pass still draws this last tick, and the screenshot is read from the back
+        // buffer just before that frame's swap.
+        if (!m_options.headless) {
+            if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
+                m_window.CaptureNextSwap(m_options.screenshotFile.c_str());
+            Main::Quit(0);
+        }
         return;
     }
-    // The screenshot is read from the back buffer just before the last frame's swap.
-    if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && frame + 1 == m_endFrame)
-        m_window.CaptureNextSwap(m_options.screenshotFile.c_str());
-
+    if (m_options.headless)
+        return;
     const std::vector<DemoEvent>& events = m_demo.Events();
-    while (m_nextEvent < events.size() && events[m_nextEvent].frame <= frame)
+    while (m_nextEvent < events.size() && events[m_nextEvent].frame <= ticks)
         m_window.PostInput(events[m_nextEvent++].event);
 }
 
 void Session::Deliver(const InputEvent& event) {
-    m_recorder.Write(Main::FramesCompleted(), event);
+    m_recorder.Write(m_ticks, event);
 }
 
 std::string Session::TimedemoLine() const {

@@ -11,11 +11,12 @@
 class GameWindow;
 
 /// Drives one run of the game for the command-line options: plays a demo's events
-/// at their frames, records the events the game receives, writes the trace, ends
-/// the run after a number of frames with a screenshot, measures a timedemo and
-/// paces the loop. Input reaches the game only through the window's event queue,
-/// stamped with the frame at which it is delivered, which is what lets a recorded
-/// session replay exactly.
+/// at their ticks, records the events the game receives, writes the trace, ends the
+/// run after a number of ticks with a screenshot of the last one, measures a
+/// timedemo and sets the pace. Input reaches the game only through the window's event
+/// queue (or, headless, straight from the demo), stamped with the number of ticks
+/// completed when it is delivered, which is what lets a recorded session replay
+/// exactly, paced or not.
 class Session {
 public:
     Session(const Options& options, GameWindow& window);
@@ -30,22 +31,26 @@ public:
     std::string TimedemoLine() const;
 
 private:
-    static void OnFrameEnd(void* context, unsigned long frame);
+    static void OnTick(void* context);
+    static void OnTickEnd(void* context, unsigned long ticks);
     static void OnDeliver(void* context, const InputEvent& event);
-    void FrameEnd(unsigned long frame);
+    void TickEnd(unsigned long ticks);
     void Deliver(const InputEvent& event);
-    /// The frame after which the run ends by itself; 0 with hasEnd false for none.
+    /// The tick after which the run ends by itself; 0 with hasEnd false for none.
     void ComputeEnd();
+    /// The ticks alone, with no window: demo events go straight to the game's rules.
+    int RunHeadless();
 
     const Options& m_options;
     GameWindow& m_window;
     Demo m_demo;
     std::size_t m_nextEvent = 0;
+    /// Ticks completed, for stamping recorded events.
+    unsigned long m_ticks = 0;
     DemoRecorder m_recorder;
     TraceWriter m_trace;
     bool m_hasEnd = false;
-    unsigned long m_endFrame = 0;
-    std::chrono::steady_clock::time_point m_lastFrameEnd;
-    std::chrono::steady_clock::time_point m_firstFrameStart;
+    unsigned long m_endTick = 0;
+    std::chrono::steady_clock::time_point m_lastTickEnd;
     std::vector<double> m_frameMilliseconds;
 };

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameWindow.h"
+#include "Game.h"
 #include "Player.h"
 
 namespace {
@@ -10,7 +10,7 @@ nlohmann::json Vector(const Vector3& v) {
     return nlohmann::json::array({v.x, v.y, v.z});
 }
 
-nlohmann::json FlipperState(Flipper& flipper) {
+nlohmann::json FlipperState(const Flipper& flipper) {
     return {{"angle", flipper.Angle()},
             {"strength", flipper.Strength()},
             {"firing", flipper.IsFiring()},
@@ -34,16 +34,16 @@ bool TraceWriter::Open(const std::string& fileName) {
     return m_file.Open(fileName, "a", "trace file");
 }
 
-void TraceWriter::Write(unsigned long frame, GameWindow& window) {
+void TraceWriter::Write(unsigned long tick, const Game& game, float fps) {
     if (m_file.IsOpen())
-        m_file.Write("%s\n", Line(frame, window).c_str());
+        m_file.Write("%s\n", Line(tick, game, fps).c_str());
 }
 
-std::string TraceWriter::Line(unsigned long frame, GameWindow& w) {
+std::string TraceWriter::Line(unsigned long tick, const Game& w, float fps) {
     // nlohmann keeps the object's keys sorted; the order of a line does not matter
     // to a reader, only that every value reads back exactly.
     nlohmann::json state = {
-        {"frame", frame},
+        {"frame", tick},
         {"gameStarted", w.m_gameStarted},
         {"puckCount", w.m_puckCount},
         {"computerArmed", w.m_computerArmed},
@@ -67,12 +67,12 @@ std::string TraceWriter::Line(unsigned long frame, GameWindow& w) {
          {FlipperState(w.m_flipper1), FlipperState(w.m_flipper2), FlipperState(w.m_flipper3),
           FlipperState(w.m_flipper4)}},
         {"parkingSlot", s_parkingSlot},
-        {"fps", w.m_fps},
+        {"fps", fps},
     };
     nlohmann::json pucks = nlohmann::json::array();
     nlohmann::json players = nlohmann::json::array();
     if (w.m_pucks) {
-        for (int i = 0; i < 4; ++i)
+        for (std::uint32_t i = 0; i < MaxPucks; ++i)
             pucks.push_back(PuckState(w.m_pucks[i]));
     }
     if (w.m_players) {

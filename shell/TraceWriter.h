@@ -4,18 +4,19 @@
 
 #include "LineWriter.h"
 
-class GameWindow;
+class Game;
 
-/// Appends one JSON object a line with the game's state after every frame. Numbers
+/// Appends one JSON object a line with the game's state after every tick. Numbers
 /// are written so that they read back to the exact stored value (a float is written
 /// as the double it widens to).
 class TraceWriter {
 public:
     /// Opens the file for appending; false (reported) if it cannot.
     bool Open(const std::string& fileName);
-    void Write(unsigned long frame, GameWindow& window);
+    /// `fps` is the rate of the frames drawn, which is the shell's, not the game's.
+    void Write(unsigned long tick, const Game& game, float fps);
     /// The state as one line of JSON, without the line end.
-    static std::string Line(unsigned long frame, GameWindow& window);
+    static std::string Line(unsigned long tick, const Game& game, float fps);
 
 private:
     LineWriter m_file;

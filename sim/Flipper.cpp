@@ -1,8 +1,5 @@
 #include "Flipper.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 Flipper::Flipper()
     : m_corners{
           Vector3(-0.5, 0.0, 0.0),     // left, top, pivot end
@@ -14,18 +11,7 @@ Flipper::Flipper()
           Vector3(0.25, -1.0, -2.75),  // right, bottom, tip end
           Vector3(0.25, 0.0, -2.75),   // right, top, tip end
       } {
-    m_pivotCylinder = gluNewQuadric();
-    m_tipCylinder = gluNewQuadric();
-    m_pivotCap = gluNewQuadric();
-    m_tipCap = gluNewQuadric();
     ComputeNormals();
-}
-
-Flipper::~Flipper() {
-    gluDeleteQuadric(m_pivotCylinder);
-    gluDeleteQuadric(m_tipCylinder);
-    gluDeleteQuadric(m_pivotCap);
-    gluDeleteQuadric(m_tipCap);
 }
 
 void Flipper::ComputeNormals() {
@@ -44,68 +30,6 @@ void Flipper::ComputeNormals() {
         second.Normalise();
         m_normals[k].Cross(first, second);
     }
-}
-
-namespace {
-
-void SendVertex(const Vector3& normal, const Vector3& corner) {
-    glNormal3f(static_cast<float>(normal.x), static_cast<float>(normal.y), static_cast<float>(normal.z));
-    glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
-}
-
-} // namespace
-
-void Flipper::Draw() const {
-    glPushMatrix();
-    glTranslatef(m_x, m_y, m_z);
-    glRotatef(m_angle, 0.0f, 1.0f, 0.0f);
-    glRotatef(m_yaw, 0.0f, 1.0f, 0.0f);
-
-    // The round ends are turned so their axes point down and span y = 0 to -1.
-    glPushMatrix();
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(m_pivotCylinder, 0.5, 0.5, 1.0, 20, 20);
-    glPopMatrix();
-
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -2.75f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(m_tipCylinder, 0.25, 0.25, 1.0, 20, 20);
-    glPopMatrix();
-
-    // Half discs over the ends: the pivot's faces up on the +z side, the tip's lies
-    // beyond the tip facing down.
-    glPushMatrix();
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_pivotCap, 0.0, 0.5, 20, 20, 90.0, 180.0);
-    glPopMatrix();
-
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -2.75f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_tipCap, 0.0, 0.25, 20, 20, 90.0, 180.0);
-    glPopMatrix();
-
-    // The bar: left side, right side (the left side's normals turned round), top. It has
-    // no bottom and no end faces; the round ends cover them.
-    const Vector3* n = m_normals;
-    const Vector3* c = m_corners;
-    glBegin(GL_QUADS);
-    SendVertex(n[0], c[0]);
-    SendVertex(n[1], c[1]);
-    SendVertex(n[2], c[2]);
-    SendVertex(n[3], c[3]);
-    SendVertex(n[0] * -1.0, c[4]);
-    SendVertex(n[3] * -1.0, c[5]);
-    SendVertex(n[2] * -1.0, c[6]);
-    SendVertex(n[1] * -1.0, c[7]);
-    SendVertex(n[4], c[0]);
-    SendVertex(n[5], c[4]);
-    SendVertex(n[6], c[7]);
-    SendVertex(n[7], c[1]);
-    glEnd();
-
-    glPopMatrix();
 }
 
 void Flipper::StrengthUp() {

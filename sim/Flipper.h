@@ -2,25 +2,20 @@
 
 #include "Vector3.h"
 
-struct GLUquadric;
-
 /// One of the four bats at the board's corners: a tapered bar with rounded ends that turns
 /// about a vertical axis through its pivot. In its own frame the pivot is the origin, the
 /// bar points along -z to its tip at z = -2.75, is 1.0 wide at the pivot and 0.5 at the
 /// tip, its top face at y = 0 and its bottom at y = -1.
 class Flipper {
 public:
-    /// Creates the quadrics (allowed before any GL context exists) and the normals.
+    /// Sets the corners and their normals.
     Flipper();
-    ~Flipper();
     Flipper(const Flipper&) = delete;
     Flipper& operator=(const Flipper&) = delete;
 
     /// Fills the corner normals from the corners: entries 0-3 the left side face's,
     /// 4-7 the top face's.
     void ComputeNormals();
-    /// Draws the untextured bar and its rounded ends; the caller has set the colour.
-    void Draw() const;
 
     void SetFiring(bool firing) { m_firing = firing; }
     /// Starts an upstroke, whatever the flipper was doing.
@@ -63,13 +58,10 @@ public:
     const Vector3* Normals() const { return m_normals; }
     /// Corner point `index` (0-7) of the bar, flipper frame.
     const Vector3& Corner(int index) const { return m_corners[index]; }
+    const Vector3* Corners() const { return m_corners; }
 
 private:
     Vector3 m_normals[8];
-    GLUquadric* m_pivotCylinder = nullptr;
-    GLUquadric* m_tipCylinder = nullptr;
-    GLUquadric* m_pivotCap = nullptr;
-    GLUquadric* m_tipCap = nullptr;
     Vector3 m_corners[8];
     float m_timeStep = 0.1f;
     float m_strength = 0.01f;

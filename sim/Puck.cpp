@@ -1,17 +1,9 @@
 #include "Puck.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 float s_parkingSlot = 20.0f;
 
 Puck::Puck() {
-    m_quadric = gluNewQuadric();
     ResetDirection();
-}
-
-Puck::~Puck() {
-    gluDeleteQuadric(m_quadric);
 }
 
 void Puck::Update() {
@@ -43,31 +35,10 @@ void Puck::Update() {
     m_z = static_cast<float>(m_z + m_direction.z * m_step);
     m_spinAngle = m_spinAngle + m_step;
     m_spinAngle = m_spinAngle + SpinRate() * static_cast<float>(m_spinDirection.x);
-    Draw();
 
     // Held to one radius a frame: above +0.1081 the rule grows every frame until it overflows.
     m_step = ClampStep(nextStep);
     m_spinStep = nextSpinStep;
-}
-
-void Puck::Draw() const {
-    glPushMatrix();
-    glTranslatef(m_x, m_y, m_z);
-    glRotatef(m_spinAngle, 0.0f, 1.0f, 0.0f);
-
-    // Turned so the cylinder's axis points down: the side hangs from m_y to m_y - m_height.
-    glPushMatrix();
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluQuadricTexture(m_quadric, GL_TRUE);
-    gluCylinder(m_quadric, m_radius, m_radius, m_height, 30, 30);
-    glPopMatrix();
-
-    glPushMatrix();
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_quadric, 0.0, m_radius, 30, 30, 0.0, 360.0);
-    glPopMatrix();
-
-    glPopMatrix();
 }
 
 void Puck::SetStart(float x, float z) {

@@ -2,8 +2,6 @@
 
 #include "Vector3.h"
 
-struct GLUquadric;
-
 /// Next free parking point of a puck that has gone into a goal: x = z = this, 20 at
 /// start, one further along for every parked puck placed. Shared by all pucks.
 extern float s_parkingSlot;
@@ -17,17 +15,13 @@ public:
     float m_y = -1.5f;     ///< height of the upper face; never changes
     bool m_parked = false; ///< in a goal and off the table
 
-    /// Creates the quadric (allowed before any GL context exists).
     Puck();
-    ~Puck();
     Puck(const Puck&) = delete;
     Puck& operator=(const Puck&) = delete;
 
-    /// One frame: park, or move, spin, draw and apply friction. The caller has bound
-    /// the puck texture and enabled texturing.
+    /// One tick: park, or move, spin and apply friction. The puck is seen where the move
+    /// leaves it, before any collision of the same tick moves it on.
     void Update();
-    /// Draws the textured side and cap at the current position and spin angle.
-    void Draw() const;
 
     void SetStart(float x, float z);
     /// Back on the table at the start; step, spin and directions are kept.
@@ -82,7 +76,6 @@ private:
     float m_step = 0.01f;
     float m_mass = 2.0f;
     float m_acceleration = 0.0f;
-    GLUquadric* m_quadric = nullptr;
     Vector3 m_direction;     ///< direction of motion, normalised before each move
     Vector3 m_spinDirection; ///< its x scales the drawn spin
     float m_spinAngle = 1.0f;

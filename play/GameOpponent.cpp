@@ -2,7 +2,7 @@
 // its line, then waits until some puck crosses the central band before it fires
 // again. It looks at positions only, never at speed or direction.
 
-#include "GameWindow.h"
+#include "Game.h"
 
 namespace {
 /// A puck at or beyond this x is on the computer's side of its firing line.
@@ -12,7 +12,7 @@ constexpr double BandHighZ = 1.0;
 constexpr double BandLowZ = -1.0;
 } // namespace
 
-void GameWindow::RunComputerOpponent() {
+void Game::RunComputerOpponent() {
     for (std::uint32_t i = 0; i < m_puckCount; ++i) {
         const double x = m_pucks[i].m_x;
         const double z = m_pucks[i].m_z;

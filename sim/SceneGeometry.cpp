@@ -2,7 +2,6 @@
 
 #include "Report.h"
 
-#include <GL/gl.h>
 
 #include <charconv>
 #include <filesystem>
@@ -102,17 +101,6 @@ SceneGeometry::SceneGeometry(const std::string& folder) : m_folder(folder) {
     ReadRoomNormals();
     ReadBoardVertices();
     ReadBoardNormals();
-    m_standLower = gluNewQuadric();
-    m_standUpper = gluNewQuadric();
-}
-
-SceneGeometry::~SceneGeometry() {
-    if (m_standLower != nullptr) {
-        gluDeleteQuadric(m_standLower);
-    }
-    if (m_standUpper != nullptr) {
-        gluDeleteQuadric(m_standUpper);
-    }
 }
 
 void SceneGeometry::Open() {
@@ -231,50 +219,4 @@ void SceneGeometry::ReadBoardNormals() {
         m_boardTexCoords[i][0] = (i % 2 == 0) ? 0.0f : 1.0f;
         m_boardTexCoords[i][1] = BoardPairT[i / 2];
     }
-}
-
-void SceneGeometry::DrawRoom() const {
-    glBegin(GL_QUADS);
-    std::uint32_t corner = 0;
-    for (std::uint32_t j = 0; j < m_roomVertexCount; ++j) {
-        if (corner > 3) {
-            corner = 0;
-        }
-        glNormal3fv(&m_roomNormals[std::size_t{j} * 3]);
-        glTexCoord2fv(m_roomTexCoords[corner]);
-        glVertex4fv(&m_roomVertices[std::size_t{j} * 4]);
-        ++corner;
-    }
-    glEnd();
-}
-
-void SceneGeometry::DrawStand() const {
-    // Lower cone: from radius 0.1 at y = -5 down to radius 5 at y = -10.
-    glPushMatrix();
-    glTranslatef(0.0f, -5.0f, 0.0f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-    gluQuadricTexture(m_standLower, GL_TRUE);
-    gluQuadricNormals(m_standLower, GLU_SMOOTH);
-    gluCylinder(m_standLower, 0.1, 5.0, 5.0, 20, 20);
-    glPopMatrix();
-    // Upper cone: from radius 0.1 at y = -5 up to radius 5 at y = -2.51, just under the board.
-    glPushMatrix();
-    glTranslatef(0.0f, -5.0f, 0.0f);
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-    gluQuadricTexture(m_standUpper, GL_TRUE);
-    gluQuadricNormals(m_standUpper, GLU_SMOOTH);
-    gluCylinder(m_standUpper, 0.1, 5.0, 2.49, 20, 20);
-    glPopMatrix();
-}
-
-void SceneGeometry::DrawBoard() const {
-    glBegin(GL_QUAD_STRIP);
-    for (std::uint32_t i = 0; i < m_boardVertexCount; ++i) {
-        glNormal3fv(&m_boardNormals[std::size_t{i} * 3]);
-        glTexCoord2fv(m_boardTexCoords[i]);
-        glVertex4fv(&m_boardVertices[std::size_t{i} * 4]);
-    }
-    glEnd();
 }

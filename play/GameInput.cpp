@@ -1,12 +1,10 @@
-// Keyboard and mouse. The callbacks run between frames, draw nothing, and only
-// change the window's fields or call operations of the flippers, pucks, players
-// and the window; their effects show in the next frame.
+// Keyboard and mouse. The input rules run between ticks and only change the game's
+// fields or call operations of the flippers, pucks and players; their effects show
+// in the next tick. Full screen and quitting are the shell's to carry out.
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
-#include "GameWindow.h"
+#include "Game.h"
 #include "Player.h"
 
 namespace {
@@ -16,11 +14,9 @@ constexpr float ViewStep = 0.5f;
 constexpr double YawPerPixel = 0.5;
 /// Scene tilt per pixel of a right-button drag, degrees.
 constexpr float PitchPerPixel = 0.05f;
-/// Pucks the window owns; L wraps the count back to 1 past this.
-constexpr std::uint32_t MaxPucks = 4;
 } // namespace
 
-void GameWindow::OnKeyboard(int key, bool down) {
+void Game::OnKeyboard(int key, bool down) {
     if (!down)
         return;
     // tolower is only defined for unsigned char values (and EOF); a demo can hold
@@ -29,9 +25,8 @@ void GameWindow::OnKeyboard(int key, bool down) {
         return;
     switch (std::tolower(key)) {
     case 27:
-        // Anything still buffered (a recording) must reach its file before exit.
-        std::fflush(nullptr);
-        std::exit(0);
+        m_quitRequested = true;
+        break;
     case '1':
         m_light1On = !m_light1On;
         break;
@@ -93,7 +88,8 @@ void GameWindow::OnKeyboard(int key, bool down) {
         m_blendTextures = !m_blendTextures;
         break;
     case 'f':
-        ToggleFullscreen();
+        // The flag follows the requests made, not the window's actual state.
+        m_fullscreen = !m_fullscreen;
         break;
     case 'v':
         m_followPuck = !m_followPuck;
@@ -118,7 +114,7 @@ void GameWindow::OnKeyboard(int key, bool down) {
     }
 }
 
-void GameWindow::OnMouseButton(int button, bool down) {
+void Game::OnMouseButton(int button, bool down) {
     // A release does not stop a stroke: once fired, a flipper runs its stroke.
     if (button == 0) {
         m_leftButtonDown = down;
@@ -131,7 +127,7 @@ void GameWindow::OnMouseButton(int button, bool down) {
     }
 }
 
-void GameWindow::OnMouseMove(int x, int y) {
+void Game::OnMouseMove(int x, int y) {
     // y grows upward, so dragging the pointer up lowers the pitch.
     // The yaw sum is taken in double and stored as float; the pitch is all float.
     if (m_leftButtonDown)
@@ -142,13 +138,13 @@ void GameWindow::OnMouseMove(int x, int y) {
     s_lastMouseY = y;
 }
 
-void GameWindow::ResetPuck(Puck& puck) {
+void Game::ResetPuck(Puck& puck) {
     puck.ReturnToStart();
     puck.SetSpeed(0.0f);
     puck.ResetDirection();
 }
 
-void GameWindow::AddPuck() {
+void Game::AddPuck() {
     // The puck that comes into play is not reset: it goes on from wherever it was
     // left, parked or not. Only the wrap past four places every puck anew.
     ++m_puckCount;
@@ -159,14 +155,14 @@ void GameWindow::AddPuck() {
     m_puckCount = 1;
 }
 
-void GameWindow::RemovePuck() {
+void Game::RemovePuck() {
     if (m_puckCount > 0)
         --m_puckCount;
 }
 
-void GameWindow::ResetPucksAndWinners() {
+void Game::ResetPucksAndWinners() {
     // Only the pucks in play come back; scores stay, so a side still at 5 or more
-    // loses its winner line for one frame only.
+    // loses its winner line for one tick only.
     for (std::uint32_t i = 0; i < m_puckCount; ++i)
         ResetPuck(m_pucks[i]);
     m_players[0].SetWon(false);
@@ -174,13 +170,7 @@ void GameWindow::ResetPucksAndWinners() {
     m_puckCount = 1;
 }
 
-void GameWindow::ResetScores() {
+void Game::ResetScores() {
     m_players[0].ResetScore();
     m_players[1].ResetScore();
-}
-
-void GameWindow::ToggleFullscreen() {
-    // The flag follows the requests made, not the window's actual state.
-    m_fullscreen = !m_fullscreen;
-    SetFullscreen(m_fullscreen);
 }

@@ -1,14 +1,14 @@
-// The stroke drive: every frame each flipper's accumulator moves by its force (in
-// degrees per frame) while it fires or returns.
+// The stroke drive: every tick each flipper's accumulator moves by its force (in
+// degrees per tick) while it fires or returns.
 
-#include "GameWindow.h"
+#include "Game.h"
 
 namespace {
-/// A stroke turns back in the frame its angle first passes this, degrees.
+/// A stroke turns back in the tick its angle first passes this, degrees.
 constexpr float StrokeLimit = 75.0f;
 } // namespace
 
-void GameWindow::DriveStroke(Flipper& flipper, float& accumulator, float step) {
+void Game::DriveStroke(Flipper& flipper, float& accumulator, float step) {
     if (flipper.IsFiring()) {
         accumulator += step;
         flipper.SetAngle(accumulator);
@@ -17,9 +17,9 @@ void GameWindow::DriveStroke(Flipper& flipper, float& accumulator, float step) {
         flipper.SetFiring(false);
         flipper.SetReturning(true);
     }
-    // The frame that passes the limit takes its rise back at once, so the top angle
+    // The tick that passes the limit takes its rise back at once, so the top angle
     // is drawn twice. Fired again while returning, rise and fall cancel for one
-    // frame and the upstroke resumes.
+    // tick and the upstroke resumes.
     if (flipper.IsReturning()) {
         if (flipper.IsFiring())
             flipper.SetReturning(false);
@@ -35,7 +35,7 @@ void GameWindow::DriveStroke(Flipper& flipper, float& accumulator, float step) {
     }
 }
 
-void GameWindow::DriveFlippers() {
+void Game::DriveFlippers() {
     DriveStroke(m_flipper1, m_strokeAngle[0], m_flipperForce[0]);
     DriveStroke(m_flipper4, m_strokeAngle[3], m_flipperForce[3]);
     DriveStroke(m_flipper2, m_strokeAngle[1], m_flipperForce[1]);

@@ -1,22 +1,20 @@
 #pragma once
 
-#include <GL/glu.h>
-
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
 
-/// The fixed scenery: the room around the table, the board (playing surface and side
-/// walls) and the two-cone stand under it. Room and board are read once, at
-/// construction, from four text files; the stand is two GLU cones.
+/// The fixed scenery's data: the room around the table and the board (playing surface
+/// and side walls), read once, at construction, from four text files. The renderer
+/// draws them (with the stand, which has no data of its own); the game reads the board.
 ///
 /// The board is also the playing field's definition. It is a quad strip of exactly 16
 /// vertices (8 pairs, even vertex at the low-x end, odd at the high-x end); the
 /// collision world reads vertices 4-5 (wall on the +z side), 10-11 (wall on the -z
 /// side), the z of 7 and 9 (goal mouth bounds) and the x of 8 and 7 (goal lines).
 ///
-/// Construction makes no OpenGL call (it runs before a context exists). Bad data never
+/// Bad data never
 /// stops the start: a missing, short or malformed file, a board count other than 16 or
 /// a count larger than its file could hold is reported once through ReportError naming
 /// the file; the piece is then left empty (count 0), or for a short or malformed file
@@ -35,18 +33,8 @@ public:
     /// Reads the four files from `folder` ("" is the working directory; a "/" is put
     /// between the folder and the file name when the folder does not end in one).
     explicit SceneGeometry(const std::string& folder);
-    ~SceneGeometry();
     SceneGeometry(const SceneGeometry&) = delete;
     SceneGeometry& operator=(const SceneGeometry&) = delete;
-
-    /// The room's quads, each showing the whole bound picture once. The caller has bound
-    /// the corridor texture and enabled texturing and lighting.
-    void DrawRoom() const;
-    /// Two open cones meeting at their narrow ends at y = -5: one down to y = -10, one
-    /// up to y = -2.51, just under the board. The caller has bound the art texture.
-    void DrawStand() const;
-    /// The board's quad strip. The caller has bound the board texture.
-    void DrawBoard() const;
 
     std::uint32_t BoardVertexCount() const { return m_boardVertexCount; }
     /// 4 floats per vertex: x, y, z, w.
@@ -60,6 +48,8 @@ public:
     const float* RoomVertices() const { return m_roomVertices.get(); }
     /// 3 floats per room vertex.
     const float* RoomNormals() const { return m_roomNormals.get(); }
+    /// (s, t) of the four corners of every room quad, in drawing order.
+    const float* RoomTexCoords() const { return &m_roomTexCoords[0][0]; }
 
 private:
     void Open();
@@ -88,8 +78,6 @@ private:
     std::unique_ptr<float[]> m_boardNormals;
     float m_roomTexCoords[4][2] = {};
     float m_boardTexCoords[BoardVertexTotal][2] = {};
-    GLUquadric* m_standLower = nullptr;
-    GLUquadric* m_standUpper = nullptr;
 
     /// Put before each file name: "" or a folder ending in "/".
     std::string m_folder;

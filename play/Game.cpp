@@ -1,0 +1,216 @@
+// The game's start and its tick. A tick takes the steps of one frame that change the
+// game, in the frame's order and with its numbers; what the frame shows of them is
+// noted in the tick's view for the renderer.
+
+#include "Game.h"
+
+#include <cstring>
+
+#include "FlipperMass.h"
+#include "Player.h"
+
+int s_lastMouseX = 0;
+int s_lastMouseY = 0;
+
+Game::Game() = default;
+
+Game::~Game() {
+    delete[] m_pucks;
+    delete[] m_players;
+}
+
+void Game::Start() {
+    m_light4On = true;
+    m_light3On = true;
+    m_light2On = true;
+    m_light1On = true;
+
+    m_viewZ = 0.0f;
+    m_viewY = 0.0f;
+    m_yaw = 0.0f;
+    m_pitch = 10.0f;
+
+    // Start grid: three pucks along x = 2.5 from z = -3 in steps of 2.5, the fourth
+    // at (0, -3). The loop also stops should a fall below -2.5.
+    m_puckCount = 1;
+    m_pucks = new Puck[MaxPucks];
+    float a = 2.5f;
+    float b = -3.0f;
+    for (std::uint32_t i = 0; i < MaxPucks && a >= -2.5f; ++i) {
+        m_pucks[i].SetStart(a, b);
+        b += 2.5f;
+        if (b > 2.0f) {
+            b = -3.0f;
+            a -= 2.5f;
+        }
+    }
+
+    for (float& angle : m_strokeAngle)
+        angle = 0.0f;
+    m_blendTextures = false;
+    m_fullscreen = false;
+    m_computerArmed = true;
+
+    m_players = new Player[2];
+    m_players[0].SetName("COMPUTER");
+    m_players[1].SetName("USER");
+
+    m_gameStarted = false;
+    m_followPuck = false;
+    m_wireframe = false;
+    m_introY = -10.0f;
+    m_introZ = -40.0f;
+}
+
+void Game::Tick() {
+    ComputeForces();
+    DriveFlippers();
+    GlideIntro();
+    FollowPuck();
+    for (TickView::PuckPose& pose : m_view.pucks)
+        pose.shown = false;
+    if (m_gameStarted)
+        PlayOneTick();
+    PlaceFlippers();
+    RefreshWinners();
+}
+
+void Game::ComputeForces() {
+    Flipper* flippers[4] = {&m_flipper1, &m_flipper2, &m_flipper3, &m_flipper4};
+    for (int k = 0; k < 4; ++k)
+        m_flipperForce[k] = flippers[k]->Force() * FlipperMass();
+}
+
+void Game::GlideIntro() {
+    m_view.introShown = !m_followPuck;
+    m_view.introY = m_introY;
+    m_view.introZ = m_introZ;
+    // The glide goes on in follow mode too; the new values show next tick.
+    if (m_introY < -1.0f)
+        m_introY += 0.1f;
+    if (m_introZ < -20.0f)
+        m_introZ += 0.1f;
+}
+
+void Game::FollowPuck() {
+    m_view.followed = m_followPuck;
+    if (!m_followPuck)
+        return;
+    const Puck& first = m_pucks[0];
+    if (first.m_parked)
+        m_followPuck = false;
+    // The camera still follows in the tick in which following ends.
+    m_view.followX = 2.0f * first.Radius() - first.m_x;
+    m_view.followZ = -first.m_z;
+}
+
+void Game::PlayOneTick() {
+    // Each puck's board contacts are resolved before its flipper contacts, on the
+    // position its own update has just advanced; pucks meet each other last.
+    for (std::uint32_t i = 0; i < m_puckCount; ++i) {
+        Puck& puck = m_pucks[i];
+        TickView::PuckPose& pose = m_view.pucks[i];
+        pose.shown = !puck.m_parked;
+        puck.Update();
+        pose.x = puck.m_x;
+        pose.z = puck.m_z;
+        pose.spinAngle = puck.SpinAngle();
+        m_collisionWorld.CollideWithBoard(m_scene, puck, m_players);
+        m_collisionWorld.CollideWithFlippers(m_flipper1, m_flipper2, m_flipper3, m_flipper4, puck);
+    }
+    m_collisionWorld.CollidePucks(m_pucks, m_puckCount);
+    RunComputerOpponent();
+}
+
+void Game::PlaceFlippers() {
+    // Flippers 2 and 4 are shown with their angle negated so every stroke swings its
+    // tip toward the middle of the board. The negated angle is kept: the next tick's
+    // stroke drive starts from it, and the collision tests above have already seen
+    // the angle the stroke drive gave.
+    m_flipper1.SetPosition(4.5f, -1.5f, 4.5f);
+    m_flipper2.SetPosition(-4.5f, -1.5f, 4.5f);
+    m_flipper2.SetAngle(-m_flipper2.Angle());
+    m_flipper3.SetPosition(-4.5f, -1.5f, -4.5f);
+    m_flipper3.SetYaw(-180.0f);
+    m_flipper4.SetPosition(4.5f, -1.5f, -4.5f);
+    m_flipper4.SetAngle(-m_flipper4.Angle());
+    m_flipper4.SetYaw(-180.0f);
+}
+
+void Game::RefreshWinners() {
+    // Refreshed after the panel has shown the flags, so a win shows from the tick
+    // after the point that made it.
+    for (int i = 0; i < 2; ++i) {
+        m_view.wonShown[i] = m_players[i].HasWon();
+        m_players[i].SetWon(m_players[i].Score() >= Player::WinningScore);
+    }
+}
+
+namespace {
+
+/// FNV-1a over the bytes of each value in turn.
+class StateHash {
+public:
+    explicit StateHash(std::uint64_t seed) : m_hash(seed) {}
+    template <typename T> StateHash& operator<<(const T& value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (unsigned char byte : bytes) {
+            m_hash ^= byte;
+            m_hash *= 1099511628211ull;
+        }
+        return *this;
+    }
+    StateHash& operator<<(const char* text) {
+        for (; *text != '\0'; ++text)
+            *this << *text;
+        return *this << '\0';
+    }
+    std::uint64_t Value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash;
+};
+
+void HashFlipper(StateHash& h, const Flipper& flipper) {
+    h << flipper.Angle() << flipper.Strength() << flipper.IsFiring() << flipper.IsReturning();
+}
+
+void HashVector(StateHash& h, const Vector3& v) {
+    h << v.x << v.y << v.z;
+}
+
+} // namespace
+
+std::uint64_t HashGameState(const Game& g, std::uint64_t seed) {
+    // The trace's fields but the frame rate, in the trace's own key order. A field
+    // joins only by a deliberate change of the pinned values that tests keep.
+    StateHash h(seed);
+    h << g.m_blendTextures << g.m_computerArmed;
+    for (float force : g.m_flipperForce)
+        h << force;
+    HashFlipper(h, g.m_flipper1);
+    HashFlipper(h, g.m_flipper2);
+    HashFlipper(h, g.m_flipper3);
+    HashFlipper(h, g.m_flipper4);
+    h << g.m_followPuck << g.m_fullscreen << g.m_gameStarted << g.m_introY << g.m_introZ;
+    h << s_lastMouseX << s_lastMouseY << g.m_leftButtonDown;
+    h << g.m_light1On << g.m_light2On << g.m_light3On << g.m_light4On;
+    h << s_parkingSlot << g.m_pitch;
+    if (g.m_players != nullptr)
+        for (int i = 0; i < 2; ++i)
+            h << g.m_players[i].Name() << g.m_players[i].Score() << g.m_players[i].HasWon();
+    h << g.m_puckCount;
+    if (g.m_pucks != nullptr)
+        for (std::uint32_t i = 0; i < MaxPucks; ++i) {
+            const Puck& p = g.m_pucks[i];
+            h << p.m_x << p.m_z << p.m_parked << p.Step() << p.LastSpeed() << p.SpinStep() << p.SpinAngle();
+            HashVector(h, p.Direction());
+            HashVector(h, p.SpinDirection());
+        }
+    h << g.m_rightButtonDown;
+    for (float angle : g.m_strokeAngle)
+        h << angle;
+    h << g.m_viewY << g.m_viewZ << g.m_wireframe << g.m_yaw;
+    return h.Value();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CollisionWorld.h"
+#include "Flipper.h"
+#include "Puck.h"
+#include "SceneGeometry.h"
+
+class Player;
+
+/// The last pointer position passed to OnMouseMove, in window pixels (y from the
+/// bottom edge); 0 at program start. A drag turns the view by the difference.
+extern int s_lastMouseX;
+extern int s_lastMouseY;
+
+/// Pucks the game owns; only the first m_puckCount take part in play.
+constexpr std::uint32_t MaxPucks = 4;
+
+/// Where and how the renderer shows one tick. The tick fills it in as it goes, since
+/// some things are seen in the middle of their update or with a value the same tick
+/// changes afterwards; everything else the renderer reads from the game as the tick
+/// left it.
+struct TickView {
+    /// Where one puck was seen: after its move, before its collisions.
+    struct PuckPose {
+        bool shown = false; ///< in play and on the table when its update ran
+        float x = 0.0f;
+        float z = 0.0f;
+        float spinAngle = 0.0f; ///< degrees about y
+    };
+
+    /// The intro glide's translation, made only while the camera does not follow.
+    bool introShown = false;
+    float introY = 0.0f;
+    float introZ = 0.0f;
+    /// Follow mode's turn and translation (2r - x, 0, -z) of the first puck; made in
+    /// the tick in which following ends too.
+    bool followed = false;
+    float followX = 0.0f;
+    float followZ = 0.0f;
+    PuckPose pucks[MaxPucks];
+    /// The winner lines as the panel shows them, before this tick refreshes the flags.
+    bool wonShown[2] = {};
+};
+
+/// The whole game: its state and one tick at a time, with no window, no OpenGL and no
+/// clock. A tick is one fixed step of every motion; input changes the state only
+/// between ticks, through the three input operations. Fields are in the order of the
+/// game's data model; a field that neither the constructor nor Start sets starts at
+/// zero. The shell, the trace and the tests read and write them directly.
+///
+/// The class is split by subsystem: the tick in play/Game.cpp, the strokes in
+/// sim/GameStrokes.cpp, the input rules and the computer opponent in play/.
+class Game {
+public:
+    /// Reads the four geometry files from the working directory (reported when bad).
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// The start values: switches, view, pucks on their grid, players named.
+    void Start();
+    /// One fixed step of the game.
+    void Tick();
+
+    void OnMouseButton(int button, bool down);
+    void OnMouseMove(int x, int y);
+    void OnKeyboard(int key, bool down);
+
+    /// One tick of all four strokes, with this tick's forces as their steps.
+    void DriveFlippers();
+    /// One tick of one stroke: `accumulator` is the flipper's stroke angle in
+    /// degrees, `step` its angle step in degrees per tick.
+    void DriveStroke(Flipper& flipper, float& accumulator, float step);
+    /// The computer's reflex: fires flipper 2 or 3 at a puck in its firing zones.
+    void RunComputerOpponent();
+
+    /// What the last tick showed where.
+    const TickView& View() const { return m_view; }
+    /// Escape was pressed: the shell ends the run.
+    bool QuitRequested() const { return m_quitRequested; }
+
+    bool m_light1On = false;
+    bool m_light2On = false;
+    bool m_light3On = false;
+    bool m_light4On = false;
+    SceneGeometry m_scene;
+    /// View translations along z and y, world units; keys move them by 0.5.
+    float m_viewZ = 0.0f;
+    float m_viewY = 0.0f;
+    /// Table turn about y and scene tilt about x, degrees.
+    float m_yaw = 0.0f;
+    float m_pitch = 0.0f;
+    bool m_leftButtonDown = false;
+    bool m_rightButtonDown = false;
+    bool m_blendTextures = false;
+    /// The full-screen state last asked for; the shell makes the window follow it.
+    bool m_fullscreen = false;
+    Flipper m_flipper1;
+    Flipper m_flipper2;
+    Flipper m_flipper3;
+    Flipper m_flipper4;
+    CollisionWorld m_collisionWorld;
+    /// MaxPucks pucks from Start on; only the first m_puckCount take part in play.
+    Puck* m_pucks = nullptr;
+    std::uint32_t m_puckCount = 0;
+    /// [0] "COMPUTER", [1] "USER".
+    Player* m_players = nullptr;
+    /// Force of flipper k+1 at index k: FlipperMass times Flipper::Force, 3.0 at the
+    /// start strength; it is also that stroke's step in degrees per tick.
+    float m_flipperForce[4] = {};
+    bool m_computerArmed = false;
+    /// Stroke angle accumulators, degrees, one per flipper.
+    float m_strokeAngle[4] = {};
+    bool m_gameStarted = false;
+    bool m_followPuck = false;
+    bool m_wireframe = false;
+    /// Intro glide translations; they rise by 0.1 a tick to about -1 and -20.
+    float m_introY = 0.0f;
+    float m_introZ = 0.0f;
+
+private:
+    // Steps of the tick, in the order Tick takes them.
+    void ComputeForces();
+    void GlideIntro();
+    void FollowPuck();
+    void PlayOneTick();
+    void PlaceFlippers();
+    void RefreshWinners();
+
+    // Input.
+    void ResetPuck(Puck& puck);
+    void AddPuck();
+    void RemovePuck();
+    void ResetPucksAndWinners();
+    void ResetScores();
+
+    TickView m_view;
+    bool m_quitRequested = false;
+};
+
+/// A 64-bit hash of every field the trace shows but the frame rate, in a fixed order:
+/// two runs with the same hash after every tick played the same game.
+std::uint64_t HashGameState(const Game& game, std::uint64_t hash = 14695981039346656037ull);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <GL/glu.h>
+
+#include "Game.h"
+#include "Light.h"
+#include "Material.h"
+#include "Texture.h"
+
+class Flipper;
+class GLWindow;
+class SceneGeometry;
+
+/// Draws one tick of the game into the window: the main view with the room, the
+/// board on its stand, the pucks, the flippers, the light markers and the labels, and
+/// the text panel at the right edge. It reads the game and changes none of it; the
+/// lights, the material, the textures and the round shapes are its own.
+class Renderer {
+public:
+    /// Makes no OpenGL call (it runs before a context exists); creates the quadrics.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The projection, the fixed OpenGL state and the lights' colours; the context
+    /// is current.
+    void SetUp();
+    /// Reads the four pictures into their textures; the context is current.
+    void LoadTextures();
+    /// One frame of the last tick, up to the buffer swap. `fps` is the rate of the
+    /// frames drawn before this one.
+    void Draw(const Game& game, float fps, GLWindow& window);
+
+private:
+    // Steps of the frame, in the order Draw takes them.
+    void DrawStartPrompt(const Game& game);
+    void PlaceCamera(const Game& game);
+    void PlaceLights(const Game& game);
+    void DrawRoom(const Game& game);
+    void SetGoldMaterial();
+    void DrawLabels();
+    void DrawTableAndPucks(const Game& game);
+    void DrawPuck(const Puck& puck, const TickView::PuckPose& pose);
+    void DrawFlipper(const Flipper& flipper);
+    void SetDefaultMaterial();
+    void DrawForceLines(const Game& game);
+    void DrawStatusPanel(const Game& game, float fps);
+    /// A side's name, score and, once it has won, its winner line, from `topRow` down.
+    void DrawSide(const char* label, const char* name, unsigned score, bool won, float topRow);
+    void DrawRoomQuads(const SceneGeometry& scene);
+    void DrawStand();
+    void DrawBoard(const SceneGeometry& scene);
+    /// Sets the colour, then the raster position (which latches the colour), then
+    /// draws the text.
+    void Text(float r, float g, float b, float x, float y, float z, const char* format, ...)
+        __attribute__((format(printf, 8, 9)));
+
+    Light m_light1;
+    Light m_light2;
+    Light m_light3;
+    Light m_light4;
+    Light m_spotLight;
+    Texture m_corridorTexture;
+    Texture m_puckTexture;
+    Texture m_artTexture;
+    Texture m_boardTexture;
+    Material m_material;
+    GLUquadric* m_puckQuadric = nullptr;
+    GLUquadric* m_flipperQuadric = nullptr;
+    GLUquadric* m_standQuadric = nullptr;
+    /// The window being drawn into, for its bitmap text; set only during Draw.
+    GLWindow* m_window = nullptr;
+};
