@@ -37,14 +37,14 @@ public:
 
 using Clock = std::chrono::steady_clock;
 
-/// Frame times between consecutive frameEnd hooks, kept in storage made up front.
+/// Frame times between consecutive tickEnd hooks (one tick and one frame a pass, unpaced), kept in storage made up front.
 struct FrameClock {
     unsigned long frames = 0;
     std::vector<double> milliseconds;
     Clock::time_point last;
 };
 
-void OnFrameEnd(void* context, unsigned long frame) {
+void OnTickEnd(void* context, unsigned long frame) {
     FrameClock& clock = *static_cast<FrameClock*>(context);
     const Clock::time_point now = Clock::now();
     if (frame > 0) {
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     FloorWindow window;
     LoopHooks hooks;
     hooks.context = &clock;
-    hooks.frameEnd = OnFrameEnd;
+    hooks.tickEnd = OnTickEnd;
     Main::SetHooks(hooks);
     const int code = Main::Execute();
     if (code != 0 || clock.milliseconds.empty()) {

@@ -1,4 +1,4 @@
-// The keyboard and the mouse, as the platform delivers them to the window.
+// The keyboard and the mouse, as the platform delivers them to the game.
 
 #include <functional>
 #include <string>
@@ -10,10 +10,10 @@ namespace {
 
 using Controls = GameFixture;
 
-/// What one key of the table does, seen from the window's fields.
+/// What one key of the table does, seen from the game's fields.
 struct KeyRow {
     char key; // upper-case letter or digit
-    std::function<float(GameWindow&)> read;
+    std::function<float(Game&)> read;
     float before;
     float after;
 };
@@ -24,27 +24,27 @@ float B(bool b) {
 
 std::vector<KeyRow> KeyTable() {
     return {
-        {'1', [](GameWindow& w) { return B(w.m_light1On); }, 1, 0},
-        {'2', [](GameWindow& w) { return B(w.m_light2On); }, 1, 0},
-        {'9', [](GameWindow& w) { return B(w.m_light3On); }, 1, 0},
-        {'0', [](GameWindow& w) { return B(w.m_light4On); }, 1, 0},
-        {'3', [](GameWindow& w) { return B(w.m_flipper1.IsFiring()); }, 0, 1},
-        {'4', [](GameWindow& w) { return B(w.m_flipper4.IsFiring()); }, 0, 1},
-        {'5', [](GameWindow& w) { return w.m_flipper1.Strength(); }, 0.01f, 0.011f},
-        {'6', [](GameWindow& w) { return w.m_flipper2.Strength(); }, 0.01f, 0.011f},
-        {'7', [](GameWindow& w) { return w.m_flipper3.Strength(); }, 0.01f, 0.011f},
-        {'8', [](GameWindow& w) { return w.m_flipper4.Strength(); }, 0.01f, 0.011f},
-        {'A', [](GameWindow& w) { return w.m_viewZ; }, 0, 0.5f},
-        {'S', [](GameWindow& w) { return w.m_viewZ; }, 0, -0.5f},
-        {'Z', [](GameWindow& w) { return w.m_viewY; }, 0, 0.5f},
-        {'X', [](GameWindow& w) { return w.m_viewY; }, 0, -0.5f},
-        {'B', [](GameWindow& w) { return B(w.m_gameStarted); }, 0, 1},
-        {'C', [](GameWindow& w) { return B(w.m_blendTextures); }, 0, 1},
-        {'F', [](GameWindow& w) { return B(w.m_fullscreen); }, 0, 1},
-        {'V', [](GameWindow& w) { return B(w.m_followPuck); }, 0, 1},
-        {'N', [](GameWindow& w) { return B(w.m_wireframe); }, 0, 1},
-        {'L', [](GameWindow& w) { return static_cast<float>(w.m_puckCount); }, 1, 2},
-        {'M', [](GameWindow& w) { return static_cast<float>(w.m_puckCount); }, 1, 0},
+        {'1', [](Game& w) { return B(w.m_light1On); }, 1, 0},
+        {'2', [](Game& w) { return B(w.m_light2On); }, 1, 0},
+        {'9', [](Game& w) { return B(w.m_light3On); }, 1, 0},
+        {'0', [](Game& w) { return B(w.m_light4On); }, 1, 0},
+        {'3', [](Game& w) { return B(w.m_flipper1.IsFiring()); }, 0, 1},
+        {'4', [](Game& w) { return B(w.m_flipper4.IsFiring()); }, 0, 1},
+        {'5', [](Game& w) { return w.m_flipper1.Strength(); }, 0.01f, 0.011f},
+        {'6', [](Game& w) { return w.m_flipper2.Strength(); }, 0.01f, 0.011f},
+        {'7', [](Game& w) { return w.m_flipper3.Strength(); }, 0.01f, 0.011f},
+        {'8', [](Game& w) { return w.m_flipper4.Strength(); }, 0.01f, 0.011f},
+        {'A', [](Game& w) { return w.m_viewZ; }, 0, 0.5f},
+        {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f},
+        {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f},
+        {'X', [](Game& w) { return w.m_viewY; }, 0, -0.5f},
+        {'B', [](Game& w) { return B(w.m_gameStarted); }, 0, 1},
+        {'C', [](Game& w) { return B(w.m_blendTextures); }, 0, 1},
+        {'F', [](Game& w) { return B(w.m_fullscreen); }, 0, 1},
+        {'V', [](Game& w) { return B(w.m_followPuck); }, 0, 1},
+        {'N', [](Game& w) { return B(w.m_wireframe); }, 0, 1},
+        {'L', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 2},
+        {'M', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 0},
     };
 }
 
@@ -55,11 +55,11 @@ TEST_F(Controls, EveryKeyOfTheTableActsAlikeInBothCasesAndNotOnKeyUp) {
             SCOPED_TRACE(std::string("key ") + row.key + " code " + std::to_string(code));
             TearDown();
             SetUp();
-            ASSERT_FLOAT_EQ(row.read(*window), row.before);
-            window->OnKeyboard(code, false);
-            EXPECT_FLOAT_EQ(row.read(*window), row.before) << "a key-up must do nothing";
-            window->OnKeyboard(code, true);
-            EXPECT_NEAR(row.read(*window), row.after, 1e-6);
+            ASSERT_FLOAT_EQ(row.read(*game), row.before);
+            game->OnKeyboard(code, false);
+            EXPECT_FLOAT_EQ(row.read(*game), row.before) << "a key-up must do nothing";
+            game->OnKeyboard(code, true);
+            EXPECT_NEAR(row.read(*game), row.after, 1e-6);
         }
     }
 }
@@ -67,55 +67,45 @@ TEST_F(Controls, EveryKeyOfTheTableActsAlikeInBothCasesAndNotOnKeyUp) {
 TEST_F(Controls, StrengthDownKeysStopAtTheLowestStrength) {
     Key('5');
     Key('T');
-    EXPECT_NEAR(window->m_flipper1.Strength(), 0.01f, 1e-9);
+    EXPECT_NEAR(game->m_flipper1.Strength(), 0.01f, 1e-9);
     for (char key : {'T', 'Y', 'U', 'I'})
         Key(key);
-    for (Flipper* f : {&window->m_flipper1, &window->m_flipper2, &window->m_flipper3, &window->m_flipper4})
+    for (Flipper* f : {&game->m_flipper1, &game->m_flipper2, &game->m_flipper3, &game->m_flipper4})
         EXPECT_FLOAT_EQ(f->Strength(), 0.01f);
 }
 
 TEST_F(Controls, TogglesFlipBackOnTheSecondPress) {
     Key('N');
     Key('n');
-    EXPECT_FALSE(window->m_wireframe);
+    EXPECT_FALSE(game->m_wireframe);
     Key('1');
     Key('1');
-    EXPECT_TRUE(window->m_light1On);
+    EXPECT_TRUE(game->m_light1On);
 }
 
 TEST_F(Controls, KeysWithoutARowAndCodesOutsideTheKeySetDoNothing) {
-    // Snapshot the whole window state as the trace does, press, compare.
-    auto state = [&] {
-        return std::vector<float>{B(window->m_light1On),
-                                  window->m_viewZ,
-                                  window->m_viewY,
-                                  static_cast<float>(window->m_puckCount),
-                                  B(window->m_gameStarted),
-                                  B(window->m_wireframe),
-                                  window->m_flipper1.Strength(),
-                                  B(window->m_flipper1.IsFiring()),
-                                  B(window->m_fullscreen)};
-    };
-    const std::vector<float> before = state();
+    // The whole game state as the trace shows it, before and after.
+    const std::uint64_t before = HashGameState(*game);
     // 'D', 'Q', space, Enter, 'p'+256 (beyond a byte), negatives, a huge code, and
     // 112+256: a function key as the platform passes it must not act as 'P'.
     for (int code :
          {int('D'), int('Q'), int('d'), int(' '), 13, 'P' + 256, 112 + 256, -1, -200, 1 << 30, 256})
         Key(code);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(HashGameState(*game), before);
+    EXPECT_FALSE(game->QuitRequested());
 }
 
 TEST_F(Controls, AddingPucksWrapsPastFourAndPlacesEveryPuckAnew) {
-    Puck* p = window->m_pucks;
+    Puck* p = game->m_pucks;
     p[0].m_x = 7.0f;
     p[0].SetSpeed(0.5f);
     Key('L');
     Key('L');
     Key('L');
-    EXPECT_EQ(window->m_puckCount, 4u);
+    EXPECT_EQ(game->m_puckCount, 4u);
     EXPECT_FLOAT_EQ(p[0].m_x, 7.0f) << "L below the wrap only changes the count";
     Key('L');
-    EXPECT_EQ(window->m_puckCount, 1u);
+    EXPECT_EQ(game->m_puckCount, 1u);
     const float starts[4][2] = {{2.5f, -3.0f}, {2.5f, -0.5f}, {2.5f, 2.0f}, {0.0f, -3.0f}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(p[i].m_x, starts[i][0]);
@@ -127,92 +117,92 @@ TEST_F(Controls, AddingPucksWrapsPastFourAndPlacesEveryPuckAnew) {
 }
 
 TEST_F(Controls, RemovingStopsAtZeroAndTheReturningPuckKeepsItsState) {
-    window->m_pucks[0].m_x = -3.0f;
-    window->m_pucks[0].m_parked = true;
+    game->m_pucks[0].m_x = -3.0f;
+    game->m_pucks[0].m_parked = true;
     Key('M');
     Key('M');
-    EXPECT_EQ(window->m_puckCount, 0u);
+    EXPECT_EQ(game->m_puckCount, 0u);
     Key('L');
-    EXPECT_EQ(window->m_puckCount, 1u);
-    EXPECT_FLOAT_EQ(window->m_pucks[0].m_x, -3.0f);
-    EXPECT_TRUE(window->m_pucks[0].m_parked);
+    EXPECT_EQ(game->m_puckCount, 1u);
+    EXPECT_FLOAT_EQ(game->m_pucks[0].m_x, -3.0f);
+    EXPECT_TRUE(game->m_pucks[0].m_parked);
 }
 
 TEST_F(Controls, ResetBringsBackOnlyThePucksInPlayAndClearsWinnersNotScores) {
-    Puck* p = window->m_pucks;
+    Puck* p = game->m_pucks;
     Key('L'); // two in play
     for (int i = 0; i < 3; ++i) {
         p[i].m_x = 9.0f;
         p[i].m_parked = true;
     }
     for (int i = 0; i < 6; ++i)
-        window->m_players[0].AddPoint();
-    window->m_players[0].SetWon(true);
-    window->m_players[1].SetWon(true);
+        game->m_players[0].AddPoint();
+    game->m_players[0].SetWon(true);
+    game->m_players[1].SetWon(true);
     Key('P');
-    EXPECT_EQ(window->m_puckCount, 1u);
+    EXPECT_EQ(game->m_puckCount, 1u);
     EXPECT_FLOAT_EQ(p[0].m_x, 2.5f);
     EXPECT_FALSE(p[1].m_parked);
     EXPECT_FLOAT_EQ(p[2].m_x, 9.0f) << "a puck out of play keeps its state";
     EXPECT_TRUE(p[2].m_parked);
-    EXPECT_FALSE(window->m_players[0].HasWon());
-    EXPECT_FALSE(window->m_players[1].HasWon());
-    EXPECT_EQ(window->m_players[0].Score(), 6u);
+    EXPECT_FALSE(game->m_players[0].HasWon());
+    EXPECT_FALSE(game->m_players[1].HasWon());
+    EXPECT_EQ(game->m_players[0].Score(), 6u);
 }
 
 TEST_F(Controls, ResetScoresZeroesBothSides) {
-    window->m_players[0].AddPoint();
-    window->m_players[1].AddPoint();
+    game->m_players[0].AddPoint();
+    game->m_players[1].AddPoint();
     Key('R');
-    EXPECT_EQ(window->m_players[0].Score(), 0u);
-    EXPECT_EQ(window->m_players[1].Score(), 0u);
+    EXPECT_EQ(game->m_players[0].Score(), 0u);
+    EXPECT_EQ(game->m_players[1].Score(), 0u);
 }
 
 TEST_F(Controls, LeftDragTurnsTheTableHalfADegreePerPixel) {
-    window->OnMouseMove(100, 300); // no button: only the last position changes
-    EXPECT_EQ(window->m_yaw, 0.0f);
-    window->OnMouseButton(0, true);
-    EXPECT_TRUE(window->m_flipper1.IsFiring());
-    window->OnMouseMove(110, 300);
-    EXPECT_FLOAT_EQ(window->m_yaw, 5.0f);
-    window->OnMouseMove(104, 290); // left by 6: back 3 degrees; no pitch without the right button
-    EXPECT_FLOAT_EQ(window->m_yaw, 2.0f);
-    EXPECT_FLOAT_EQ(window->m_pitch, 10.0f);
-    window->OnMouseButton(0, false);
-    window->OnMouseMove(300, 300);
-    EXPECT_FLOAT_EQ(window->m_yaw, 2.0f);
+    game->OnMouseMove(100, 300); // no button: only the last position changes
+    EXPECT_EQ(game->m_yaw, 0.0f);
+    game->OnMouseButton(0, true);
+    EXPECT_TRUE(game->m_flipper1.IsFiring());
+    game->OnMouseMove(110, 300);
+    EXPECT_FLOAT_EQ(game->m_yaw, 5.0f);
+    game->OnMouseMove(104, 290); // left by 6: back 3 degrees; no pitch without the right button
+    EXPECT_FLOAT_EQ(game->m_yaw, 2.0f);
+    EXPECT_FLOAT_EQ(game->m_pitch, 10.0f);
+    game->OnMouseButton(0, false);
+    game->OnMouseMove(300, 300);
+    EXPECT_FLOAT_EQ(game->m_yaw, 2.0f);
     EXPECT_EQ(s_lastMouseX, 300);
     EXPECT_EQ(s_lastMouseY, 300);
 }
 
 TEST_F(Controls, RightDragTiltsTheSceneAndFiresFlipperFour) {
-    window->OnMouseMove(500, 400);
-    window->OnMouseButton(2, true);
-    EXPECT_TRUE(window->m_flipper4.IsFiring());
-    EXPECT_TRUE(window->m_rightButtonDown);
+    game->OnMouseMove(500, 400);
+    game->OnMouseButton(2, true);
+    EXPECT_TRUE(game->m_flipper4.IsFiring());
+    EXPECT_TRUE(game->m_rightButtonDown);
     // Up by 20 pixels (y grows upward): pitch falls by 20 * 0.05 = 1 degree.
-    window->OnMouseMove(500, 420);
-    EXPECT_FLOAT_EQ(window->m_pitch, 9.0f);
-    window->OnMouseMove(500, 380); // down by 40: up 2 degrees
-    EXPECT_FLOAT_EQ(window->m_pitch, 11.0f);
-    EXPECT_EQ(window->m_yaw, 0.0f);
+    game->OnMouseMove(500, 420);
+    EXPECT_FLOAT_EQ(game->m_pitch, 9.0f);
+    game->OnMouseMove(500, 380); // down by 40: up 2 degrees
+    EXPECT_FLOAT_EQ(game->m_pitch, 11.0f);
+    EXPECT_EQ(game->m_yaw, 0.0f);
 }
 
 TEST_F(Controls, MiddleButtonAndReleasesFireNothing) {
-    window->OnMouseButton(1, true);
-    window->OnMouseButton(0, false);
-    window->OnMouseButton(2, false);
-    window->OnMouseButton(7, true);
-    EXPECT_FALSE(window->m_flipper1.IsFiring());
-    EXPECT_FALSE(window->m_flipper4.IsFiring());
-    EXPECT_FALSE(window->m_leftButtonDown);
+    game->OnMouseButton(1, true);
+    game->OnMouseButton(0, false);
+    game->OnMouseButton(2, false);
+    game->OnMouseButton(7, true);
+    EXPECT_FALSE(game->m_flipper1.IsFiring());
+    EXPECT_FALSE(game->m_flipper4.IsFiring());
+    EXPECT_FALSE(game->m_leftButtonDown);
 }
 
 TEST_F(Controls, KeyThreeFiresWithoutStartingADrag) {
     Key('3');
-    EXPECT_TRUE(window->m_flipper1.IsFiring());
-    window->OnMouseMove(50, 0);
-    EXPECT_EQ(window->m_yaw, 0.0f);
+    EXPECT_TRUE(game->m_flipper1.IsFiring());
+    game->OnMouseMove(50, 0);
+    EXPECT_EQ(game->m_yaw, 0.0f);
 }
 
 } // namespace

@@ -36,8 +36,8 @@ TEST_F(GameFixture, FramesOfPlayAllocateNothing) {
     Key('B');
     for (int i = 0; i < 3; ++i)
         Key('L');
-    window->m_flipper1.Fire();
-    window->m_flipper4.Fire();
+    game->m_flipper1.Fire();
+    game->m_flipper4.Fire();
     Frames(2); // the first frames may touch lazily made state outside the game
     g_allocations = 0;
     g_counting = true;

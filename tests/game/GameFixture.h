@@ -6,12 +6,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "GameWindow.h"
+#include "Game.h"
 #include "Player.h"
 
-/// A game window made as the program makes it, but in a scratch folder that holds
-/// the shipped geometry files and no pictures: no window opens and OpenGL calls do
-/// nothing, so the frame's motion and rules run headless, frame by frame.
+/// The game made as the program makes it, in a scratch folder that holds the shipped
+/// geometry files: no window, no OpenGL, one tick at a time.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,14 +23,12 @@ protected:
         s_lastMouseX = 0;
         s_lastMouseY = 0;
         s_parkingSlot = 20.0f;
-        testing::internal::CaptureStderr(); // the missing pictures are reported
-        window = new GameWindow;
-        window->OnCreate();
-        testing::internal::GetCapturedStderr();
+        game = new Game;
+        game->Start();
     }
 
     void TearDown() override {
-        delete window;
+        delete game;
         ASSERT_EQ(chdir(m_oldDir), 0);
         const std::string remove = "rm -rf '" + m_dir + "'";
         ASSERT_EQ(std::system(remove.c_str()), 0);
@@ -39,11 +36,11 @@ protected:
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
-            window->OnDisplay();
+            game->Tick();
     }
-    void Key(int code) { window->OnKeyboard(code, true); }
+    void Key(int code) { game->OnKeyboard(code, true); }
 
-    GameWindow* window = nullptr;
+    Game* game = nullptr;
 
 private:
     std::string m_dir;

@@ -9,8 +9,8 @@ class Match : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ASSERT_EQ(window->m_scene.BoardVertexCount(), 16u);
-        const float* v = window->m_scene.BoardVertices();
+        ASSERT_EQ(game->m_scene.BoardVertexCount(), 16u);
+        const float* v = game->m_scene.BoardVertices();
         lowGoalX = v[8 * 4 + 0];
         highGoalX = v[7 * 4 + 0];
         Key('B');
@@ -18,7 +18,7 @@ protected:
 
     /// Puts puck 0 at rest just past a goal line in the middle of the goal mouth.
     void IntoGoal(bool computersEnd) {
-        Puck& p = window->m_pucks[0];
+        Puck& p = game->m_pucks[0];
         p.ReturnToStart();
         p.SetSpeed(0.0f); // the first update then moves it by nothing
         p.m_x = computersEnd ? lowGoalX - 0.5f : highGoalX + 0.5f;
@@ -32,17 +32,17 @@ protected:
 TEST_F(Match, AGoalAtEachEndScoresForTheOtherSideAndParksThePuck) {
     IntoGoal(true);
     Frames(1);
-    EXPECT_EQ(window->m_players[1].Score(), 1u) << "USER scores at the computer's end";
-    EXPECT_EQ(window->m_players[0].Score(), 0u);
-    EXPECT_TRUE(window->m_pucks[0].m_parked);
+    EXPECT_EQ(game->m_players[1].Score(), 1u) << "USER scores at the computer's end";
+    EXPECT_EQ(game->m_players[0].Score(), 0u);
+    EXPECT_TRUE(game->m_pucks[0].m_parked);
     Frames(3); // parked: placed at the parking slots, scores no more
-    EXPECT_EQ(window->m_players[1].Score(), 1u);
-    EXPECT_GE(window->m_pucks[0].m_x, 20.0f);
+    EXPECT_EQ(game->m_players[1].Score(), 1u);
+    EXPECT_GE(game->m_pucks[0].m_x, 20.0f);
 
     Key('P');
     IntoGoal(false);
     Frames(1);
-    EXPECT_EQ(window->m_players[0].Score(), 1u) << "COMPUTER scores at the user's end";
+    EXPECT_EQ(game->m_players[0].Score(), 1u) << "COMPUTER scores at the user's end";
 }
 
 TEST_F(Match, WinnerFlagFollowsTheFifthPointByAFrameAndGoesAFrameAfterR) {
@@ -50,41 +50,41 @@ TEST_F(Match, WinnerFlagFollowsTheFifthPointByAFrameAndGoesAFrameAfterR) {
         Key('P');
         IntoGoal(true);
         Frames(1);
-        ASSERT_EQ(window->m_players[1].Score(), static_cast<unsigned>(goal));
+        ASSERT_EQ(game->m_players[1].Score(), static_cast<unsigned>(goal));
     }
     // The panel of the frame that scored the fifth point drew no winner line and
     // then set the flag, so the next frame draws it.
-    EXPECT_TRUE(window->m_players[1].HasWon());
-    EXPECT_FALSE(window->m_players[0].HasWon());
+    EXPECT_TRUE(game->m_players[1].HasWon());
+    EXPECT_FALSE(game->m_players[0].HasWon());
     Frames(1);
-    EXPECT_TRUE(window->m_players[1].HasWon());
+    EXPECT_TRUE(game->m_players[1].HasWon());
     Key('R');
     // The next panel still draws the line (its flag is set), then clears it.
-    EXPECT_TRUE(window->m_players[1].HasWon());
+    EXPECT_TRUE(game->m_players[1].HasWon());
     Frames(1);
-    EXPECT_FALSE(window->m_players[1].HasWon());
+    EXPECT_FALSE(game->m_players[1].HasWon());
 }
 
 TEST_F(Match, PClearsWinnersForOneFrameOnly) {
     for (int i = 0; i < 5; ++i)
-        window->m_players[0].AddPoint();
+        game->m_players[0].AddPoint();
     Frames(1);
-    ASSERT_TRUE(window->m_players[0].HasWon());
+    ASSERT_TRUE(game->m_players[0].HasWon());
     Key('P');
-    EXPECT_FALSE(window->m_players[0].HasWon());
+    EXPECT_FALSE(game->m_players[0].HasWon());
     Frames(1);
-    EXPECT_TRUE(window->m_players[0].HasWon());
-    EXPECT_EQ(window->m_players[0].Score(), 5u);
+    EXPECT_TRUE(game->m_players[0].HasWon());
+    EXPECT_EQ(game->m_players[0].Score(), 5u);
 }
 
 TEST_F(Match, NoScoreBeforePlayStarts) {
     TearDown();
     GameFixture::SetUp(); // not started
-    window->m_pucks[0].m_x = -100.0f;
-    window->m_pucks[0].m_z = 0.0f;
+    game->m_pucks[0].m_x = -100.0f;
+    game->m_pucks[0].m_z = 0.0f;
     Frames(3);
-    EXPECT_EQ(window->m_players[1].Score(), 0u);
-    EXPECT_FLOAT_EQ(window->m_pucks[0].m_x, -100.0f) << "pucks do not move before B";
+    EXPECT_EQ(game->m_players[1].Score(), 0u);
+    EXPECT_FLOAT_EQ(game->m_pucks[0].m_x, -100.0f) << "pucks do not move before B";
 }
 
 struct Zone {
@@ -96,12 +96,12 @@ class Opponent : public GameFixture, public ::testing::WithParamInterface<Zone> 
 
 TEST_P(Opponent, FiresOnTheSideOfAPuckBeyondItsLine) {
     const Zone zone = GetParam();
-    window->m_pucks[0].m_x = zone.x;
-    window->m_pucks[0].m_z = zone.z;
-    window->RunComputerOpponent();
-    EXPECT_EQ(window->m_flipper2.IsFiring(), zone.fires2);
-    EXPECT_EQ(window->m_flipper3.IsFiring(), zone.fires3);
-    EXPECT_EQ(window->m_computerArmed, zone.armedAfter);
+    game->m_pucks[0].m_x = zone.x;
+    game->m_pucks[0].m_z = zone.z;
+    game->RunComputerOpponent();
+    EXPECT_EQ(game->m_flipper2.IsFiring(), zone.fires2);
+    EXPECT_EQ(game->m_flipper3.IsFiring(), zone.fires3);
+    EXPECT_EQ(game->m_computerArmed, zone.armedAfter);
 }
 
 // Bounds are inclusive; a puck on the band's edge both fires and re-arms.
@@ -113,34 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Zone{-2.0f, 0.5f, false, false, true}));
 
 TEST_F(GameFixture, OpponentFiresOncePerArmingAcrossPucks) {
-    window->m_puckCount = 2;
-    window->m_pucks[0].m_x = -2.0f;
-    window->m_pucks[0].m_z = 2.0f;
-    window->m_pucks[1].m_x = -2.0f;
-    window->m_pucks[1].m_z = -2.0f;
-    window->RunComputerOpponent();
-    EXPECT_TRUE(window->m_flipper2.IsFiring());
-    EXPECT_FALSE(window->m_flipper3.IsFiring());
-    EXPECT_FALSE(window->m_computerArmed);
-    window->m_flipper2.SetFiring(false);
-    window->RunComputerOpponent(); // still disarmed: nothing more
-    EXPECT_FALSE(window->m_flipper2.IsFiring());
-    EXPECT_FALSE(window->m_flipper3.IsFiring());
-    window->m_pucks[1].m_z = 0.0f; // crosses the band: armed again
-    window->RunComputerOpponent();
-    EXPECT_TRUE(window->m_computerArmed);
-    window->m_puckCount = 0; // no pucks: the flag keeps its value
-    window->m_computerArmed = false;
-    window->RunComputerOpponent();
-    EXPECT_FALSE(window->m_computerArmed);
+    game->m_puckCount = 2;
+    game->m_pucks[0].m_x = -2.0f;
+    game->m_pucks[0].m_z = 2.0f;
+    game->m_pucks[1].m_x = -2.0f;
+    game->m_pucks[1].m_z = -2.0f;
+    game->RunComputerOpponent();
+    EXPECT_TRUE(game->m_flipper2.IsFiring());
+    EXPECT_FALSE(game->m_flipper3.IsFiring());
+    EXPECT_FALSE(game->m_computerArmed);
+    game->m_flipper2.SetFiring(false);
+    game->RunComputerOpponent(); // still disarmed: nothing more
+    EXPECT_FALSE(game->m_flipper2.IsFiring());
+    EXPECT_FALSE(game->m_flipper3.IsFiring());
+    game->m_pucks[1].m_z = 0.0f; // crosses the band: armed again
+    game->RunComputerOpponent();
+    EXPECT_TRUE(game->m_computerArmed);
+    game->m_puckCount = 0; // no pucks: the flag keeps its value
+    game->m_computerArmed = false;
+    game->RunComputerOpponent();
+    EXPECT_FALSE(game->m_computerArmed);
 }
 
 TEST_F(GameFixture, OpponentNeverFiresBeforePlayStarts) {
-    window->m_pucks[0].m_x = -3.0f;
-    window->m_pucks[0].m_z = 3.0f;
+    game->m_pucks[0].m_x = -3.0f;
+    game->m_pucks[0].m_z = 3.0f;
     Frames(2);
-    EXPECT_FALSE(window->m_flipper2.IsFiring());
-    EXPECT_TRUE(window->m_computerArmed);
+    EXPECT_FALSE(game->m_flipper2.IsFiring());
+    EXPECT_TRUE(game->m_computerArmed);
 }
 
 } // namespace

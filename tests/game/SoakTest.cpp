@@ -7,12 +7,6 @@
 // RINKVANE_SOAK_FRAMES (default 100000) and RINKVANE_SOAK_SEED (default 1) choose
 // the run; tools/soak.sh runs a million frames. A failure names the seed and the
 // frame, so the run that found it can be repeated exactly.
-//
-// Without an OpenGL context nothing is drawn, yet nearly all of a headless frame's
-// time goes to GLU working out the vertices of the pucks', flippers', stand's and
-// light markers' quadrics, which no context receives. While the soak runs, this
-// program passes those three quadric calls by (RINKVANE_SOAK_QUADRICS=1 keeps them,
-// at about ten times the cost); every other call of the frame runs as shipped.
 
 #include <chrono>
 #include <cstddef>
@@ -21,10 +15,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <random>
-
-#include <GL/glu.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the AddressSanitizer runtime; its header is not installed with every compiler.
@@ -34,41 +25,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "GameFixture.h"
-
-namespace {
-/// True while the soak runs without the quadrics' vertex work.
-bool s_skipQuadrics = false;
-
-/// The library's own entry point, found past this program's stand-in.
-template <typename Function> Function Real(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-} // namespace
-
-// Stand-ins for the three quadric draws the game makes: they pass the call on to GLU
-// unless the soak has switched them off.
-extern "C" {
-void gluCylinder(GLUquadric* quadric, GLdouble base, GLdouble top, GLdouble height, GLint slices,
-                 GLint stacks) {
-    using Function = void (*)(GLUquadric*, GLdouble, GLdouble, GLdouble, GLint, GLint);
-    static const Function real = Real<Function>("gluCylinder");
-    if (!s_skipQuadrics)
-        real(quadric, base, top, height, slices, stacks);
-}
-void gluSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks) {
-    using Function = void (*)(GLUquadric*, GLdouble, GLint, GLint);
-    static const Function real = Real<Function>("gluSphere");
-    if (!s_skipQuadrics)
-        real(quadric, radius, slices, stacks);
-}
-void gluPartialDisk(GLUquadric* quadric, GLdouble inner, GLdouble outer, GLint slices, GLint loops,
-                    GLdouble start, GLdouble sweep) {
-    using Function = void (*)(GLUquadric*, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble);
-    static const Function real = Real<Function>("gluPartialDisk");
-    if (!s_skipQuadrics)
-        real(quadric, inner, outer, slices, loops, start, sweep);
-}
-}
 
 namespace {
 
@@ -134,7 +90,7 @@ public:
     explicit StateCheck(const Box& room) : m_room(room) {}
 
     /// false with Problem() set at the first broken rule.
-    bool Check(GameWindow& w) {
+    bool Check(Game& w) {
         m_puck = -1;
         const Flipper* flippers[4] = {&w.m_flipper1, &w.m_flipper2, &w.m_flipper3, &w.m_flipper4};
         for (int k = 0; k < 4; ++k) {
@@ -208,14 +164,14 @@ private:
     int m_puck = -1;
 };
 
-/// Seeded random input, delivered between frames through the window's callbacks as
+/// Seeded random input, delivered between ticks through the game's input rules as
 /// the platform delivers it: key presses and releases from the key table in either
 /// case, codes with no row, clicks of all three buttons, pointer moves and drags, the
 /// puck keys, and long runs of one strength key that reach both ends of its range.
-/// Never Escape, which ends the process.
+/// Never Escape, which ends the run.
 class RandomInput {
 public:
-    RandomInput(GameWindow& window, std::uint64_t seed) : m_window(window), m_random(seed) {}
+    RandomInput(Game& game, std::uint64_t seed) : m_game(game), m_random(seed) {}
 
     void BetweenFrames() {
         // Most gaps between frames carry no input; the pucks get stretches of play.
@@ -234,7 +190,7 @@ public:
             Move();
         // Four pucks in play most of the time: after L past four, M or P, L brings
         // them back within a few dozen frames.
-        if (m_window.m_puckCount < 4 && Below(30) == 0)
+        if (m_game.m_puckCount < 4 && Below(30) == 0)
             Press('L');
         // A board left empty by goals is set up again.
         if (AllParked() && Below(50) == 0)
@@ -248,9 +204,9 @@ private:
     void Press(char key) {
         const bool letter = key >= 'A' && key <= 'Z';
         const int code = letter && Below(2) ? key + 32 : key;
-        m_window.OnKeyboard(code, true);
+        m_game.OnKeyboard(code, true);
         if (Below(2))
-            m_window.OnKeyboard(code, false);
+            m_game.OnKeyboard(code, false);
     }
 
     void TableKey() {
@@ -277,12 +233,12 @@ private:
     void StrayCode() {
         static const int codes[] = {-1, 0, 13, 26, 28, 32, 64, 91, 96, 123, 127, 200, 255, 256, 300, 1 << 20};
         const int code = codes[Below(sizeof codes / sizeof codes[0])];
-        m_window.OnKeyboard(code, Below(2) != 0);
+        m_game.OnKeyboard(code, Below(2) != 0);
     }
 
     void Button() {
         const int button = static_cast<int>(Below(3));
-        m_window.OnMouseButton(button, Below(3) != 0);
+        m_game.OnMouseButton(button, Below(3) != 0);
     }
 
     /// A pointer move: a small step of a drag, or a jump anywhere in the window.
@@ -294,17 +250,17 @@ private:
             m_x += static_cast<int>(Below(41)) - 20;
             m_y += static_cast<int>(Below(41)) - 20;
         }
-        m_window.OnMouseMove(m_x, m_y);
+        m_game.OnMouseMove(m_x, m_y);
     }
 
     bool AllParked() const {
-        for (std::uint32_t i = 0; i < m_window.m_puckCount; ++i)
-            if (!m_window.m_pucks[i].m_parked)
+        for (std::uint32_t i = 0; i < m_game.m_puckCount; ++i)
+            if (!m_game.m_pucks[i].m_parked)
                 return false;
         return true;
     }
 
-    GameWindow& m_window;
+    Game& m_game;
     std::mt19937_64 m_random;
     int m_x = 500;
     int m_y = 400;
@@ -314,7 +270,7 @@ private:
 /// the state got there.
 class History {
 public:
-    void Record(std::uint64_t frame, const GameWindow& w) {
+    void Record(std::uint64_t frame, const Game& w) {
         Entry& e = m_entries[frame % Frames];
         e.frame = frame;
         e.puckCount = w.m_puckCount;
@@ -363,32 +319,22 @@ private:
     Entry m_entries[Frames];
 };
 
-class Soak : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        s_skipQuadrics = EnvNumber("RINKVANE_SOAK_QUADRICS", 0) == 0;
-    }
-    void TearDown() override {
-        s_skipQuadrics = false;
-        GameFixture::TearDown();
-    }
-};
+using Soak = GameFixture;
 
 TEST_F(Soak, RandomPlayKeepsEveryNumberFinitePucksInTheRoomAndTheHeapSteady) {
     const std::uint64_t frames = EnvNumber("RINKVANE_SOAK_FRAMES", 100000);
     const std::uint64_t seed = EnvNumber("RINKVANE_SOAK_SEED", 1);
     const std::uint64_t warmUp = frames < 1000 ? frames / 2 : 1000;
 
-    ASSERT_GT(window->m_scene.RoomVertexCount(), 0u) << "the shipped room data must load";
-    StateCheck check(RoomBox(window->m_scene));
-    RandomInput input(*window, seed);
+    ASSERT_GT(game->m_scene.RoomVertexCount(), 0u) << "the shipped room data must load";
+    StateCheck check(RoomBox(game->m_scene));
+    RandomInput input(*game, seed);
     History history;
 
     Key('B');
     for (int i = 0; i < 3; ++i)
         Key('L');
-    ASSERT_EQ(window->m_puckCount, 4u);
+    ASSERT_EQ(game->m_puckCount, 4u);
 
     std::uint64_t framesWithFour = 0;
     std::uint64_t goals = 0;
@@ -396,15 +342,15 @@ TEST_F(Soak, RandomPlayKeepsEveryNumberFinitePucksInTheRoomAndTheHeapSteady) {
     const auto start = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 1; frame <= frames; ++frame) {
         input.BetweenFrames();
-        const unsigned scoresBefore = window->m_players[0].Score() + window->m_players[1].Score();
-        window->OnDisplay();
-        const unsigned scoresAfter = window->m_players[0].Score() + window->m_players[1].Score();
+        const unsigned scoresBefore = game->m_players[0].Score() + game->m_players[1].Score();
+        game->Tick();
+        const unsigned scoresAfter = game->m_players[0].Score() + game->m_players[1].Score();
         if (scoresAfter > scoresBefore)
             goals += scoresAfter - scoresBefore;
-        if (window->m_puckCount == 4)
+        if (game->m_puckCount == 4)
             ++framesWithFour;
-        history.Record(frame, *window);
-        if (!check.Check(*window))
+        history.Record(frame, *game);
+        if (!check.Check(*game))
             FAIL() << "seed " << seed << ", frame " << frame << ": " << check.Problem() << "\n"
                    << history.Describe(frame, check.Puck());
         if (frame == warmUp)

@@ -11,10 +11,10 @@ using Strokes = GameFixture;
 
 /// Runs frames until the flipper is back at rest; returns the angle its field holds
 /// after each frame's stroke drive (flipper 1 is drawn as driven).
-std::vector<float> StrokeAngles(GameWindow& w, Flipper& flipper) {
+std::vector<float> StrokeAngles(Game& w, Flipper& flipper) {
     std::vector<float> angles;
     do {
-        w.OnDisplay();
+        w.Tick();
         angles.push_back(flipper.Angle());
     } while ((flipper.IsFiring() || flipper.IsReturning()) && angles.size() < 500);
     return angles;
@@ -41,9 +41,9 @@ void ExpectAngles(const std::vector<float>& actual, const std::vector<float>& ex
 
 TEST_F(Strokes, StartStrengthSwingsThreeDegreesAFrameFor51Frames) {
     // Force 0.01 / 0.1 / 0.1 = 1 (to float rounding), times the flipper mass 3.
-    window->OnMouseButton(0, true);
-    const std::vector<float> angles = StrokeAngles(*window, window->m_flipper1);
-    EXPECT_NEAR(window->m_flipperForce[0], 3.0f, 1e-6);
+    game->OnMouseButton(0, true);
+    const std::vector<float> angles = StrokeAngles(*game, game->m_flipper1);
+    EXPECT_NEAR(game->m_flipperForce[0], 3.0f, 1e-6);
     EXPECT_EQ(angles.size(), 51u);
     ExpectAngles(angles, ExpectedStroke(3));
 }
@@ -52,50 +52,50 @@ TEST_F(Strokes, FullStrengthSwingsThirtyDegreesAFrame) {
     // 90 presses of 0.001 take the strength from 0.01 to 0.1: force 30.
     for (int i = 0; i < 100; ++i)
         Key('5');
-    EXPECT_FLOAT_EQ(window->m_flipper1.Strength(), 0.1f);
+    EXPECT_FLOAT_EQ(game->m_flipper1.Strength(), 0.1f);
     Key('3');
-    ExpectAngles(StrokeAngles(*window, window->m_flipper1), {30, 60, 60, 30, 0});
-    EXPECT_NEAR(window->m_flipperForce[0], 30.0f, 1e-4);
+    ExpectAngles(StrokeAngles(*game, game->m_flipper1), {30, 60, 60, 30, 0});
+    EXPECT_NEAR(game->m_flipperForce[0], 30.0f, 1e-4);
 }
 
 TEST_F(Strokes, AStepOfSevenTurnsAtSeventy) {
-    Flipper& f = window->m_flipper1;
+    Flipper& f = game->m_flipper1;
     float accumulator = 0.0f;
     f.Fire();
     std::vector<float> angles;
     do {
-        window->DriveStroke(f, accumulator, 7.0f);
+        game->DriveStroke(f, accumulator, 7.0f);
         angles.push_back(f.Angle());
     } while (f.IsFiring() || f.IsReturning());
     ExpectAngles(angles, ExpectedStroke(7));
 }
 
 TEST_F(Strokes, MirroredFlipperFieldHoldsTheNegatedAngleAfterDrawing) {
-    window->m_flipper2.Fire();
+    game->m_flipper2.Fire();
     Frames(1);
-    EXPECT_FLOAT_EQ(window->m_flipper2.Angle(), -3.0f);
+    EXPECT_FLOAT_EQ(game->m_flipper2.Angle(), -3.0f);
     // The drive overwrites the negation from the accumulator in the next frame.
     Frames(1);
-    EXPECT_FLOAT_EQ(window->m_flipper2.Angle(), -6.0f);
-    EXPECT_FLOAT_EQ(window->m_strokeAngle[1], 6.0f);
+    EXPECT_FLOAT_EQ(game->m_flipper2.Angle(), -6.0f);
+    EXPECT_FLOAT_EQ(game->m_strokeAngle[1], 6.0f);
 }
 
 TEST_F(Strokes, TouchDuringUpstrokeReturnsFromTheAngleReached) {
-    Flipper& f = window->m_flipper1;
+    Flipper& f = game->m_flipper1;
     f.Fire();
     Frames(5); // 3, 6, 9, 12, 15
     f.SetFiring(false);
     f.SetReturning(true);
-    ExpectAngles(StrokeAngles(*window, f), {12, 9, 6, 3, 0});
+    ExpectAngles(StrokeAngles(*game, f), {12, 9, 6, 3, 0});
 }
 
 TEST_F(Strokes, TouchAtRestDelaysTheNextStrokeByAFrame) {
-    Flipper& f = window->m_flipper1;
+    Flipper& f = game->m_flipper1;
     f.SetFiring(false);
     f.SetReturning(true);
     Frames(1);
     EXPECT_FLOAT_EQ(f.Angle(), 0.0f);
-    EXPECT_NEAR(window->m_strokeAngle[0], -3.0f, 1e-6);
+    EXPECT_NEAR(game->m_strokeAngle[0], -3.0f, 1e-6);
     EXPECT_FALSE(f.IsReturning());
     f.Fire();
     Frames(1);
@@ -105,7 +105,7 @@ TEST_F(Strokes, TouchAtRestDelaysTheNextStrokeByAFrame) {
 }
 
 TEST_F(Strokes, FiringDuringUpstrokeChangesNothing) {
-    Flipper& f = window->m_flipper1;
+    Flipper& f = game->m_flipper1;
     f.Fire();
     Frames(2);
     f.Fire();
@@ -114,7 +114,7 @@ TEST_F(Strokes, FiringDuringUpstrokeChangesNothing) {
 }
 
 TEST_F(Strokes, FiredAgainWhileReturningResumesTheUpstroke) {
-    Flipper& f = window->m_flipper1;
+    Flipper& f = game->m_flipper1;
     f.Fire();
     Frames(27); // up to 75, 75 again, then 72
     EXPECT_NEAR(f.Angle(), 72.0f, 1e-4);

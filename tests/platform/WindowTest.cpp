@@ -73,6 +73,9 @@ public:
     void OnDisplay() override {
         frameStarts.push_back(std::chrono::steady_clock::now());
         m_log.push_back("display");
+        if (drawCost.count() > 0) {
+            std::this_thread::sleep_for(drawCost);
+        }
         glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SwapBuffers();
@@ -86,6 +89,8 @@ public:
     void OnMouseMove(int x, int y) override { m_log.push_back(Text("move", x, y)); }
 
     std::vector<std::chrono::steady_clock::time_point> frameStarts;
+    /// How long a frame takes to draw, to stand for a slow renderer.
+    std::chrono::milliseconds drawCost{0};
 
 private:
     Log& m_log;
@@ -103,11 +108,12 @@ protected:
         m_window = std::make_unique<ProbeWindow>(m_log);
         LoopHooks hooks;
         hooks.context = this;
-        hooks.frameEnd = [](void* self, unsigned long frame) {
+        hooks.tick = [](void* self) { static_cast<LiveWindow*>(self)->m_log.push_back("tick"); };
+        hooks.tickEnd = [](void* self, unsigned long tick) {
             LiveWindow& test = *static_cast<LiveWindow*>(self);
-            test.m_log.push_back("frameEnd " + std::to_string(frame));
-            if (test.m_onFrameEnd) {
-                test.m_onFrameEnd(frame);
+            test.m_log.push_back("tickEnd " + std::to_string(tick));
+            if (test.m_onTickEnd) {
+                test.m_onTickEnd(tick);
             }
         };
         hooks.deliver = [](void* self, const InputEvent& event) {
@@ -122,7 +128,7 @@ protected:
         m_app.reset();
         Main::SetHooks(LoopHooks());
         Main::SetLiveInput(true);
-        Main::SetFrameRateLimit(0);
+        Main::SetTickRate(0);
         if (m_x != nullptr) {
             XCloseDisplay(m_x);
         }
@@ -199,13 +205,13 @@ protected:
 
     Display* m_x = nullptr;
     Log m_log;
-    std::function<void(unsigned long)> m_onFrameEnd;
+    std::function<void(unsigned long)> m_onTickEnd;
     std::unique_ptr<ProbeApp> m_app;
     std::unique_ptr<ProbeWindow> m_window;
 };
 
-TEST_F(LiveWindow, StartShowsTheClientAreaThenResizesThenCreatesThenEndsFrameZero) {
-    EXPECT_EQ(m_log, (Log{"app create", "resize 1000 800", "create", "frameEnd 0"}));
+TEST_F(LiveWindow, StartShowsTheClientAreaThenResizesThenCreatesThenEndsTickZero) {
+    EXPECT_EQ(m_log, (Log{"app create", "resize 1000 800", "create", "tickEnd 0"}));
     EXPECT_EQ(m_window->Width(), 1000);
     EXPECT_EQ(m_window->Height(), 800);
     const XWindowAttributes attributes = Attributes();
@@ -222,21 +228,21 @@ TEST_F(LiveWindow, StartShowsTheClientAreaThenResizesThenCreatesThenEndsFrameZer
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     EXPECT_GE(depthBits, 24);
     EXPECT_TRUE(doubleBuffered);
-    EXPECT_EQ(Main::FramesCompleted(), 0u);
+    EXPECT_EQ(Main::TicksCompleted(), 0u);
 }
 
-TEST_F(LiveWindow, EachStepIsOneIdlePassThenOneFrame) {
+TEST_F(LiveWindow, UnpacedEachStepIsOneTickThenOneIdlePassThenOneFrame) {
     m_log.clear();
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(Main::Step());
     }
-    EXPECT_EQ(Main::FramesCompleted(), 3u);
-    EXPECT_EQ(m_log, (Log{"app idle", "idle", "display", "frameEnd 1", "app idle", "idle", "display",
-                          "frameEnd 2", "app idle", "idle", "display", "frameEnd 3"}));
+    EXPECT_EQ(Main::TicksCompleted(), 3u);
+    EXPECT_EQ(m_log, (Log{"tick", "tickEnd 1", "app idle", "idle", "display", "tick", "tickEnd 2", "app idle",
+                          "idle", "display", "tick", "tickEnd 3", "app idle", "idle", "display"}));
 }
 
-TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextFrame) {
-    m_onFrameEnd = [this](unsigned long frame) {
+TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextTick) {
+    m_onTickEnd = [this](unsigned long frame) {
         if (frame == 2) {
             InputEvent key;
             key.kind = InputEvent::Kind::Key;
@@ -250,10 +256,10 @@ TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextF
             m_window->PostInput(move);
         }
     };
-    ASSERT_TRUE(StepUntil([] { return Main::FramesCompleted() >= 3; }));
-    EXPECT_EQ(LogFrom("frameEnd 2", "frameEnd 3"),
-              (Log{"frameEnd 2", "deliver key 65 1", "key 65 1", "deliver move 3 4", "move 3 4", "app idle",
-                   "idle", "display", "frameEnd 3"}));
+    ASSERT_TRUE(StepUntil([] { return Main::TicksCompleted() >= 3; }));
+    EXPECT_EQ(LogFrom("tickEnd 2", "tickEnd 3"),
+              (Log{"tickEnd 2", "app idle", "idle", "display", "deliver key 65 1", "key 65 1", "deliver move 3 4",
+                   "move 3 4", "tick", "tickEnd 3"}));
 }
 
 TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
@@ -477,8 +483,8 @@ TEST_F(LiveWindow, ClosingTheWindowEndsTheLoopWithExitCodeZero) {
     EXPECT_EQ(m_log.back(), "app destroy");
 }
 
-TEST_F(LiveWindow, QuitEndsTheLoopAfterTheCurrentPassWithItsCode) {
-    m_onFrameEnd = [](unsigned long frame) {
+TEST_F(LiveWindow, QuitRunsNoFurtherTickButDrawsTheLastOneAndEndsWithItsCode) {
+    m_onTickEnd = [](unsigned long frame) {
         if (frame == 2) {
             Main::Quit(3);
         }
@@ -486,7 +492,8 @@ TEST_F(LiveWindow, QuitEndsTheLoopAfterTheCurrentPassWithItsCode) {
     EXPECT_TRUE(Main::Step());
     EXPECT_FALSE(Main::Step());
     EXPECT_FALSE(Main::Step());
-    EXPECT_EQ(Main::FramesCompleted(), 2u);
+    EXPECT_EQ(Main::TicksCompleted(), 2u);
+    EXPECT_EQ(LogFrom("tickEnd 2", "display"), (Log{"tickEnd 2", "app idle", "idle", "display"}));
     EXPECT_EQ(Main::Finish(), 3);
 }
 
@@ -510,15 +517,70 @@ TEST_F(LiveWindow, DestroyingTheObjectClosesTheNativeWindow) {
     EXPECT_FALSE(listed(handle));
 }
 
-TEST_F(LiveWindow, FrameRateLimitSpacesTheFrames) {
-    // 100 frames a second: the starts of eleven frames span at least 100 ms. Only
-    // the lower bound is checked; a busy machine may make them slower.
-    Main::SetFrameRateLimit(100);
-    while (m_window->frameStarts.size() < 11) {
+int Count(const Log& log, const std::string& line) {
+    int n = 0;
+    for (const std::string& l : log) {
+        n += l == line ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(LiveWindow, PacedTicksKeepTheRateWhileFramesDropWhenDrawingFallsBehind) {
+    // 100 ticks a second, each frame taking 35 ms to draw: about four ticks run
+    // before each frame, every tick is followed by its own tickEnd, and over half a
+    // second the ticks keep the clock's pace.
+    Main::SetTickRate(100);
+    m_window->drawCost = std::chrono::milliseconds(35);
+    m_log.clear();
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
         ASSERT_TRUE(Main::Step());
     }
-    const auto& starts = m_window->frameStarts;
-    EXPECT_GE(starts[10] - starts[0], std::chrono::milliseconds(100));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int ticks = Count(m_log, "tick");
+    const int frames = Count(m_log, "display");
+    EXPECT_NEAR(ticks, seconds * 100, 6) << "over " << seconds << " s";
+    EXPECT_LE(frames * 3, ticks) << "frames are dropped, not ticks";
+    EXPECT_GE(frames, 5);
+}
+
+TEST_F(LiveWindow, AStalledMachineRunsAtMostEightTicksThenDropsTheBacklog) {
+    Main::SetTickRate(100);
+    ASSERT_TRUE(Main::Step());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // thirty ticks' worth
+    m_log.clear();
+    ASSERT_TRUE(Main::Step());
+    EXPECT_EQ(Count(m_log, "tick"), Main::MaxTicksPerFrame);
+    EXPECT_EQ(Count(m_log, "display"), 1);
+    // The backlog is gone: the next pass waits for the next tick, one period on.
+    m_log.clear();
+    ASSERT_TRUE(Main::Step());
+    EXPECT_EQ(Count(m_log, "tick"), 1);
+}
+
+TEST_F(LiveWindow, AHiddenWindowNeitherTicksNorDrawsAndCatchesNothingUpWhenShownAgain) {
+    Main::SetTickRate(100);
+    ASSERT_TRUE(Main::Step());
+    XUnmapWindow(m_x, m_window->NativeHandle());
+    XSync(m_x, False);
+    // Until the platform has seen the unmap, a pass may still tick.
+    ASSERT_TRUE(StepUntil([this] {
+        m_log.clear();
+        return !Main::Step() || (Count(m_log, "tick") == 0 && Count(m_log, "display") == 0);
+    }));
+    const unsigned long ticks = Main::TicksCompleted();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(Main::Step());
+    }
+    EXPECT_EQ(Main::TicksCompleted(), ticks) << "nothing ticks while hidden";
+    EXPECT_EQ(Count(m_log, "display"), 0);
+
+    XMapWindow(m_x, m_window->NativeHandle());
+    XSync(m_x, False);
+    m_log.clear();
+    ASSERT_TRUE(StepUntil([this] { return Count(m_log, "display") > 0; }));
+    // The hidden time (20 passes of 10 ms and more) is not caught up.
+    EXPECT_LE(Count(m_log, "tick"), 2);
 }
 
 } // namespace

@@ -38,8 +38,6 @@ TEST(FlipperTest, StartValues) {
     EXPECT_EQ(flipper.Force() * FlipperMass(), 2.9999998f);
     // Velocity 0.01 / 0.1 = 0.1.
     EXPECT_NEAR(flipper.Velocity(), 0.1f, 1e-8f);
-    // Drawing without a GL context does nothing and must not fail.
-    flipper.Draw();
 }
 
 TEST(FlipperTest, StrengthUpStopsAtTheTop) {

@@ -173,10 +173,6 @@ TEST_F(GeometryFolder, AllFilesMissing) {
     EXPECT_NE(messages.find((m_folder / SceneGeometry::BoardDataFileName).string() + " is missing"),
               std::string::npos)
         << messages;
-    // Drawing empty pieces is harmless without a context, too.
-    scene->DrawRoom();
-    scene->DrawStand();
-    scene->DrawBoard();
 }
 
 /// One bad room file at a time: what is kept, what is zero and what is said.
@@ -215,7 +211,6 @@ TEST_P(GeometryBadRoom, IsReportedOnceAndLeavesZeros) {
     std::vector<float> expected = c.vertices;
     expected.resize(std::size_t{c.count} * 4, 0.0f);
     EXPECT_EQ(Floats(scene->RoomVertices(), expected.size()), expected);
-    scene->DrawRoom();
 }
 
 const char* const SixNormals = "0 0 1 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1";
@@ -352,7 +347,6 @@ TEST_F(GeometryFolder, BoardOfOtherThanSixteenVerticesIsRefused) {
         messages.find((m_folder / SceneGeometry::BoardDataFileName).string() + ": holds 15 board vertices"),
         std::string::npos)
         << messages;
-    scene->DrawBoard();
 }
 
 TEST_F(GeometryFolder, ShortOrMalformedBoardLeavesNoBoard) {
