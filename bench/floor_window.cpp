@@ -37,7 +37,8 @@ public:
 
 using Clock = std::chrono::steady_clock;
 
-/// Frame times between consecutive tickEnd hooks (one tick and one frame a pass, unpaced), kept in storage made up front.
+/// Frame times between consecutive tickEnd hooks (one tick and one frame a pass, unpaced), kept in storage
+/// made up front.
 struct FrameClock {
     unsigned long frames = 0;
     std::vector<double> milliseconds;

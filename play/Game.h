@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CollisionWorld.h"
+#include "InputEvent.h"
 #include "Flipper.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
@@ -66,6 +67,8 @@ public:
     /// One fixed step of the game.
     void Tick();
 
+    /// One input event, by its kind, to the rule below that takes it.
+    void OnInput(const InputEvent& event);
     void OnMouseButton(int button, bool down);
     void OnMouseMove(int x, int y);
     void OnKeyboard(int key, bool down);

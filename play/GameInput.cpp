@@ -16,6 +16,20 @@ constexpr double YawPerPixel = 0.5;
 constexpr float PitchPerPixel = 0.05f;
 } // namespace
 
+void Game::OnInput(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Key:
+        OnKeyboard(event.a, event.b != 0);
+        break;
+    case InputEvent::Kind::Button:
+        OnMouseButton(event.a, event.b != 0);
+        break;
+    case InputEvent::Kind::Move:
+        OnMouseMove(event.a, event.b);
+        break;
+    }
+}
+
 void Game::OnKeyboard(int key, bool down) {
     if (!down)
         return;

@@ -71,17 +71,7 @@ int Session::RunHeadless() {
         for (; m_nextEvent < events.size() && events[m_nextEvent].frame <= m_ticks; ++m_nextEvent) {
             const InputEvent& event = events[m_nextEvent].event;
             Deliver(event);
-            switch (event.kind) {
-            case InputEvent::Kind::Key:
-                game.OnKeyboard(event.a, event.b != 0);
-                break;
-            case InputEvent::Kind::Button:
-                game.OnMouseButton(event.a, event.b != 0);
-                break;
-            case InputEvent::Kind::Move:
-                game.OnMouseMove(event.a, event.b);
-                break;
-            }
+            game.OnInput(event);
             if (game.QuitRequested())
                 return 0;
         }

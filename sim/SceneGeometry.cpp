@@ -2,7 +2,6 @@
 
 #include "Report.h"
 
-
 #include <charconv>
 #include <filesystem>
 #include <system_error>

@@ -34,6 +34,7 @@ protected:
         ASSERT_EQ(std::system(remove.c_str()), 0);
     }
 
+    /// `count` ticks of the game.
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             game->Tick();

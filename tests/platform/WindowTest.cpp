@@ -258,8 +258,8 @@ TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextT
     };
     ASSERT_TRUE(StepUntil([] { return Main::TicksCompleted() >= 3; }));
     EXPECT_EQ(LogFrom("tickEnd 2", "tickEnd 3"),
-              (Log{"tickEnd 2", "app idle", "idle", "display", "deliver key 65 1", "key 65 1", "deliver move 3 4",
-                   "move 3 4", "tick", "tickEnd 3"}));
+              (Log{"tickEnd 2", "app idle", "idle", "display", "deliver key 65 1", "key 65 1",
+                   "deliver move 3 4", "move 3 4", "tick", "tickEnd 3"}));
 }
 
 TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {

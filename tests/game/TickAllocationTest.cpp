@@ -1,4 +1,4 @@
-// The frame allocates nothing: every frame of play, with four pucks colliding,
+// A tick allocates nothing: every tick of play, with four pucks colliding,
 // runs without a single call to operator new.
 
 #include <atomic>
@@ -32,13 +32,13 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST_F(GameFixture, FramesOfPlayAllocateNothing) {
+TEST_F(GameFixture, TicksOfPlayAllocateNothing) {
     Key('B');
     for (int i = 0; i < 3; ++i)
         Key('L');
     game->m_flipper1.Fire();
     game->m_flipper4.Fire();
-    Frames(2); // the first frames may touch lazily made state outside the game
+    Frames(2); // the first ticks may touch lazily made state outside the game
     g_allocations = 0;
     g_counting = true;
     Frames(500);
