@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "BoardLayout.h"
 #include "FlipperMass.h"
 #include "Player.h"
 
@@ -127,12 +128,15 @@ void Game::PlaceFlippers() {
     // tip toward the middle of the board. The negated angle is kept: the next tick's
     // stroke drive starts from it, and the collision tests above have already seen
     // the angle the stroke drive gave.
-    m_flipper1.SetPosition(4.5f, -1.5f, 4.5f);
-    m_flipper2.SetPosition(-4.5f, -1.5f, 4.5f);
+    using BoardLayout::FlipperPivotX;
+    using BoardLayout::FlipperPivotZ;
+    using BoardLayout::PlayLevel;
+    m_flipper1.SetPosition(FlipperPivotX, PlayLevel, FlipperPivotZ);
+    m_flipper2.SetPosition(-FlipperPivotX, PlayLevel, FlipperPivotZ);
     m_flipper2.SetAngle(-m_flipper2.Angle());
-    m_flipper3.SetPosition(-4.5f, -1.5f, -4.5f);
+    m_flipper3.SetPosition(-FlipperPivotX, PlayLevel, -FlipperPivotZ);
     m_flipper3.SetYaw(-180.0f);
-    m_flipper4.SetPosition(4.5f, -1.5f, -4.5f);
+    m_flipper4.SetPosition(FlipperPivotX, PlayLevel, -FlipperPivotZ);
     m_flipper4.SetAngle(-m_flipper4.Angle());
     m_flipper4.SetYaw(-180.0f);
 }

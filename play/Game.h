@@ -16,9 +16,6 @@ class Player;
 extern int s_lastMouseX;
 extern int s_lastMouseY;
 
-/// Pucks the game owns; only the first m_puckCount take part in play.
-constexpr std::uint32_t MaxPucks = 4;
-
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
 /// changes afterwards; everything else the renderer reads from the game as the tick

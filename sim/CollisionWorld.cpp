@@ -1,5 +1,6 @@
 #include "CollisionWorld.h"
 
+#include "BoardLayout.h"
 #include "Flipper.h"
 #include "FlipperMass.h"
 #include "Player.h"
@@ -11,12 +12,8 @@
 
 namespace {
 
-/// The board strip the wall and goal vertices are defined for.
-constexpr std::uint32_t BoardVertices = 16;
 /// Pucks touch when their centres are this close: twice a puck's radius of 1.
 constexpr double PuckContactDistance = 2.0;
-/// The most pucks in play, and the size of the position snapshot.
-constexpr std::uint32_t MaxPucks = 4;
 
 void SetPoint(Vector4& v, float x, float y, float z) {
     v.x = x;
@@ -25,10 +22,18 @@ void SetPoint(Vector4& v, float x, float y, float z) {
     v.w = 1.0f;
 }
 
+/// Components of board vertex `index`: 4 floats a vertex, x y z w.
+float X(const float* vertices, std::uint32_t index) {
+    return vertices[4 * index];
+}
+float Z(const float* vertices, std::uint32_t index) {
+    return vertices[4 * index + 2];
+}
+
 void CopyPoint(Vector4& v, const float* vertices, std::uint32_t index) {
-    v.x = vertices[4 * index];
+    v.x = X(vertices, index);
     v.y = vertices[4 * index + 1];
-    v.z = vertices[4 * index + 2];
+    v.z = Z(vertices, index);
 }
 
 } // namespace
@@ -43,9 +48,9 @@ CollisionWorld::CollisionWorld() {
     m_translationValues[5] = 1.0f;
     m_translationValues[10] = 1.0f;
     m_translationValues[15] = 1.0f;
-    m_translationValues[3] = 4.5f;
-    m_translationValues[7] = -1.5f;
-    m_translationValues[11] = 4.5f;
+    m_translationValues[3] = BoardLayout::FlipperPivotX;
+    m_translationValues[7] = BoardLayout::PlayLevel;
+    m_translationValues[11] = BoardLayout::FlipperPivotZ;
 
     m_rotationValues[5] = 1.0f;
     m_rotationValues[15] = 1.0f;
@@ -69,23 +74,24 @@ void CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck, Pl
     const std::uint32_t count = scene.BoardVertexCount();
     // The wall and goal vertices are only defined for the 16-vertex strip; any other board
     // (a refused or missing file has none) has no walls or goals to read.
-    if (count != BoardVertices) {
+    if (count != BoardLayout::VertexCount) {
         return;
     }
+    using namespace BoardLayout;
     const float* vertices = scene.BoardVertices();
-    m_lowWallStartIndex = static_cast<std::int32_t>(count - 6);
-    m_lowWallEndIndex = static_cast<std::int32_t>(count - 5);
-    m_highWallStartIndex = 4;
-    m_highWallEndIndex = 5;
-    CopyPoint(m_highWallStart, vertices, 4);
-    CopyPoint(m_highWallEnd, vertices, 5);
-    CopyPoint(m_lowWallStart, vertices, count - 6);
-    CopyPoint(m_lowWallEnd, vertices, count - 5);
+    m_lowWallStartIndex = LowWallStart;
+    m_lowWallEndIndex = LowWallEnd;
+    m_highWallStartIndex = HighWallStart;
+    m_highWallEndIndex = HighWallEnd;
+    CopyPoint(m_highWallStart, vertices, HighWallStart);
+    CopyPoint(m_highWallEnd, vertices, HighWallEnd);
+    CopyPoint(m_lowWallStart, vertices, LowWallStart);
+    CopyPoint(m_lowWallEnd, vertices, LowWallEnd);
 
-    const float goalHighZ = vertices[4 * 7 + 2];
-    const float goalLowZ = vertices[4 * 9 + 2];
-    const float lowGoalLineX = vertices[4 * 8];
-    const float highGoalLineX = vertices[4 * 7];
+    const float goalHighZ = Z(vertices, GoalMouthHighSide);
+    const float goalLowZ = Z(vertices, GoalMouthLowSide);
+    const float lowGoalLineX = X(vertices, LowGoalLine);
+    const float highGoalLineX = X(vertices, GoalMouthHighSide);
 
     // The centre must lie 1.5 inside both edges of the mouth for the puck to score.
     const float x = puck.m_x;
@@ -142,11 +148,13 @@ void CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, F
         bool left;
         bool halfTurn;
     };
+    const float x = BoardLayout::FlipperPivotX;
+    const float z = BoardLayout::FlipperPivotZ;
     const Placement placements[4] = {
-        {&flipper1, false, 4.5f, 4.5f, true, false},
-        {&flipper2, true, -4.5f, 4.5f, false, false},
-        {&flipper3, false, -4.5f, -4.5f, true, true},
-        {&flipper4, true, 4.5f, -4.5f, false, true},
+        {&flipper1, false, x, z, true, false},
+        {&flipper2, true, -x, z, false, false},
+        {&flipper3, false, -x, -z, true, true},
+        {&flipper4, true, x, -z, false, true},
     };
     for (int i = 0; i < 4; ++i) {
         const Placement& p = placements[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Matrix4.h"
+#include "Puck.h"
 #include "Vector3.h"
 #include "Vector4.h"
 
@@ -8,7 +9,6 @@
 
 class Flipper;
 class Player;
-class Puck;
 class SceneGeometry;
 
 /// Finds and resolves every contact of a puck: the two side walls, the two goals, the four
@@ -97,5 +97,5 @@ private:
     Vector4 m_localRightSideNormal;
     /// Snapshot of the positions at the start of the puck pass, for the four pucks there
     /// can be. Fixed storage, so a frame allocates nothing.
-    Vector3 m_puckPositions[4];
+    Vector3 m_puckPositions[MaxPucks];
 };

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Vector3.h"
+
+/// Pucks the game owns, and so the most that can be in play at once.
+constexpr std::uint32_t MaxPucks = 4;
 
 /// Next free parking point of a puck that has gone into a goal: x = z = this, 20 at
 /// start, one further along for every parked puck placed. Shared by all pucks.

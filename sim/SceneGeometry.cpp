@@ -10,8 +10,8 @@ namespace {
 
 /// Texture t of each board vertex pair; s is 0 for the even and 1 for the odd vertex.
 /// The middle band (pairs 3 to 4) takes 0.48 of the picture, the six others 0.08 each.
-constexpr float BoardPairT[SceneGeometry::BoardVertexTotal / 2] = {0.0f,  0.08f, 0.16f, 0.24f,
-                                                                   0.72f, 0.8f,  0.88f, 1.0f};
+constexpr float BoardPairT[BoardLayout::VertexCount / 2] = {0.0f,  0.08f, 0.16f, 0.24f,
+                                                            0.72f, 0.8f,  0.88f, 1.0f};
 
 /// A count: one or more decimal digits, nothing else, and no more than 32 bits hold.
 bool ParseCount(const std::string& token, std::uint32_t& count) {
@@ -112,10 +112,10 @@ void SceneGeometry::Open() {
 void SceneGeometry::ReadCounts() {
     m_roomVertexCount = ReadCount(m_roomDataFile, RoomDataFileName, "room");
     m_boardVertexCount = ReadCount(m_boardDataFile, BoardDataFileName, "board");
-    if (m_boardVertexCount != 0 && m_boardVertexCount != BoardVertexTotal) {
+    if (m_boardVertexCount != 0 && m_boardVertexCount != BoardLayout::VertexCount) {
         // The texture table and the collision world's wall and goal vertices assume 16.
         ReportError("%s%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
-                    m_folder.c_str(), BoardDataFileName, m_boardVertexCount, BoardVertexTotal);
+                    m_folder.c_str(), BoardDataFileName, m_boardVertexCount, BoardLayout::VertexCount);
         m_boardVertexCount = 0;
     }
 }
@@ -214,7 +214,7 @@ void SceneGeometry::ReadBoardNormals() {
     ReadNumbers(m_boardNormalsFile, BoardNormalsFileName, m_boardNormals.get(),
                 std::uint64_t{m_boardVertexCount} * 3);
     m_boardNormalsFile.close();
-    for (std::uint32_t i = 0; i < BoardVertexTotal; ++i) {
+    for (std::uint32_t i = 0; i < BoardLayout::VertexCount; ++i) {
         m_boardTexCoords[i][0] = (i % 2 == 0) ? 0.0f : 1.0f;
         m_boardTexCoords[i][1] = BoardPairT[i / 2];
     }

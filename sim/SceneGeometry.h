@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "BoardLayout.h"
+
 /// The fixed scenery's data: the room around the table and the board (playing surface
 /// and side walls), read once, at construction, from four text files. The renderer
 /// draws them (with the stand, which has no data of its own); the game reads the board.
@@ -25,8 +27,6 @@ public:
     static constexpr const char* RoomNormalsFileName = "hockeyRoomDataNormals.txt";
     static constexpr const char* BoardDataFileName = "hockeyBoardData.txt";
     static constexpr const char* BoardNormalsFileName = "hockeyBoardDataNormals.txt";
-    /// The only board length the texture table and the wall and goal indices fit.
-    static constexpr std::uint32_t BoardVertexTotal = 16;
 
     /// Reads the four files from the working directory.
     SceneGeometry();
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<float[]> m_roomNormals;
     std::unique_ptr<float[]> m_boardNormals;
     float m_roomTexCoords[4][2] = {};
-    float m_boardTexCoords[BoardVertexTotal][2] = {};
+    float m_boardTexCoords[BoardLayout::VertexCount][2] = {};
 
     /// Put before each file name: "" or a folder ending in "/".
     std::string m_folder;

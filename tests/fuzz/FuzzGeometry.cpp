@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "GeometryInput.h"
+#include "BoardLayout.h"
 #include "SceneGeometry.h"
 
 #include <cmath>
@@ -129,11 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t boardCount = scene.BoardVertexCount();
     CheckCount(roomCount, present[0], parts[0]);
     CheckCount(boardCount, present[2], parts[2]);
-    FUZZ_CHECK(boardCount == 0 || boardCount == SceneGeometry::BoardVertexTotal);
+    FUZZ_CHECK(boardCount == 0 || boardCount == BoardLayout::VertexCount);
     CheckElements(scene.RoomVertices(), std::uint64_t{roomCount} * 4);
     CheckElements(scene.RoomNormals(), std::uint64_t{roomCount} * 3);
     CheckElements(scene.BoardVertices(), std::uint64_t{boardCount} * 4);
     CheckElements(scene.BoardNormals(), std::uint64_t{boardCount} * 3);
-    CheckElements(scene.BoardTexCoords(), std::uint64_t{SceneGeometry::BoardVertexTotal} * 2);
+    CheckElements(scene.BoardTexCoords(), std::uint64_t{BoardLayout::VertexCount} * 2);
     return 0;
 }

@@ -1,17 +1,20 @@
 #include "Geometry.h"
 
-#include "BoardLayout.h"
+#include "BoardShape.h"
 
 #include <cstdio>
 
 Mesh Board() {
     // (y, z) of each pair on the +z side; the -z side mirrors it.
-    const double profile[4][2] = {
-        {SkirtLevel, WallZ + WallThickness}, // outer face, bottom
-        {PuckLevel, WallZ + WallThickness},  // outer face, top
-        {PuckLevel, WallZ},                  // inner top edge: the wall segment
-        {IceLevel, IceEdgeZ},                // ice under the wall: the goal-mouth bound
-    };
+    double profile[ProfileRows][2] = {};
+    profile[OuterFaceBottom][0] = SkirtLevel;
+    profile[OuterFaceBottom][1] = WallZ + WallThickness;
+    profile[OuterFaceTop][0] = PuckLevel;
+    profile[OuterFaceTop][1] = WallZ + WallThickness;
+    profile[WallTopEdge][0] = PuckLevel; // the wall segment
+    profile[WallTopEdge][1] = WallZ;
+    profile[IceEdge][0] = IceLevel; // ice under the wall: the goal-mouth bound
+    profile[IceEdge][1] = IceEdgeZ;
     // Normals. Every quad of the strip faces out of the wall or up from the ice, as its
     // winding does. The ice is flat and the outer face plain; the top rounds smoothly
     // from the outer face over to the inner face, as a rail would. The inner face leans
@@ -19,12 +22,11 @@ Mesh Board() {
     const Point up = {0.0, 1.0, 0.0};
     const Point outward = {0.0, 0.0, 1.0};
     const Point inner = Unit({0.0, -(IceEdgeZ - WallZ), -(PuckLevel - IceLevel)});
-    const Point normals[4] = {outward, Unit(outward + up), Unit(up + inner), up};
+    const Point normals[ProfileRows] = {outward, Unit(outward + up), Unit(up + inner), up};
     Mesh board;
-    for (int pair = 0; pair < 8; ++pair) {
-        const bool far = pair >= 4;
-        const int row = far ? 7 - pair : pair;
-        const double sign = far ? -1.0 : 1.0;
+    for (std::uint32_t pair = 0; pair < BoardPairs; ++pair) {
+        const int row = RowOfPair(pair);
+        const double sign = OnHighSide(2 * pair) ? 1.0 : -1.0;
         const Point normal = {normals[row].x, normals[row].y, normals[row].z * sign};
         for (double x : {-GoalLineX, GoalLineX}) {
             board.vertices.push_back({x, profile[row][0], profile[row][1] * sign});

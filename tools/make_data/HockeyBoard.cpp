@@ -3,7 +3,7 @@
 // each pair from the low-x end to the high-x end. So every marking is placed by working
 // out where on the board each pixel lands, band by band.
 
-#include "BoardLayout.h"
+#include "BoardShape.h"
 #include "Bmp.h"
 #include "Lettering.h"
 #include "Pictures.h"

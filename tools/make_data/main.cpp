@@ -8,7 +8,9 @@
 //
 // Every run writes byte-identical files, whatever the C library's maths (see Maths.h).
 
+#include "BoardLayout.h"
 #include "Geometry.h"
+#include "SceneGeometry.h"
 #include "Pictures.h"
 
 #include <cerrno>
@@ -55,15 +57,15 @@ int main(int argc, char** argv) {
     }
     const Mesh room = Room();
     const Mesh board = Board();
-    if (board.vertices.size() != BoardVertexTotal) {
-        std::fprintf(stderr, "make_data: the board must have %u vertices\n", BoardVertexTotal);
+    if (board.vertices.size() != BoardLayout::VertexCount) {
+        std::fprintf(stderr, "make_data: the board must have %u vertices\n", BoardLayout::VertexCount);
         return 1;
     }
     bool ok = true;
-    ok = WriteText(folder + RoomDataFileName, VertexText(room)) && ok;
-    ok = WriteText(folder + RoomNormalsFileName, NormalText(room)) && ok;
-    ok = WriteText(folder + BoardDataFileName, VertexText(board)) && ok;
-    ok = WriteText(folder + BoardNormalsFileName, NormalText(board)) && ok;
+    ok = WriteText(folder + SceneGeometry::RoomDataFileName, VertexText(room)) && ok;
+    ok = WriteText(folder + SceneGeometry::RoomNormalsFileName, NormalText(room)) && ok;
+    ok = WriteText(folder + SceneGeometry::BoardDataFileName, VertexText(board)) && ok;
+    ok = WriteText(folder + SceneGeometry::BoardNormalsFileName, NormalText(board)) && ok;
     ok = WriteBytes(folder + "corridor.bmp", corridor::Bmp()) && ok;
     ok = WriteBytes(folder + "chineseart.bmp", art::Bmp()) && ok;
     ok = WriteBytes(folder + "hockeyboard.bmp", board::Bmp()) && ok;

@@ -2,16 +2,23 @@
 
 // The playing field. The collision world measures from the centre of a puck's upper
 // face, which lies at PuckLevel with the flippers' top faces, and a puck is 1 high and
-// has radius 1. The board's geometry and its markings are both laid out from these.
+// has radius 1. The board's geometry and its markings are both laid out from these and
+// from the game's own layout of the field.
 
-constexpr double PuckLevel = -1.5;
+#include "BoardLayout.h"
+
+#include <cstdint>
+
+constexpr double PuckLevel = BoardLayout::PlayLevel;
 constexpr double PuckRadius = 1.0;
 /// The board's top: the pucks' lower faces slide on it, the stand's upper cone reaches
 /// up to 0.01 under it.
 constexpr double IceLevel = -2.5;
 /// Lower edge of the walls' outer faces.
 constexpr double SkirtLevel = -3.0;
-constexpr double FlipperPivot = 4.5;
+constexpr double FlipperPivot = BoardLayout::FlipperPivotX;
+static_assert(BoardLayout::FlipperPivotX == BoardLayout::FlipperPivotZ,
+              "the board is laid out for square pivots");
 
 // Where the side walls stand. The wall segments lie at PuckLevel: the wall test
 // measures in three dimensions, so at any other height the offset would eat into the
@@ -53,3 +60,38 @@ static_assert((WallZ - PuckRadius) - FlipperPivot <= PuckRadius,
               "a puck could slip between a pivot and a wall");
 static_assert(IceEdgeZ - 1.5 >= WallZ, "a puck between the walls could pass a goal line unscored");
 static_assert(GoalLineX > FlipperPivot + 0.5, "the flippers must stand on the board");
+
+// The board's strip, pair by pair across the board: pair p is vertices 2p (at the
+// low-x goal line) and 2p + 1 (at the high-x one). Pairs 0 to 3 run over the +z wall
+// to the ice's edge, one row of the profile each; pairs 4 to 7 mirror them on the -z
+// side in the opposite order, so the strip crosses the ice between pairs 3 and 4.
+enum ProfileRow { OuterFaceBottom, OuterFaceTop, WallTopEdge, IceEdge, ProfileRows };
+constexpr std::uint32_t BoardPairs = 2 * ProfileRows;
+constexpr int RowOfPair(std::uint32_t pair) {
+    return pair < ProfileRows ? static_cast<int>(pair) : static_cast<int>(BoardPairs - 1 - pair);
+}
+constexpr bool OnHighSide(std::uint32_t vertex) {
+    return vertex / 2 < ProfileRows;
+}
+constexpr bool AtHighX(std::uint32_t vertex) {
+    return vertex % 2 == 1;
+}
+
+// What the collision world reads each vertex for must be what this strip puts there.
+static_assert(2 * BoardPairs == BoardLayout::VertexCount, "the strip has the game's vertex count");
+static_assert(RowOfPair(BoardLayout::HighWallStart / 2) == WallTopEdge &&
+                  OnHighSide(BoardLayout::HighWallStart) &&
+                  BoardLayout::HighWallEnd == BoardLayout::HighWallStart + 1,
+              "the +z wall is the +z wall's top inner edge");
+static_assert(RowOfPair(BoardLayout::LowWallStart / 2) == WallTopEdge &&
+                  !OnHighSide(BoardLayout::LowWallStart) &&
+                  BoardLayout::LowWallEnd == BoardLayout::LowWallStart + 1,
+              "the -z wall is the -z wall's top inner edge");
+static_assert(RowOfPair(BoardLayout::GoalMouthHighSide / 2) == IceEdge &&
+                  OnHighSide(BoardLayout::GoalMouthHighSide) && AtHighX(BoardLayout::GoalMouthHighSide),
+              "the +z goal-mouth bound and the high-x goal line are the ice's +z edge at high x");
+static_assert(RowOfPair(BoardLayout::GoalMouthLowSide / 2) == IceEdge &&
+                  !OnHighSide(BoardLayout::GoalMouthLowSide),
+              "the -z goal-mouth bound is the ice's -z edge");
+static_assert(RowOfPair(BoardLayout::LowGoalLine / 2) == IceEdge && !AtHighX(BoardLayout::LowGoalLine),
+              "the low-x goal line is the ice's edge at low x");
