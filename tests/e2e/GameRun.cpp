@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <X11/Xutil.h>
 
 #include "stb_image.h"
+#include "stb_image_write.h"
 
 namespace {
 std::string ReadFile(const std::string& path) {
@@ -231,4 +233,96 @@ int Picture::Bright(int x0, int y0, int x1, int y1, int threshold) const {
 
 int Picture::Lit(int x0, int y0, int x1, int y1, int threshold) const {
     return Bright(x0, y0, x1, y1, threshold + 1);
+}
+
+bool Picture::Save(const std::string& path) const {
+    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+int PanelRowY(int row) {
+    // The panel viewport is 800 by 800 with a 60-degree square projection; its lines
+    // stand at z = -21.5 (raster z -1.5 after the panel's move to -20) and world
+    // y = row - 1, so a row lands (row - 1) / (21.5 tan 30) of the half-height above
+    // the middle.
+    const double halfHeight = 21.5 * std::tan(30.0 * 3.14159265358979 / 180.0);
+    return static_cast<int>(std::lround(800.0 - (400.0 + 400.0 * (row - 1) / halfHeight)));
+}
+
+PictureDifference& PictureDifference::operator+=(const PictureDifference& other) {
+    compared += other.compared;
+    changed += other.changed;
+    far += other.far;
+    largestPatch = std::max(largestPatch, other.largestPatch);
+    return *this;
+}
+
+namespace {
+/// The largest difference between two pixels over their three channels.
+int ChannelGap(const unsigned char* a, const unsigned char* b) {
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+} // namespace
+
+PictureDifference ComparePictures(const Picture& actual, const Picture& reference, int x0, int y0, int x1,
+                                  int y1, int tolerance) {
+    PictureDifference difference;
+    const int width = x1 - x0;
+    const int height = y1 - y0;
+    difference.compared = static_cast<long>(width) * height;
+    // 1 for a far pixel not yet in a patch, 0 otherwise.
+    std::vector<char> far(static_cast<size_t>(difference.compared), 0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int gap = ChannelGap(actual.At(x, y), reference.At(x, y));
+            if (gap > 0)
+                ++difference.changed;
+            if (gap > tolerance) {
+                ++difference.far;
+                far[static_cast<size_t>(y - y0) * width + (x - x0)] = 1;
+            }
+        }
+    std::vector<int> stack;
+    for (int start = 0; start < static_cast<int>(far.size()); ++start) {
+        if (!far[start])
+            continue;
+        long patch = 0;
+        far[start] = 0;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++patch;
+            const int x = at % width;
+            const int y = at / width;
+            const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : neighbours) {
+                if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height)
+                    continue;
+                const int next = n[1] * width + n[0];
+                if (far[next]) {
+                    far[next] = 0;
+                    stack.push_back(next);
+                }
+            }
+        }
+        difference.largestPatch = std::max(difference.largestPatch, patch);
+    }
+    return difference;
+}
+
+Picture DifferencePicture(const Picture& actual, const Picture& reference, int tolerance) {
+    Picture picture;
+    picture.width = std::min(actual.width, reference.width);
+    picture.height = std::min(actual.height, reference.height);
+    picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const int gap = ChannelGap(actual.At(x, y), reference.At(x, y));
+            unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (gap > tolerance)
+                p[0] = 255;
+            else if (gap > 0)
+                p[0] = p[1] = p[2] = 96;
+        }
+    return picture;
 }

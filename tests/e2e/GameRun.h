@@ -66,4 +66,35 @@ struct Picture {
     int Bright(int x0, int y0, int x1, int y1, int threshold = 200) const;
     /// Pixels in the rectangle that are not black.
     int Lit(int x0, int y0, int x1, int y1, int threshold = 24) const;
+    /// Writes the picture as PNG; false when the file cannot be written.
+    bool Save(const std::string& path) const;
 };
+
+/// Top-left based pixel row of the baseline of the panel's line `row` (4 is the step
+/// dS, 3 the velocity, 2 the frame rate, -5 the user's score).
+int PanelRowY(int row);
+
+/// How far a picture strays from a reference inside one rectangle of both.
+struct PictureDifference {
+    long compared = 0;
+    /// Pixels not exactly alike.
+    long changed = 0;
+    /// Pixels off by more than the tolerance in some channel.
+    long far = 0;
+    /// Pixels in the largest 4-connected patch of far ones: a lone thin edge drawn a
+    /// pixel aside makes many small patches, a missing or moved object one big one.
+    long largestPatch = 0;
+
+    double FarFraction() const { return compared > 0 ? static_cast<double>(far) / compared : 0.0; }
+    /// Both rectangles' counts together; a patch cut by the border between them
+    /// counts as two.
+    PictureDifference& operator+=(const PictureDifference& other);
+};
+
+/// Compares [x0, x1) x [y0, y1) of two pictures of the same size.
+PictureDifference ComparePictures(const Picture& actual, const Picture& reference, int x0, int y0, int x1,
+                                  int y1, int tolerance = 24);
+
+/// A picture to look at: black where the two agree, grey where they differ by at most
+/// the tolerance, red where they differ by more.
+Picture DifferencePicture(const Picture& actual, const Picture& reference, int tolerance = 24);

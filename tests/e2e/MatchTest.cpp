@@ -21,15 +21,6 @@ std::string MatchDemo() {
     return GameRun::SourceDir() + "/tests/e2e/demos/match.demo";
 }
 
-/// Top-left based pixel row of the baseline of a panel line. The panel viewport is
-/// 800 by 800 with a 60-degree square projection; its lines stand at z = -21.5
-/// (raster z -1.5 after the panel's move to -20) and world y = row - 1, so a row
-/// lands (row - 1) / (21.5 tan 30) of the half-height above the middle.
-int PanelRowY(int row) {
-    const double halfHeight = 21.5 * std::tan(30.0 * 3.14159265358979 / 180.0);
-    return static_cast<int>(std::lround(800.0 - (400.0 + 400.0 * (row - 1) / halfHeight)));
-}
-
 /// Yellow text pixels in the panel on one row's line of text.
 int YellowOnRow(const Picture& shot, int row) {
     const int baseline = PanelRowY(row);
