@@ -278,11 +278,12 @@ std::string DemoName(const ::testing::TestParamInfo<Demo>& info) {
 
 class DemoTraces : public ::testing::TestWithParam<Demo> {};
 
+// Replayed headless: the scenes above and the tick tests hold the windowed runs to
+// the same traces, and the whole of a long demo is checked in a second or two.
 TEST_P(DemoTraces, ReplayAsTheReference) {
-    REQUIRE_DISPLAY();
     const Demo& demo = GetParam();
     GameRun game;
-    ASSERT_EQ(game.Run({"--play", GameRun::SourceDir() + "/" + demo.path, "--frames",
+    ASSERT_EQ(game.Run({"--headless", "--play", GameRun::SourceDir() + "/" + demo.path, "--frames",
                         std::to_string(demo.frames), "--trace", game.Path("trace.jsonl")}),
               0)
         << game.Stderr();
