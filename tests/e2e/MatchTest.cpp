@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "RoomBox.h"
 
 namespace {
 
@@ -96,18 +97,9 @@ TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
         game.Run({"--play", game.Path("four.demo"), "--frames", "2000", "--trace", game.Path("t.jsonl")}), 0)
         << game.Stderr();
 
-    // The room's box, from the shipped room data.
-    std::ifstream room(GameRun::DataDir() + "/hockeyRoomData.txt");
-    unsigned count = 0;
-    room >> count;
-    ASSERT_GT(count, 0u);
-    double lowX = 1e9, highX = -1e9, lowZ = 1e9, highZ = -1e9;
-    for (unsigned i = 0; i < count; ++i) {
-        double x, y, z, w;
-        room >> x >> y >> z >> w;
-        lowX = std::min(lowX, x), highX = std::max(highX, x);
-        lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
-    }
+    const SceneGeometry scene(GameRun::DataDir());
+    ASSERT_GT(scene.RoomVertexCount(), 0u);
+    const RoomBox room(scene);
 
     const auto trace = game.ReadTrace("t.jsonl");
     ASSERT_EQ(trace.size(), 2000u);
@@ -135,7 +127,7 @@ TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
                 ++parked;
                 continue;
             }
-            ASSERT_TRUE(x > lowX && x < highX && z > lowZ && z < highZ)
+            ASSERT_TRUE(room.Contains(x, -1.5, z))
                 << "frame " << line["frame"] << " puck at " << x << ", " << z;
         }
     }

@@ -25,6 +25,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "GameFixture.h"
+#include "RoomBox.h"
 
 namespace {
 
@@ -47,27 +48,6 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     return *end == '\0' ? value : fallback;
 }
 
-/// The room's bounding box, from the room data the game read.
-struct Box {
-    float min[3] = {INFINITY, INFINITY, INFINITY};
-    float max[3] = {-INFINITY, -INFINITY, -INFINITY};
-
-    bool Contains(float x, float y, float z) const {
-        return x >= min[0] && x <= max[0] && y >= min[1] && y <= max[1] && z >= min[2] && z <= max[2];
-    }
-};
-
-Box RoomBox(const SceneGeometry& scene) {
-    Box box;
-    const float* v = scene.RoomVertices();
-    for (std::uint32_t i = 0; i < scene.RoomVertexCount(); ++i)
-        for (int axis = 0; axis < 3; ++axis) {
-            box.min[axis] = std::fmin(box.min[axis], v[i * 4 + axis]);
-            box.max[axis] = std::fmax(box.max[axis], v[i * 4 + axis]);
-        }
-    return box;
-}
-
 // Bounds the rules give, with room for float rounding.
 //
 // A stroke turns back in the frame in which its accumulator first passes 75 and
@@ -87,7 +67,7 @@ constexpr float ForceHigh = 300.0f * StrengthHigh + 0.01f;
 /// wrong, so the heap figures are the game's own.
 class StateCheck {
 public:
-    explicit StateCheck(const Box& room) : m_room(room) {}
+    explicit StateCheck(const RoomBox& room) : m_room(room) {}
 
     /// false with Problem() set at the first broken rule.
     bool Check(Game& w) {
@@ -159,7 +139,7 @@ private:
         return Finite(v.x, what, index) && Finite(v.y, what, index) && Finite(v.z, what, index);
     }
 
-    Box m_room;
+    RoomBox m_room;
     char m_problem[256] = {};
     int m_puck = -1;
 };
@@ -327,7 +307,7 @@ TEST_F(Soak, RandomPlayKeepsEveryNumberFinitePucksInTheRoomAndTheHeapSteady) {
     const std::uint64_t warmUp = frames < 1000 ? frames / 2 : 1000;
 
     ASSERT_GT(game->m_scene.RoomVertexCount(), 0u) << "the shipped room data must load";
-    StateCheck check(RoomBox(game->m_scene));
+    StateCheck check{RoomBox(game->m_scene)};
     RandomInput input(*game, seed);
     History history;
 

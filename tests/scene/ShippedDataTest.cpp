@@ -8,6 +8,7 @@
 #include "Player.h"
 #include "Puck.h"
 #include "Report.h"
+#include "RoomBox.h"
 #include "SceneGeometry.h"
 
 #include <gtest/gtest.h>
@@ -247,14 +248,11 @@ TEST_F(ShippedData, RoomIsAClosedBoxAroundTableLightsAndCamera) {
     const std::uint32_t count = s_scene->RoomVertexCount();
     ASSERT_GT(count, 0u);
     ASSERT_EQ(count % 4, 0u);
-    Point low = Room(0);
-    Point high = Room(0);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const Point p = Room(i);
-        low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
-        high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
+    const RoomBox box(*s_scene);
+    const Point low = {box.low[0], box.low[1], box.low[2]};
+    const Point high = {box.high[0], box.high[1], box.high[2]};
+    for (std::uint32_t i = 0; i < count; ++i)
         EXPECT_EQ(s_scene->RoomVertices()[i * 4 + 3], 1.0f);
-    }
     // Closed: every quad lies on one of the box's six faces, and the quads on each face add
     // up to its whole area.
     const double faceArea[6] = {
