@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+static_assert(SpecialKeyBase + GLUT_KEY_F1 == KeyF1, "F1 reaches the game as the code it looks for");
+
 namespace {
 
 /// The US layout's shifted digit row, indexed by the digit it sits on.

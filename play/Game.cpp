@@ -64,6 +64,10 @@ void Game::Start() {
 }
 
 void Game::Tick() {
+    // Paused ticks are still counted, so demos and traces stay in step; the view of
+    // the last tick stays as it was.
+    if (Paused())
+        return;
     ComputeForces();
     DriveFlippers();
     GlideIntro();

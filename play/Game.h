@@ -80,6 +80,13 @@ public:
 
     /// What the last tick showed where.
     const TickView& View() const { return m_view; }
+    /// A paused tick runs none of the game's steps: Space, or the help showing.
+    bool Paused() const { return m_paused || m_helpShown; }
+    /// Space's own pause, apart from the help.
+    bool PauseKeyed() const { return m_paused; }
+    bool HelpShown() const { return m_helpShown; }
+    /// Some key has been pressed since the start.
+    bool AnyKeyPressed() const { return m_anyKeyPressed; }
     /// Escape was pressed: the shell ends the run.
     bool QuitRequested() const { return m_quitRequested; }
 
@@ -138,8 +145,17 @@ private:
     void ResetPucksAndWinners();
     void ResetScores();
 
+    /// The keys beyond the game's table: Space pauses, H and F1 show the help.
+    /// true when the key was one of them and has been handled.
+    bool PauseOrHelpKey(int key);
+
     TickView m_view;
     bool m_quitRequested = false;
+    bool m_paused = false;
+    bool m_helpShown = false;
+    /// The pause to go back to when the help hides.
+    bool m_pausedBeforeHelp = false;
+    bool m_anyKeyPressed = false;
 };
 
 /// A 64-bit hash of every field the trace shows but the frame rate, in a fixed order:

@@ -30,17 +30,46 @@ void Game::OnInput(const InputEvent& event) {
     }
 }
 
+bool Game::PauseOrHelpKey(int key) {
+    const bool letterH = key == 'H' || key == 'h';
+    if (key == KeyF1 || letterH) {
+        if (m_helpShown) {
+            m_helpShown = false;
+            m_paused = m_pausedBeforeHelp;
+        } else {
+            m_pausedBeforeHelp = m_paused;
+            m_helpShown = true;
+        }
+        return true;
+    }
+    // While the help shows, no other key of the game acts (Escape is taken before).
+    if (m_helpShown)
+        return true;
+    if (key == ' ') {
+        m_paused = !m_paused;
+        return true;
+    }
+    return false;
+}
+
 void Game::OnKeyboard(int key, bool down) {
     if (!down)
+        return;
+    m_anyKeyPressed = true;
+    if (key == 27) {
+        m_quitRequested = true;
+        return;
+    }
+    if (PauseOrHelpKey(key))
         return;
     // tolower is only defined for unsigned char values (and EOF); a demo can hold
     // any integer, and no key of the table lies outside 0..255.
     if (key < 0 || key > 255)
         return;
+    // While paused only full screen still acts.
+    if (m_paused && std::tolower(key) != 'f')
+        return;
     switch (std::tolower(key)) {
-    case 27:
-        m_quitRequested = true;
-        break;
     case '1':
         m_light1On = !m_light1On;
         break;
@@ -129,14 +158,16 @@ void Game::OnKeyboard(int key, bool down) {
 }
 
 void Game::OnMouseButton(int button, bool down) {
-    // A release does not stop a stroke: once fired, a flipper runs its stroke.
+    // A release does not stop a stroke: once fired, a flipper runs its stroke. While
+    // paused the held-button flags still follow the mouse, so no drag is stuck or
+    // lost when play goes on, but nothing fires.
     if (button == 0) {
         m_leftButtonDown = down;
-        if (down)
+        if (down && !Paused())
             m_flipper1.SetFiring(true);
     } else if (button == 2) {
         m_rightButtonDown = down;
-        if (down)
+        if (down && !Paused())
             m_flipper4.SetFiring(true);
     }
 }
@@ -144,9 +175,11 @@ void Game::OnMouseButton(int button, bool down) {
 void Game::OnMouseMove(int x, int y) {
     // y grows upward, so dragging the pointer up lowers the pitch.
     // The yaw sum is taken in double and stored as float; the pitch is all float.
-    if (m_leftButtonDown)
+    // While paused the pointer is still followed, so the view does not jump when
+    // play goes on, but nothing turns or tilts.
+    if (m_leftButtonDown && !Paused())
         m_yaw = static_cast<float>(m_yaw + (x - s_lastMouseX) * YawPerPixel);
-    if (m_rightButtonDown)
+    if (m_rightButtonDown && !Paused())
         m_pitch += (s_lastMouseY - y) * PitchPerPixel;
     s_lastMouseX = x;
     s_lastMouseY = y;

@@ -68,6 +68,8 @@ std::string TraceWriter::Line(unsigned long tick, const Game& w, float fps) {
           FlipperState(w.m_flipper4)}},
         {"parkingSlot", s_parkingSlot},
         {"fps", fps},
+        {"paused", w.Paused()},
+        {"helpShown", w.HelpShown()},
     };
     nlohmann::json pucks = nlohmann::json::array();
     nlohmann::json players = nlohmann::json::array();

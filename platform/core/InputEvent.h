@@ -10,3 +10,9 @@ struct InputEvent {
     int a = 0;
     int b = 0;
 };
+
+/// Key codes outside the characters: special keys (arrows, function keys) arrive as
+/// this plus the window system's own number for them, so none can pass for a letter.
+constexpr int SpecialKeyBase = 256;
+/// The F1 key.
+constexpr int KeyF1 = SpecialKeyBase + 1;

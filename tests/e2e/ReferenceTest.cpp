@@ -8,7 +8,8 @@
 //                        panel's frame-rate line blacked out
 //   traces/NAME.hashes   for each frame of a demo's replay, in order, one line: the
 //                        64-bit FNV-1a hash, as 16 lower-case hex digits, of that
-//                        frame's trace line read with nlohmann::json, "fps" erased, and
+//                        frame's trace line read with nlohmann::json, "fps" erased
+//                        (and the fields added since, at their resting values), and
 //                        written back with dump() (no spaces, keys in order)
 // The frame rate is left out of both because no two runs measure the same one. A
 // whole trace is nearly 2 kB a frame, too much to keep for 2000-frame demos; the
@@ -132,8 +133,20 @@ PictureDifference ComparePanel(const Picture& actual, const Picture& reference) 
 
 // ---- traces ------------------------------------------------------------------------
 
-std::string LineHash(nlohmann::json line) {
+/// A trace line as the references knew it: without the frame rate, and without the
+/// fields the trace gained after the references were made. Those must hold their
+/// resting values in the references' demos, which never use the keys behind them.
+nlohmann::json AsReferenceLine(nlohmann::json line) {
     line.erase("fps");
+    for (const char* newer : {"paused", "helpShown"}) {
+        EXPECT_EQ(line[newer], false) << newer << " at frame " << line["frame"];
+        line.erase(newer);
+    }
+    return line;
+}
+
+std::string LineHash(const nlohmann::json& traced) {
+    const nlohmann::json line = AsReferenceLine(traced);
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : line.dump()) {
         hash ^= static_cast<unsigned char>(c);
@@ -172,8 +185,7 @@ void ExpectTraceAsReference(GameRun& game, const std::string& traceName, const s
     for (std::size_t i = 0; i < frames; ++i) {
         if (LineHash(trace[i]) != reference[i]) {
             game.Keep();
-            nlohmann::json line = trace[i];
-            line.erase("fps");
+            const nlohmann::json line = AsReferenceLine(trace[i]);
             ADD_FAILURE() << "frame " << i + 1 << " of " << frames << " strays from " << referencePath
                           << ":\n"
                           << line.dump() << "\nthe whole trace is kept in " << game.Path(traceName);

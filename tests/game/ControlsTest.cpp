@@ -89,7 +89,7 @@ TEST_F(Controls, KeysWithoutARowAndCodesOutsideTheKeySetDoNothing) {
     // 'D', 'Q', space, Enter, 'p'+256 (beyond a byte), negatives, a huge code, and
     // 112+256: a function key as the platform passes it must not act as 'P'.
     for (int code :
-         {int('D'), int('Q'), int('d'), int(' '), 13, 'P' + 256, 112 + 256, -1, -200, 1 << 30, 256})
+         {int('D'), int('Q'), int('d'), 13, 'P' + 256, 112 + 256, -1, -200, 1 << 30, 256})
         Key(code);
     EXPECT_EQ(HashGameState(*game), before);
     EXPECT_FALSE(game->QuitRequested());

@@ -211,7 +211,7 @@ private:
 
     /// Codes with no row, as a demo or an odd keyboard can send them; never 27.
     void StrayCode() {
-        static const int codes[] = {-1, 0, 13, 26, 28, 32, 64, 91, 96, 123, 127, 200, 255, 256, 300, 1 << 20};
+        static const int codes[] = {-1, 0, 13, 26, 28, 64, 91, 96, 123, 127, 200, 255, 256, 300, 1 << 20};
         const int code = codes[Below(sizeof codes / sizeof codes[0])];
         m_game.OnKeyboard(code, Below(2) != 0);
     }

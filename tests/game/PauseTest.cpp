@@ -1,0 +1,164 @@
+// Space pauses, H and F1 show the help, which pauses too. A paused tick runs none of
+// the game's steps, so play goes on afterwards exactly as if the pause had never been.
+
+#include "GameFixture.h"
+
+namespace {
+
+bool SameView(const TickView& a, const TickView& b) {
+    bool same = a.introShown == b.introShown && a.introY == b.introY && a.introZ == b.introZ &&
+                a.followed == b.followed && a.followX == b.followX && a.followZ == b.followZ &&
+                a.wonShown[0] == b.wonShown[0] && a.wonShown[1] == b.wonShown[1];
+    for (std::uint32_t i = 0; i < MaxPucks; ++i)
+        same = same && a.pucks[i].shown == b.pucks[i].shown && a.pucks[i].x == b.pucks[i].x &&
+               a.pucks[i].z == b.pucks[i].z && a.pucks[i].spinAngle == b.pucks[i].spinAngle;
+    return same;
+}
+
+class Pause : public GameFixture {
+protected:
+    /// Play started with four pucks, both of the player's flippers swinging.
+    void StartPlay() {
+        Key('B');
+        for (int i = 0; i < 3; ++i)
+            Key('L');
+        game->m_flipper1.Fire();
+        game->m_flipper4.Fire();
+    }
+    void Button(int button, bool down) { game->OnMouseButton(button, down); }
+    void Move(int x, int y) { game->OnMouseMove(x, y); }
+};
+
+TEST_F(Pause, PausedTicksChangeNothingAndPlayGoesOnAsIfThereHadBeenNoPause) {
+    // The same game twice: 60 ticks straight, and 30, a pause of 45 ticks, then 30.
+    StartPlay();
+    Frames(60);
+    const std::uint64_t straight = HashGameState(*game);
+    const float straightParking = s_parkingSlot;
+
+    TearDown();
+    SetUp();
+    StartPlay();
+    Frames(30);
+    Key(' ');
+    ASSERT_TRUE(game->Paused());
+    const std::uint64_t atPause = HashGameState(*game);
+    TickView seen = game->View();
+    Frames(45);
+    EXPECT_EQ(HashGameState(*game), atPause) << "a paused tick changed the game";
+    EXPECT_TRUE(SameView(seen, game->View())) << "the picture of the last tick stays";
+    Key(' ');
+    EXPECT_FALSE(game->Paused());
+    Frames(30);
+    EXPECT_EQ(HashGameState(*game), straight);
+    EXPECT_EQ(s_parkingSlot, straightParking);
+}
+
+TEST_F(Pause, WhilePausedNoKeyOfTheTableActsButFullScreen) {
+    StartPlay();
+    Frames(5);
+    Key(' ');
+    const std::uint64_t paused = HashGameState(*game);
+    // Every key of the table but F and Escape, in both cases where it is a letter.
+    for (const char* keys : {"123456789TYUIASZXBCVNLMPR", "tyuiaszxbcvnlmpr"}) {
+        for (const char* key = keys; *key != '\0'; ++key) {
+            Key(*key);
+            game->OnKeyboard(*key, false);
+        }
+    }
+    EXPECT_EQ(HashGameState(*game), paused) << "a key acted while paused";
+    Key('F');
+    EXPECT_TRUE(game->m_fullscreen) << "full screen still switches";
+    Key('f');
+    EXPECT_FALSE(game->m_fullscreen);
+    EXPECT_TRUE(game->Paused());
+    Key(27);
+    EXPECT_TRUE(game->QuitRequested()) << "Escape still quits";
+}
+
+TEST_F(Pause, ThePointerAndTheHeldButtonsFollowTheMouseButNothingFiresTurnsOrTilts) {
+    StartPlay();
+    Frames(200); // the strokes are over
+    ASSERT_FALSE(game->m_flipper1.IsFiring());
+    Move(100, 100);
+    Key(' ');
+    const float yaw = game->m_yaw;
+    const float pitch = game->m_pitch;
+
+    Button(0, true);
+    Button(2, true);
+    EXPECT_TRUE(game->m_leftButtonDown);
+    EXPECT_TRUE(game->m_rightButtonDown);
+    EXPECT_FALSE(game->m_flipper1.IsFiring());
+    EXPECT_FALSE(game->m_flipper4.IsFiring());
+    Move(140, 60);
+    EXPECT_EQ(s_lastMouseX, 140);
+    EXPECT_EQ(s_lastMouseY, 60);
+    EXPECT_EQ(game->m_yaw, yaw);
+    EXPECT_EQ(game->m_pitch, pitch);
+
+    // Play goes on with both buttons still held: the drag turns from where the pointer
+    // is now, 10 pixels right and 10 up, by 0.5 and -0.05 a pixel.
+    Key(' ');
+    Move(150, 70);
+    EXPECT_FLOAT_EQ(game->m_yaw, yaw + 5.0f);
+    EXPECT_FLOAT_EQ(game->m_pitch, pitch - 0.5f);
+    Button(0, false);
+    EXPECT_FALSE(game->m_leftButtonDown);
+}
+
+TEST_F(Pause, HelpPausesShowsAndHidesWithItsKeysAndIgnoresTheRest) {
+    struct Case {
+        const char* name;
+        int showKey;
+        int hideKey;
+        bool pausedBefore;
+    };
+    const Case cases[] = {
+        {"H then h, playing", 'H', 'h', false},
+        {"F1 then H, playing", KeyF1, 'H', false},
+        {"h then F1, paused", 'h', KeyF1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartPlay();
+        Frames(3);
+        if (c.pausedBefore)
+            Key(' ');
+        Key(c.showKey);
+        EXPECT_TRUE(game->HelpShown());
+        EXPECT_TRUE(game->Paused());
+        const std::uint64_t shown = HashGameState(*game);
+        Frames(10);
+        // Space, F and the table's keys do nothing while the help shows.
+        for (int key : {int(' '), int('F'), int('B'), int('1'), int('L'), int('P')})
+            Key(key);
+        Button(0, true);
+        Button(0, false);
+        EXPECT_EQ(HashGameState(*game), shown);
+        EXPECT_TRUE(game->HelpShown());
+
+        Key(c.hideKey);
+        EXPECT_FALSE(game->HelpShown());
+        EXPECT_EQ(game->Paused(), c.pausedBefore) << "back to the pause it had";
+    }
+}
+
+TEST_F(Pause, EscapeQuitsWhileTheHelpShows) {
+    Key('H');
+    Key(27);
+    EXPECT_TRUE(game->QuitRequested());
+}
+
+TEST_F(Pause, KeyUpsAndCodesOutsideTheKeysDoNotPauseOrShowTheHelp) {
+    for (int code : {int(' ') + SpecialKeyBase, int('H') + SpecialKeyBase, KeyF1 + 1, -32})
+        Key(code);
+    game->OnKeyboard(' ', false);
+    game->OnKeyboard('H', false);
+    EXPECT_FALSE(game->Paused());
+    EXPECT_FALSE(game->HelpShown());
+}
+
+} // namespace
