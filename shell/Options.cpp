@@ -75,7 +75,11 @@ const char* Options::Usage() {
            "                     ends one frame after the demo's last event unless --frames is given\n"
            "  --fps N            wait between frames so at most N frames a second are drawn\n"
            "  --help             show this text\n"
-           "  --version          show the version\n";
+           "  --version          show the version\n"
+           "\n"
+           "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
+           "file, before a window opened; 3 the run ended, but the trace, recording,\n"
+           "screenshot or timedemo line could not be written whole (the message says which).\n";
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {

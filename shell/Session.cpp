@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GameWindow.h"
+#include "LineWriter.h"
 #include "Main.h"
 #include "Report.h"
 
@@ -54,7 +55,7 @@ int Session::Run() {
     Main::SetFrameRateLimit(m_options.framesPerSecond);
     const int code = Main::Execute();
     if (m_options.timedemo)
-        std::printf("%s\n", TimedemoLine().c_str());
+        WriteStandardOutputLine(TimedemoLine(), "timedemo line");
     return code;
 }
 

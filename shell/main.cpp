@@ -1,5 +1,8 @@
+#include <csignal>
+
 #include "GameApp.h"
 #include "Options.h"
+#include "Report.h"
 #include "Session.h"
 
 // The whole game is built here, before main runs: the window's constructor reads
@@ -7,17 +10,26 @@
 static GameApp s_gameApp;
 
 int main(int argc, char** argv) {
+    // A file-size limit then makes the write that crosses it fail with EFBIG, which
+    // the writer reports, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     switch (options.Parse(argc, argv)) {
     case Options::Outcome::ExitOk:
-        return 0;
+        return ExitCode::Ok;
     case Options::Outcome::ExitError:
-        return 2;
+        return ExitCode::Refused;
     case Options::Outcome::Run:
         break;
     }
-    Session session(options, s_gameApp.m_window);
-    if (!session.Prepare())
-        return 2;
-    return session.Run();
+    int code = ExitCode::Ok;
+    {
+        Session session(options, s_gameApp.m_window);
+        if (!session.Prepare())
+            return ExitCode::Refused;
+        code = session.Run();
+        // Leaving the scope closes the trace and the recording: a failed close is
+        // lost output too.
+    }
+    return code == ExitCode::Ok && OutputFailed() ? ExitCode::OutputLost : code;
 }
