@@ -74,7 +74,7 @@ const char* Options::Usage() {
            "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
            "                     ends one frame after the demo's last event unless --frames is given\n"
            "  --fps N            wait between frames so at most N frames a second are drawn\n"
-           "  --help             show this text\n"
+           "  --help, -h         show this text\n"
            "  --version          show the version\n"
            "\n"
            "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
@@ -85,7 +85,7 @@ const char* Options::Usage() {
 Options::Outcome Options::Parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
-        if (std::strcmp(option, "--help") == 0) {
+        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
             std::fputs(Usage(), stdout);
             return Outcome::ExitOk;
         }

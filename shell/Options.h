@@ -21,8 +21,9 @@ class Options {
 public:
     enum class Outcome { Run, ExitOk, ExitError };
 
-    /// Parses argv. Run: start the game. ExitOk: --help or --version was answered on
-    /// stdout. ExitError: one clear message went to stderr; exit with ExitCode::Refused.
+    /// Parses argv. Run: start the game. ExitOk: --help, -h or --version was answered
+    /// on stdout. ExitError: one clear message went to stderr; exit with
+    /// ExitCode::Refused.
     Outcome Parse(int argc, const char* const* argv);
 
     static const char* Usage();

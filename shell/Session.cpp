@@ -70,6 +70,7 @@ void Session::OnDeliver(void* context, const InputEvent& event) {
 void Session::FrameEnd(unsigned long frame) {
     const auto now = std::chrono::steady_clock::now();
     if (frame == 0) {
+        EndStartupReports();
         m_firstFrameStart = now;
     } else {
         m_trace.Write(frame, m_window);

@@ -5,11 +5,24 @@
 #include "Report.h"
 #include "Session.h"
 
+namespace {
+/// The game reads its data files while it is built, before main: what is wrong with
+/// them waits until the command line has been read, so that --help or a refused
+/// option prints only what it is about, and is printed when the game really starts.
+struct HoldStartupReports {
+    HoldStartupReports() { HoldReports(); }
+};
+} // namespace
+
+// Defined before the game in this file, so it is constructed first.
+static HoldStartupReports s_holdStartupReports;
+
 // The whole game is built here, before main runs: the window's constructor reads
 // the geometry files but makes no OpenGL call.
 static GameApp s_gameApp;
 
 int main(int argc, char** argv) {
+    StopHoldingReports();
     // A file-size limit then makes the write that crosses it fail with EFBIG, which
     // the writer reports, instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -27,6 +40,7 @@ int main(int argc, char** argv) {
         Session session(options, s_gameApp.m_window);
         if (!session.Prepare())
             return ExitCode::Refused;
+        PrintHeldReports();
         code = session.Run();
         // Leaving the scope closes the trace and the recording: a failed close is
         // lost output too.
