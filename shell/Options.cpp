@@ -98,7 +98,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                                 std::strcmp(option, "--screenshot") == 0 ||
                                 std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0;
         if (!takesValue) {
-            ReportError("unknown option '%s' (try --help)", option);
+            ReportError("unknown option '%s' (try --help)", Quoted(option).c_str());
             return Outcome::ExitError;
         }
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -121,14 +121,15 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             screenshotFile = value;
         } else if (std::strcmp(option, "--frames") == 0) {
             if (!ParseFrameCount(value, frameLimit)) {
-                ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'", value);
+                ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'",
+                            Quoted(value).c_str());
                 return Outcome::ExitError;
             }
             hasFrameLimit = true;
         } else {
             if (!ParseRate(value, framesPerSecond)) {
                 ReportError("--fps needs a number of frames a second above 0 and at most %g, not '%s'",
-                            MaxFramesPerSecond, value);
+                            MaxFramesPerSecond, Quoted(value).c_str());
                 return Outcome::ExitError;
             }
         }
@@ -144,7 +145,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             return Outcome::ExitError;
         }
         if (const char* problem = WriteProblem(screenshotFile.c_str())) {
-            ReportError("--screenshot %s: cannot be written: %s", screenshotFile.c_str(), problem);
+            ReportError("--screenshot %s: cannot be written: %s",
+                        Quoted(screenshotFile, Quoted::NameBytes).c_str(), problem);
             return Outcome::ExitError;
         }
     }
