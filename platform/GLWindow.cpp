@@ -169,10 +169,10 @@ GLWindow::~GLWindow() {
         glutCloseFunc(nullptr);
         glutSetWindowData(nullptr);
         glutDestroyWindow(state.glutId);
-        // freeglut destroys windows on its next pass; make it now, so the native
-        // window and its context are gone when the object is.
+        // freeglut destroys windows on its next pass; make it now, and wait for the
+        // server, so the native window and its context are gone when the object is.
         glutMainLoopEvent();
-        XFlush(state.display);
+        XSync(state.display, False);
     }
     Registry::RemoveWindow(this);
     delete m_state;
