@@ -23,9 +23,11 @@ static GameApp s_gameApp;
 
 int main(int argc, char** argv) {
     StopHoldingReports();
-    // A file-size limit then makes the write that crosses it fail with EFBIG, which
-    // the writer reports, instead of killing the game.
+    // A file-size limit then makes the write that crosses it fail with EFBIG, and a
+    // pipe whose reader has gone with EPIPE, which the writer reports, instead of
+    // killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     switch (options.Parse(argc, argv)) {
     case Options::Outcome::ExitOk:
