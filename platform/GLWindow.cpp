@@ -7,9 +7,13 @@
 #include <GL/freeglut.h>
 #include <X11/Xatom.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // Third-party code: its warnings are not ours to fix.
@@ -34,6 +38,59 @@ void Select(const GLWindow::State& state) {
     }
 }
 
+/// Where stb_image_write hands the encoded picture: the screenshot's file, and the
+/// first error writing to it.
+struct PngFile {
+    int descriptor = -1;
+    int error = 0;
+};
+
+void WritePngBytes(void* context, void* data, int size) {
+    PngFile& file = *static_cast<PngFile*>(context);
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (file.error == 0 && done < static_cast<size_t>(size)) {
+        const ssize_t written = write(file.descriptor, bytes + done, static_cast<size_t>(size) - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            file.error = written < 0 ? errno : EIO;
+        } else {
+            done += static_cast<size_t>(written);
+        }
+    }
+}
+
+/// Writes the picture as PNG at `path`, every write and the close checked. A picture
+/// that could not be written whole is reported as lost output, and a regular file is
+/// left empty rather than holding part of a picture.
+void WritePng(const char* path, int width, int height, const unsigned char* rgb) {
+    PngFile file;
+    file.descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file.descriptor < 0) {
+        ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
+                          strerror(errno));
+        return;
+    }
+    const bool encoded = stbi_write_png_to_func(WritePngBytes, &file, width, height, 3, rgb, width * 3) != 0;
+    struct stat info;
+    if ((!encoded || file.error != 0) && fstat(file.descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        ftruncate(file.descriptor, 0) != 0) {
+        // Part of the picture stays; the message below says it is not whole.
+    }
+    if (close(file.descriptor) != 0 && errno != EINTR && file.error == 0) {
+        file.error = errno;
+    }
+    if (!encoded) {
+        ReportOutputError("%s: cannot write the screenshot: no memory to encode it",
+                          Quoted(path, Quoted::NameBytes).c_str());
+    } else if (file.error != 0) {
+        ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
+                          strerror(file.error));
+    }
+}
+
 /// Reads the whole back buffer and writes it as PNG, top row first.
 void WriteCapture(const GLWindow::State& state) {
     const int width = state.width;
@@ -51,11 +108,8 @@ void WriteCapture(const GLWindow::State& state) {
     glReadBuffer(static_cast<GLenum>(readBuffer));
     // OpenGL's first row is the bottom one; PNG starts at the top.
     stbi_flip_vertically_on_write(1);
-    const int written = stbi_write_png(state.capturePath, width, height, 3, pixels.data(), width * 3);
+    WritePng(state.capturePath, width, height, pixels.data());
     stbi_flip_vertically_on_write(0);
-    if (written == 0) {
-        ReportError("%s: cannot write the screenshot", state.capturePath);
-    }
 }
 
 /// true when a window manager is running that takes full-screen requests itself.
@@ -115,10 +169,10 @@ GLWindow::~GLWindow() {
         glutCloseFunc(nullptr);
         glutSetWindowData(nullptr);
         glutDestroyWindow(state.glutId);
-        // freeglut destroys windows on its next pass; make it now, so the native
-        // window and its context are gone when the object is.
+        // freeglut destroys windows on its next pass; make it now, and wait for the
+        // server, so the native window and its context are gone when the object is.
         glutMainLoopEvent();
-        XFlush(state.display);
+        XSync(state.display, False);
     }
     Registry::RemoveWindow(this);
     delete m_state;
@@ -251,7 +305,7 @@ void GLWindow::PostInput(const InputEvent& event) {
 void GLWindow::CaptureNextSwap(const char* pngPath) {
     State& state = *m_state;
     if (pngPath == nullptr || strlen(pngPath) >= sizeof state.capturePath) {
-        ReportError("screenshot path too long: nothing is saved");
+        ReportOutputError("screenshot path too long: nothing is saved");
         return;
     }
     CopyText(state.capturePath, sizeof state.capturePath, pngPath);

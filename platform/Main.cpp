@@ -203,20 +203,28 @@ bool InitGlut() {
     }
     // freeglut exits when it cannot reach the display; find out first, so the
     // caller gets false and a clear message instead.
+    const char* display = getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        ReportError("DISPLAY is not set: no X display to open a window on");
+        return false;
+    }
     Display* probe = XOpenDisplay(nullptr);
     if (probe == nullptr) {
-        const char* name = getenv("DISPLAY");
-        ReportError("cannot open the X display \"%s\"", name != nullptr ? name : "");
+        ReportError("cannot open the X display \"%s\": no X server there, or it refuses us",
+                    Quoted(display).c_str());
         return false;
     }
     s_windowManager = WindowManagerRunning(probe);
-    XCloseDisplay(probe);
     glutInitErrorFunc(OnGlutError);
     glutInitWarningFunc(OnGlutWarning);
     char name[] = "rinkvane";
     char* argv[] = {name, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+    // Closed only now: a server with no other client resets when its last one leaves
+    // and refuses connections meanwhile, so closing the probe first could make it
+    // refuse freeglut's.
+    XCloseDisplay(probe);
     // Registered after glutInit, so it runs before freeglut's own exit handler.
     atexit(BeforeWindowSystemCloses);
     // Closing the window ends our loop instead of the process, so Execute returns

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Report.h"
+
 namespace {
 /// Longest line a demo may hold; a recorded line is under 40 characters.
 constexpr std::size_t MaxLineLength = 4096;
@@ -49,8 +51,8 @@ const char* LineFormat(const std::string& kind) {
 }
 
 std::string NotAWholeNumber(const std::string& token, const std::string& kind) {
-    return "'" + token + "' after '" + kind + "' is not a whole number from " + std::to_string(INT_MIN) +
-           " to " + std::to_string(INT_MAX);
+    return std::string("'") + Quoted(token).c_str() + "' after '" + kind + "' is not a whole number from " +
+           std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
 }
 
 bool IsBlankOrComment(const std::string& line) {
@@ -63,7 +65,7 @@ bool Demo::Load(const std::string& fileName, std::string& error) {
     errno = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
-        error = fileName + ": cannot open demo file";
+        error = std::string(Quoted(fileName, Quoted::NameBytes).c_str()) + ": cannot open demo file";
         if (errno != 0)
             error += std::string(": ") + std::strerror(errno);
         return false;
@@ -71,7 +73,7 @@ bool Demo::Load(const std::string& fileName, std::string& error) {
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) {
-        error = fileName + ": cannot read demo file";
+        error = std::string(Quoted(fileName, Quoted::NameBytes).c_str()) + ": cannot read demo file";
         return false;
     }
     return Parse(text.str(), fileName, error);
@@ -83,7 +85,8 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
     std::string line;
     unsigned long lineNumber = 0;
     auto fail = [&](const std::string& what) {
-        error = name + ":" + std::to_string(lineNumber) + ": " + what;
+        error = std::string(Quoted(name, Quoted::NameBytes).c_str()) + ":" + std::to_string(lineNumber) +
+                ": " + what;
         m_events.clear();
         return false;
     };
@@ -110,8 +113,8 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
             return fail(std::string("line ends early, expected '") + LineFormat(kind) + "'");
         DemoEvent event;
         if (!ParseFrame(frameText, event.frame))
-            return fail("bad frame number '" + frameText + "', expected a whole number from 0 to " +
-                        std::to_string(MaxFrame));
+            return fail(std::string("bad frame number '") + Quoted(frameText).c_str() +
+                        "', expected a whole number from 0 to " + std::to_string(MaxFrame));
         if (kind == "key")
             event.event.kind = InputEvent::Kind::Key;
         else if (kind == "button")
@@ -119,13 +122,14 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         else if (kind == "move")
             event.event.kind = InputEvent::Kind::Move;
         else
-            return fail("unknown event kind '" + kind + "', expected key, button or move");
+            return fail(std::string("unknown event kind '") + Quoted(kind).c_str() +
+                        "', expected key, button or move");
         if (!ParseInt(first, event.event.a))
             return fail(NotAWholeNumber(first, kind));
         if (!ParseInt(second, event.event.b))
             return fail(NotAWholeNumber(second, kind));
         if (event.event.kind != InputEvent::Kind::Move && event.event.b != 0 && event.event.b != 1)
-            return fail("the down flag must be 1 or 0, not " + second);
+            return fail(std::string("the down flag must be 1 or 0, not ") + Quoted(second).c_str());
         if (!m_events.empty() && event.frame < m_events.back().frame)
             return fail("event for frame " + frameText + " comes after frame " +
                         std::to_string(m_events.back().frame) + ": events must be in frame order");

@@ -3,7 +3,7 @@
 #include "Demo.h"
 
 bool DemoRecorder::Open(const std::string& fileName) {
-    if (!m_file.Open(fileName, "w", "demo file"))
+    if (!m_file.Open(fileName, false, "demo file"))
         return false;
     m_file.Write("%s\n# recorded by rinkvane %s\n", Demo::Header, RINKVANE_VERSION);
     return true;

@@ -5,7 +5,7 @@
 #include "InputEvent.h"
 #include "LineWriter.h"
 
-/// Writes every input event the game receives as a demo, a flushed line at a time,
+/// Writes every input event the game receives as a demo, a whole line at a time,
 /// so the file is complete even when the game ends by Escape or dies.
 class DemoRecorder {
 public:

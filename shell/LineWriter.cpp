@@ -2,36 +2,137 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Report.h"
 
 LineWriter::~LineWriter() {
-    if (m_file)
-        std::fclose(m_file);
+    Close();
 }
 
-bool LineWriter::Open(const std::string& fileName, const char* mode, const char* what) {
+bool LineWriter::Open(const std::string& fileName, bool append, const char* what) {
     m_fileName = fileName;
     m_what = what;
-    m_file = std::fopen(fileName.c_str(), mode);
-    if (!m_file) {
-        ReportError("%s: cannot open %s for writing: %s", fileName.c_str(), what, std::strerror(errno));
+    const int descriptor =
+        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (descriptor < 0) {
+        ReportError("%s: cannot open %s for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(), what,
+                    std::strerror(errno));
         return false;
     }
+    Start(descriptor);
     return true;
 }
 
+bool LineWriter::Adopt(int descriptor, const std::string& name, const char* what) {
+    m_fileName = name;
+    m_what = what;
+    const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        Fail(errno, "write");
+        return false;
+    }
+    Start(copy);
+    return true;
+}
+
+void LineWriter::Start(int descriptor) {
+    m_descriptor = descriptor;
+    m_failed = false;
+    struct stat info;
+    m_regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    if (m_regular) {
+        // Appended lines go to the end, whatever the offset says.
+        const bool append = (::fcntl(descriptor, F_GETFL) & O_APPEND) != 0;
+        m_wholeEnd = append ? info.st_size : ::lseek(descriptor, 0, SEEK_CUR);
+        m_regular = m_wholeEnd >= 0;
+    }
+}
+
 void LineWriter::Write(const char* format, ...) {
-    if (!m_file)
+    if (m_descriptor < 0 || m_failed)
         return;
+    if (m_line.empty())
+        m_line.resize(256);
     va_list args;
     va_start(args, format);
-    // Into the stream's own buffer: writing allocates nothing.
-    const bool ok = std::vfprintf(m_file, format, args) >= 0 && std::fflush(m_file) == 0;
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(m_line.data(), m_line.size(), format, args);
+    if (length >= 0 && static_cast<std::size_t>(length) >= m_line.size()) {
+        m_line.resize(static_cast<std::size_t>(length) + 1);
+        length = std::vsnprintf(m_line.data(), m_line.size(), format, again);
+    }
+    va_end(again);
     va_end(args);
-    if (!ok && !m_failed) {
-        m_failed = true;
-        ReportError("%s: cannot write %s: %s", m_fileName.c_str(), m_what, std::strerror(errno));
+    if (length < 0) {
+        Fail(errno, "write");
+        return;
+    }
+    // One write for the whole text; a short one is followed by another for the rest,
+    // which either finishes the line or says why the file takes no more.
+    std::size_t done = 0;
+    const std::size_t size = static_cast<std::size_t>(length);
+    while (done < size) {
+        const ssize_t written = ::write(m_descriptor, m_line.data() + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Fail(written < 0 ? errno : EIO, "write");
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    m_wholeEnd += static_cast<off_t>(size);
+}
+
+void LineWriter::Fail(int error, const char* doing) {
+    if (m_failed)
+        return;
+    m_failed = true;
+    // A line written in part would end the file with half a line: a reader takes
+    // a whole file of whole lines.
+    if (m_regular && m_descriptor >= 0 && ::ftruncate(m_descriptor, m_wholeEnd) != 0) {
+        // The part stays; the message below still says why the file ends early.
+    }
+    ReportOutputError("%s: cannot %s %s: %s", Quoted(m_fileName, Quoted::NameBytes).c_str(), doing, m_what,
+                      std::strerror(error));
+}
+
+bool LineWriter::Close() {
+    if (m_descriptor < 0)
+        return !m_failed;
+    // Some file systems (NFS among them) tell of a failed write only at the close.
+    // Linux frees the descriptor even when close fails, so it is never tried twice.
+    if (::close(m_descriptor) != 0 && errno != EINTR) {
+        const int error = errno;
+        m_regular = false;
+        m_descriptor = -1;
+        Fail(error, "finish writing");
+    }
+    m_descriptor = -1;
+    return !m_failed;
+}
+
+void WriteStandardOutputLine(const std::string& line, const char* what) {
+    // Whatever the stream holds goes first, in its place.
+    std::fflush(stdout);
+    // Say where standard output went, so the message names the file.
+    std::string name = "standard output";
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/fd/1", target, sizeof target - 1);
+    if (length > 0) {
+        target[length] = '\0';
+        name += std::string(" (") + target + ")";
+    }
+    LineWriter out;
+    if (out.Adopt(STDOUT_FILENO, name, what)) {
+        out.Write("%s\n", line.c_str());
+        out.Close();
     }
 }

@@ -1,27 +1,52 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
-/// A text file written a line at a time, each line flushed at once so the file is
-/// complete whenever the program ends, by Escape or by a crash. The first failure to
-/// write is reported; later ones are not repeated.
+/// A text file written whole lines at a time, each with one write, so the file is
+/// complete whenever the program ends, by Escape or by a crash. Every write and the
+/// close are checked: the first failure is reported once (naming the file and the
+/// system's reason) as lost output, and nothing more is written. A file cut short by a
+/// full disk or a file-size limit still ends at a whole line: a line written in part
+/// is cut off again.
 class LineWriter {
 public:
     LineWriter() = default;
+    /// Closes the file (checked, as Close).
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    /// `mode` is "w" or "a"; `what` names the file's kind in messages ("demo file").
-    bool Open(const std::string& fileName, const char* mode, const char* what);
-    /// printf-formatted; the caller gives the line end.
+    /// Creates the file empty, or with `append` opens it to write after what it holds.
+    /// `what` names the file's kind in messages ("demo file"). false, reported (not as
+    /// lost output: nothing was started yet), when it cannot be opened.
+    bool Open(const std::string& fileName, bool append, const char* what);
+    /// Writes through a copy of an open descriptor (standard output), called `name`
+    /// in messages. false, reported as lost output, when the descriptor is not open.
+    bool Adopt(int descriptor, const std::string& name, const char* what);
+    /// printf-formatted whole lines: the caller gives the line ends.
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    bool IsOpen() const { return m_file != nullptr; }
+    /// Closes the file; false (reported once) if it or any write failed.
+    bool Close();
+    bool IsOpen() const { return m_descriptor >= 0; }
 
 private:
-    std::FILE* m_file = nullptr;
+    void Start(int descriptor);
+    void Fail(int error, const char* doing);
+
+    int m_descriptor = -1;
+    /// Only a regular file can be cut back to its last whole line.
+    bool m_regular = false;
+    /// Where the last whole line written ends.
+    off_t m_wholeEnd = 0;
     std::string m_fileName;
     const char* m_what = "";
     bool m_failed = false;
+    /// The line being written; it grows to the longest line once, then stays.
+    std::vector<char> m_line;
 };
+
+/// Writes `line` and a line end to standard output as a LineWriter writes a line,
+/// and checks it to the end. `what` names it in messages ("timedemo line").
+void WriteStandardOutputLine(const std::string& line, const char* what);

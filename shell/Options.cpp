@@ -75,14 +75,18 @@ const char* Options::Usage() {
            "                     ends one tick after the demo's last event unless --frames is given\n"
            "  --fps N            run N ticks a second of real time (unpaced: one tick per frame drawn)\n"
            "  --headless         run the ticks with no window: with --play, --frames, --trace, --record\n"
-           "  --help             show this text\n"
-           "  --version          show the version\n";
+           "  --help, -h         show this text\n"
+           "  --version          show the version\n"
+           "\n"
+           "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
+           "file, before a window opened; 3 the run ended, but the trace, recording,\n"
+           "screenshot or timedemo line could not be written whole (the message says which).\n";
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
-        if (std::strcmp(option, "--help") == 0) {
+        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
             std::fputs(Usage(), stdout);
             return Outcome::ExitOk;
         }
@@ -99,7 +103,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                                 std::strcmp(option, "--screenshot") == 0 ||
                                 std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0;
         if (!takesValue) {
-            ReportError("unknown option '%s' (try --help)", option);
+            ReportError("unknown option '%s' (try --help)", Quoted(option).c_str());
             return Outcome::ExitError;
         }
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -122,14 +126,15 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             screenshotFile = value;
         } else if (std::strcmp(option, "--frames") == 0) {
             if (!ParseFrameCount(value, frameLimit)) {
-                ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'", value);
+                ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'",
+                            Quoted(value).c_str());
                 return Outcome::ExitError;
             }
             hasFrameLimit = true;
         } else {
             if (!ParseRate(value, framesPerSecond)) {
                 ReportError("--fps needs a number of frames a second above 0 and at most %g, not '%s'",
-                            MaxFramesPerSecond, value);
+                            MaxFramesPerSecond, Quoted(value).c_str());
                 return Outcome::ExitError;
             }
         }
@@ -161,7 +166,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             return Outcome::ExitError;
         }
         if (const char* problem = WriteProblem(screenshotFile.c_str())) {
-            ReportError("--screenshot %s: cannot be written: %s", screenshotFile.c_str(), problem);
+            ReportError("--screenshot %s: cannot be written: %s",
+                        Quoted(screenshotFile, Quoted::NameBytes).c_str(), problem);
             return Outcome::ExitError;
         }
     }

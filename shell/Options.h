@@ -2,14 +2,28 @@
 
 #include <string>
 
+/// How a run ends, for scripts: the codes main returns.
+namespace ExitCode {
+/// The run ended as asked (--frames, Escape, the window closed), with every output whole.
+constexpr int Ok = 0;
+/// The X display could not be opened; the platform's loop returns it.
+constexpr int NoDisplay = 1;
+/// The command line or a file it names was refused before a window opened.
+constexpr int Refused = 2;
+/// The run ended normally, but a trace, recording, screenshot or the timedemo line
+/// could not be written whole; the message said which.
+constexpr int OutputLost = 3;
+} // namespace ExitCode
+
 /// The command line. With no options the program is exactly the game; the others
 /// drive it for tests, benchmarks and bug reports and can be combined.
 class Options {
 public:
     enum class Outcome { Run, ExitOk, ExitError };
 
-    /// Parses argv. Run: start the game. ExitOk: --help or --version was answered on
-    /// stdout. ExitError: one clear message went to stderr; exit with code 2.
+    /// Parses argv. Run: start the game. ExitOk: --help, -h or --version was answered
+    /// on stdout. ExitError: one clear message went to stderr; exit with
+    /// ExitCode::Refused.
     Outcome Parse(int argc, const char* const* argv);
 
     static const char* Usage();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GameWindow.h"
+#include "LineWriter.h"
 #include "Main.h"
 #include "Report.h"
 
@@ -57,7 +58,7 @@ int Session::Run() {
     Main::SetTickRate(m_options.framesPerSecond);
     const int code = Main::Execute();
     if (m_options.timedemo)
-        std::printf("%s\n", TimedemoLine().c_str());
+        WriteStandardOutputLine(TimedemoLine(), "timedemo line");
     return code;
 }
 
@@ -96,7 +97,9 @@ void Session::OnDeliver(void* context, const InputEvent& event) {
 void Session::TickEnd(unsigned long ticks) {
     m_ticks = ticks;
     const auto now = std::chrono::steady_clock::now();
-    if (ticks > 0) {
+    if (ticks == 0) {
+        EndStartupReports();
+    } else {
         m_trace.Write(ticks, m_window.TheGame(), m_window.Fps());
         if (m_options.timedemo && m_frameMilliseconds.size() < m_frameMilliseconds.capacity())
             m_frameMilliseconds.push_back(

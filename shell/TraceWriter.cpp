@@ -31,7 +31,7 @@ nlohmann::json PuckState(const Puck& puck) {
 } // namespace
 
 bool TraceWriter::Open(const std::string& fileName) {
-    return m_file.Open(fileName, "a", "trace file");
+    return m_file.Open(fileName, true, "trace file");
 }
 
 void TraceWriter::Write(unsigned long tick, const Game& game, float fps) {

@@ -134,7 +134,7 @@ std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name, co
     std::uint32_t count = 0;
     if (!ParseCount(token, count)) {
         ReportError("%s: vertex count \"%s\" is not an unsigned decimal number; no %s is drawn", path.c_str(),
-                    token.c_str(), piece);
+                    Quoted(token).c_str(), piece);
         file.setstate(std::ios::failbit);
         return 0;
     }
@@ -175,7 +175,7 @@ bool SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* nu
             numbers[i] = 0.0f;
             ReportError("%s: number %llu of %llu, \"%s\", is not a decimal number a float can hold%s",
                         path.c_str(), static_cast<unsigned long long>(i + 1),
-                        static_cast<unsigned long long>(total), token.c_str(), outcome);
+                        static_cast<unsigned long long>(total), Quoted(token).c_str(), outcome);
             file.setstate(std::ios::failbit);
             return false;
         }

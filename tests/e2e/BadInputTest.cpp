@@ -9,6 +9,7 @@
 // Runs: the game starts in a copy of data/ with the one file damaged, plays 5
 // frames and exits 0, with exactly one line on stderr naming the file (none for a
 // demo whose codes the game ignores). No row crashes or hangs: each has a time limit.
+// No message carries a control byte or a byte that is not UTF-8 from the damaged file.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,17 @@ Damage None() {
 /// Bytes no reader can take for anything: control bytes and text that is not a number.
 const std::string Garbage = std::string("\x89\x01\x02garbage\xff\xfe", 12) + " 12abc ?? \x7f\n";
 
+/// A file of binary noise the size of a small normals file, the same on every run.
+std::string Noise() {
+    std::string bytes(600, '\0');
+    unsigned state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
 /// A row whose game runs 5 frames in a copy of data/ damaged by `damage`.
 BadInput Runs(const std::string& name, Damage damage, std::vector<std::string> message) {
     return {name, Outcome::Runs, {"--frames", "5"}, std::move(damage), std::move(message)};
@@ -148,6 +160,8 @@ std::vector<BadInput> Rows() {
             rows.push_back(Runs(id + "Missing", Missing(file), {file + " is missing"}));
             rows.push_back(Runs(id + "Empty", Holding(file, ""), {file + ": ends after 0 of"}));
             rows.push_back(Runs(id + "Garbage", Holding(file, Garbage),
+                                {file + ": number 1 of", "is not a decimal number"}));
+            rows.push_back(Runs(id + "Noise", Holding(file, Noise()),
                                 {file + ": number 1 of", "is not a decimal number"}));
         }
     }
@@ -313,6 +327,8 @@ TEST_P(BadInputTable, EndsAsTheTableSays) {
         EXPECT_TRUE(lines.empty()) << game.Stderr();
         return;
     }
+    // Control bytes or bytes that are not UTF-8 from the damaged file would reach the terminal.
+    EXPECT_TRUE(IsCleanText(game.Stderr())) << game.Stderr();
     ASSERT_EQ(lines.size(), 1u) << "exactly one message:\n" << game.Stderr();
     EXPECT_EQ(lines[0].rfind("rinkvane: ", 0), 0u) << lines[0];
     for (const std::string& part : row.message)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,8 +89,15 @@ void GameRun::Start(const std::vector<std::string>& args, const std::string& wor
     if (m_pid == 0) {
         if (chdir(workingDir.c_str()) != 0)
             _exit(126);
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int outFd = m_stdoutPath.empty()
+                              ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                              : open(m_stdoutPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (m_fileSizeLimit > 0) {
+            const rlimit limit = {static_cast<rlim_t>(m_fileSizeLimit), static_cast<rlim_t>(m_fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(125);
+        }
         dup2(outFd, 1);
         dup2(errFd, 2);
         std::vector<char*> argv;
@@ -325,4 +333,46 @@ Picture DifferencePicture(const Picture& actual, const Picture& reference, int t
                 p[0] = p[1] = p[2] = 96;
         }
     return picture;
+}
+
+bool IsCleanText(const std::string& text) {
+    // Written apart from the game's own quoting, from the UTF-8 definition.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\n') || c == 0x7f)
+                return false;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned long point = 0;
+        if ((c & 0xe0) == 0xc0) {
+            length = 2;
+            point = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            length = 3;
+            point = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            length = 4;
+            point = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+            point = (point << 6) | (bytes[i + k] & 0x3f);
+        }
+        const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < least[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff) ||
+            (point >= 0x80 && point < 0xa0))
+            return false;
+        i += length;
+    }
+    return true;
 }

@@ -34,6 +34,13 @@ public:
     /// Runs `xdotool <arguments>`; true when it exits 0.
     static bool Xdotool(const std::string& arguments);
 
+    /// For the runs started from now on: standard output is appended to `path` (kept
+    /// as it is) instead of going to the run's own file; empty for the run's own.
+    void SendStdoutTo(const std::string& path) { m_stdoutPath = path; }
+    /// For the runs started from now on: no file the game writes may grow past
+    /// `bytes` (RLIMIT_FSIZE); 0 for no limit.
+    void LimitFileSize(long long bytes) { m_fileSizeLimit = bytes; }
+
     /// Leaves the scratch folder behind, to look at a failing run's files.
     void Keep() { m_keep = true; }
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
@@ -50,7 +57,13 @@ private:
     std::string m_dir;
     int m_pid = -1;
     bool m_keep = false;
+    std::string m_stdoutPath;
+    long long m_fileSizeLimit = 0;
 };
+
+/// Whether `text` is safe on a terminal: valid UTF-8 without control characters
+/// other than the line feed.
+bool IsCleanText(const std::string& text);
 
 /// A PNG read back into RGB rows, top row first, as a player sees the window.
 struct Picture {

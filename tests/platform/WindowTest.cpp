@@ -294,6 +294,7 @@ TEST_F(LiveWindow, CaptureToAnUnwritablePathReportsOnce) {
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReportedErrorCount(), before + 1);
     EXPECT_NE(message.find("/nonexistent-directory/shot.png: cannot write"), std::string::npos) << message;
+    EXPECT_TRUE(OutputFailed()) << "a lost screenshot counts as lost output";
 }
 
 TEST_F(LiveWindow, LiveInputIsTranslatedAndDroppedWhileTurnedOff) {

@@ -8,7 +8,7 @@ namespace {
 
 struct BadDemo {
     std::string text;
-    const char* message; // the part of the error after "demo.txt:"
+    std::string message; // the part of the error after "demo.txt:"
 };
 
 class DemoRefusal : public ::testing::TestWithParam<BadDemo> {};
@@ -51,7 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDemo{"rinkvane-demo 1\n0 move 1 " + std::string(5000, '2') + "\n",
                 "2: line too long, more than 4096 characters"},
         BadDemo{"rinkvane-demo 1\n5 key 66 1\n\n4 key 66 0\n",
-                "4: event for frame 4 comes after frame 5: events must be in frame order"}));
+                "4: event for frame 4 comes after frame 5: events must be in frame order"},
+        // Outside bytes in a token come out escaped, a long token cut.
+        BadDemo{"rinkvane-demo 1\n3 \x1b[31m\xff 1 1\n",
+                "2: unknown event kind '\\x1b[31m\\xff', expected key, button or move"},
+        BadDemo{"rinkvane-demo 1\n\x8e\x01 key 66 1\n",
+                "2: bad frame number '\\x8e\\x01', expected a whole number from 0 to 4000000000"},
+        BadDemo{"rinkvane-demo 1\n3 key " + std::string(60, '9') + " 1\n",
+                "2: '" + std::string(40, '9') +
+                    "...' after 'key' is not a whole number from -2147483648 to 2147483647"}));
 
 TEST(Demo, ReadsEventsInFileOrderSkippingBlanksAndComments) {
     Demo demo;

@@ -48,6 +48,7 @@ TEST(Options, CombinedOptionsAreAllKept) {
 TEST(Options, HelpAndVersionEndWithoutAGame) {
     Options options;
     EXPECT_EQ(ParseArgs({"--help"}, options), Options::Outcome::ExitOk);
+    EXPECT_EQ(ParseArgs({"-h"}, options), Options::Outcome::ExitOk);
     EXPECT_EQ(ParseArgs({"--version"}, options), Options::Outcome::ExitOk);
 }
 
@@ -60,7 +61,7 @@ TEST_P(OptionsRefusal, IsAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadCommandLines, OptionsRefusal,
-    ::testing::Values(std::vector<const char*>{"--bogus"}, std::vector<const char*>{"-h"},
+    ::testing::Values(std::vector<const char*>{"--bogus"}, std::vector<const char*>{"-x"},
                       std::vector<const char*>{"--play"}, std::vector<const char*>{"--play", ""},
                       std::vector<const char*>{"--frames", "-1"}, std::vector<const char*>{"--frames", "ten"},
                       std::vector<const char*>{"--frames", "12x"},

@@ -1,0 +1,311 @@
+// What the game writes and prints, as a script that runs it meets it.
+//
+// Lost output: every file the game writes (trace, recording, screenshot, the timedemo
+// line on stdout) sent to a full disk (/dev/full) or cut by a file-size limit. The run
+// plays on to its end and exits with code 3, with one message naming the file and the
+// reason, and what was written stays readable: a file cut short ends at a whole line
+// and every line of it parses; a screenshot is whole or empty.
+//
+// Start-up text: --help, -h, --version and refused options in a folder without the
+// data files print only what they are about; a start there reports each missing file
+// once.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Demo.h"
+#include "GameRun.h"
+#include "Options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Frames every lost-output run plays; the witness shows it got to the end.
+constexpr int Frames = 30;
+
+enum class Output { Trace, Record, Screenshot, Timedemo };
+
+struct LostOutput {
+    std::string name;
+    Output output;
+    /// The file the output goes to: "@name" in the run's scratch folder, or /dev/full.
+    std::string target;
+    /// 0: no file-size limit.
+    long long sizeLimit;
+    /// The system's reason the message must give.
+    int error;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+/// The demo every run plays: B starts the game, then fifteen pointer moves a frame up
+/// to the last frame, which makes a recording of some 6 KB whose last event shows the
+/// run got that far.
+std::string PlayedDemo() {
+    std::string demo = "rinkvane-demo 1\n0 key 66 1\n";
+    for (int frame = 0; frame < Frames; ++frame)
+        for (int i = 0; i < 15; ++i)
+            demo += std::to_string(frame) + " move " + std::to_string(100 + 20 * i) + " " +
+                    std::to_string(200 + frame) + "\n";
+    return demo;
+}
+
+/// Limits: the trace's lines are over 1 KB each, so 4000 bytes cut the fourth; the
+/// recording is some 6 KB; a screenshot of the window takes far more than 8 KB; the
+/// timedemo line (about 100 bytes) goes to a file that the limit leaves 40 bytes of
+/// room in, and the witness recording fits under it.
+std::vector<LostOutput> Rows() {
+    return {
+        {"TraceToFullDisk", Output::Trace, "/dev/full", 0, ENOSPC},
+        {"TraceOverSizeLimit", Output::Trace, "@t.jsonl", 4000, EFBIG},
+        {"RecordToFullDisk", Output::Record, "/dev/full", 0, ENOSPC},
+        {"RecordOverSizeLimit", Output::Record, "@r.demo", 2000, EFBIG},
+        {"ScreenshotToFullDisk", Output::Screenshot, "/dev/full", 0, ENOSPC},
+        {"ScreenshotOverSizeLimit", Output::Screenshot, "@s.png", 8192, EFBIG},
+        {"TimedemoLineToFullDisk", Output::Timedemo, "/dev/full", 0, ENOSPC},
+        {"TimedemoLineOverSizeLimit", Output::Timedemo, "@out.txt", 16384, EFBIG},
+    };
+}
+
+void PrintTo(const LostOutput& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutputFailure : public ::testing::TestWithParam<LostOutput> {};
+
+TEST_P(OutputFailure, IsReportedOnceTheRunPlaysOnAndEndsWithCode3) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    const LostOutput& row = GetParam();
+    GameRun game;
+    const std::string target = row.target[0] == '@' ? game.Path(row.target.substr(1)) : row.target;
+    WriteAll(game.Path("played.demo"), PlayedDemo());
+
+    std::vector<std::string> args = {"--timedemo", game.Path("played.demo"), "--frames",
+                                     std::to_string(Frames)};
+    std::string fileNamed = target;
+    std::string kind;
+    // Lines the timedemo's output file holds before the run; only whole ones.
+    std::string stdoutBefore;
+    switch (row.output) {
+    case Output::Trace:
+        args.insert(args.end(), {"--trace", target});
+        kind = "trace file";
+        break;
+    case Output::Record:
+        args.insert(args.end(), {"--record", target});
+        kind = "demo file";
+        break;
+    case Output::Screenshot:
+        args.insert(args.end(), {"--screenshot", target});
+        kind = "screenshot";
+        break;
+    case Output::Timedemo:
+        // The witness is the recording: its last event is delivered after the last frame.
+        args.insert(args.end(), {"--record", game.Path("witness.demo")});
+        kind = "timedemo line";
+        fileNamed = "standard output (" + target + ")";
+        if (row.sizeLimit > 0) {
+            const std::string line = "an earlier line of this file\n";
+            while (stdoutBefore.size() + line.size() <= static_cast<std::size_t>(row.sizeLimit) - 40)
+                stdoutBefore += line;
+            WriteAll(target, stdoutBefore);
+        }
+        game.SendStdoutTo(target);
+        break;
+    }
+    game.LimitFileSize(row.sizeLimit);
+    const int code = game.Run(args, GameRun::DataDir(), 300);
+    ASSERT_NE(code, -1) << "no end within the time limit";
+    EXPECT_EQ(code, 3) << game.Stderr();
+
+    const std::vector<std::string> lines = Lines(game.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << "exactly one message:\n" << game.Stderr();
+    const std::string& message = lines[0];
+    EXPECT_EQ(message.rfind("rinkvane: " + fileNamed + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(kind), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(row.error)), std::string::npos) << message;
+
+    // The run went on to its end.
+    if (row.output == Output::Timedemo) {
+        Demo witness;
+        std::string error;
+        ASSERT_TRUE(witness.Load(game.Path("witness.demo"), error)) << error;
+        ASSERT_FALSE(witness.Events().empty());
+        EXPECT_EQ(witness.Events().back().frame, static_cast<unsigned long>(Frames - 1));
+    } else {
+        EXPECT_EQ(game.Stdout().rfind("timedemo: " + std::to_string(Frames) + " frames in ", 0), 0u)
+            << game.Stdout();
+    }
+
+    // What was written stays readable.
+    if (row.target[0] != '@')
+        return;
+    const std::string written = ReadAll(target);
+    EXPECT_LE(written.size(), static_cast<std::size_t>(row.sizeLimit));
+    switch (row.output) {
+    case Output::Trace: {
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), '\n') << "the file ends at a whole line";
+        const std::vector<std::string> trace = Lines(written);
+        for (std::size_t i = 0; i < trace.size(); ++i) {
+            nlohmann::json line;
+            ASSERT_NO_THROW(line = nlohmann::json::parse(trace[i])) << "line " << i + 1;
+            EXPECT_EQ(line["frame"].get<unsigned long>(), i + 1);
+        }
+        EXPECT_LT(trace.size(), static_cast<std::size_t>(Frames));
+        break;
+    }
+    case Output::Record: {
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), '\n') << "the file ends at a whole line";
+        Demo recorded, played;
+        std::string error;
+        ASSERT_TRUE(recorded.Load(target, error)) << "every line parses: " << error;
+        ASSERT_TRUE(played.Load(game.Path("played.demo"), error)) << error;
+        ASSERT_FALSE(recorded.Events().empty());
+        ASSERT_LT(recorded.Events().size(), played.Events().size());
+        for (std::size_t i = 0; i < recorded.Events().size(); ++i) {
+            const DemoEvent& r = recorded.Events()[i];
+            const DemoEvent& p = played.Events()[i];
+            EXPECT_TRUE(r.frame == p.frame && r.event.kind == p.event.kind && r.event.a == p.event.a &&
+                        r.event.b == p.event.b)
+                << "event " << i + 1 << " is not the one played";
+        }
+        break;
+    }
+    case Output::Screenshot:
+        EXPECT_EQ(written.size(), 0u) << "no part of a picture is left behind";
+        break;
+    case Output::Timedemo:
+        EXPECT_EQ(written, stdoutBefore) << "the lines before stay, and no part of the line follows them";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputFailure, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<LostOutput>& info) { return info.param.name; });
+
+/// Closing the window is a normal end too: the lost trace still gives code 3.
+TEST(OutputFailureWindowClosed, EndsWithCode3) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    game.Start({"--trace", "/dev/full"});
+    const unsigned long window = game.FindWindow();
+    ASSERT_NE(window, 0u) << game.Stderr();
+    // The first frame's line fails; the game plays on until the window is closed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (game.Stderr().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    GameRun::CloseWindow(window);
+    EXPECT_EQ(game.Wait(60), 3) << game.Stderr();
+    const std::vector<std::string> lines = Lines(game.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << game.Stderr();
+    EXPECT_NE(lines[0].find("/dev/full: cannot write trace file"), std::string::npos) << lines[0];
+}
+
+struct StartupCase {
+    std::string name;
+    std::vector<std::string> args;
+    int code;
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+void PrintTo(const StartupCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StartupText : public ::testing::TestWithParam<StartupCase> {};
+
+/// In an empty folder the data files are all missing, which the game finds while it
+/// is built, before it reads the command line.
+TEST_P(StartupText, InAFolderWithoutDataPrintsOnlyItsOwnText) {
+    const StartupCase& row = GetParam();
+    GameRun game;
+    fs::create_directory(game.Path("empty"));
+    const int code = game.Run(row.args, game.Path("empty"), 60);
+    EXPECT_EQ(code, row.code);
+    EXPECT_EQ(game.Stdout(), row.stdoutText);
+    EXPECT_EQ(game.Stderr(), row.stderrText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupText,
+    ::testing::Values(
+        StartupCase{"Help", {"--help"}, 0, Options::Usage(), ""},
+        StartupCase{"ShortHelp", {"-h"}, 0, Options::Usage(), ""},
+        StartupCase{"Version", {"--version"}, 0, std::string("rinkvane ") + RINKVANE_VERSION + "\n", ""},
+        StartupCase{"UnknownOption", {"--bogus"}, 2, "", "rinkvane: unknown option '--bogus' (try --help)\n"},
+        StartupCase{
+            "BadValue",
+            {"--fps", "fast"},
+            2,
+            "",
+            "rinkvane: --fps needs a number of frames a second above 0 and at most 1000, not 'fast'\n"},
+        StartupCase{"MissingDemo",
+                    {"--play", "none.demo"},
+                    2,
+                    "",
+                    "rinkvane: none.demo: cannot open demo file: No such file or directory\n"},
+        // Bytes a terminal would act on or cannot show come out escaped.
+        StartupCase{"BinaryValue",
+                    {"--frames", "\x8e\xcd\x1b[2J"},
+                    2,
+                    "",
+                    "rinkvane: --frames needs a whole number of frames from 0 to 4000000000, not "
+                    "'\\x8e\\xcd\\x1b[2J'\n"}),
+    [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+
+/// Started for real in the same empty folder, the game tells of each missing file
+/// once, and plays.
+TEST(StartupText, AStartWithoutDataReportsEachMissingFileOnce) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    fs::create_directory(game.Path("empty"));
+    ASSERT_EQ(game.Run({"--frames", "3"}, game.Path("empty"), 120), 0) << game.Stderr();
+    // A missing vertex file leaves nothing to read from its normals file.
+    const std::vector<std::string> expected = {
+        "rinkvane: hockeyRoomData.txt is missing; no room is drawn",
+        "rinkvane: hockeyBoardData.txt is missing; no board is drawn",
+        "rinkvane: corridor.bmp: cannot open (No such file or directory)",
+        "rinkvane: chineseart.bmp: cannot open (No such file or directory)",
+        "rinkvane: hockeyboard.bmp: cannot open (No such file or directory)",
+        "rinkvane: puck.bmp: cannot open (No such file or directory)",
+    };
+    EXPECT_EQ(Lines(game.Stderr()), expected);
+}
+
+} // namespace
