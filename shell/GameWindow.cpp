@@ -21,6 +21,7 @@ void GameWindow::OnCreate() {
 
 void GameWindow::OnDisplay() {
     m_renderer.Draw(m_game, m_fps, *this);
+    m_overlay.Draw(m_game, *this);
     SwapBuffers();
     m_fps = static_cast<float>(1.0 / GetElapsedTime());
 }

@@ -2,6 +2,7 @@
 
 #include "GLWindow.h"
 #include "Game.h"
+#include "Overlay.h"
 #include "Renderer.h"
 
 /// The one game window: the game, the renderer that draws it, and the platform's
@@ -31,5 +32,6 @@ public:
 private:
     Game m_game;
     Renderer m_renderer;
+    Overlay m_overlay;
     float m_fps = 0.0f;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+class Game;
+class GLWindow;
+
+/// What is shown over the main view besides the game: the pause banner, the help
+/// with every control, and a line that points at the help when some file could not
+/// be read at start. Nothing is drawn while none of them shows, so the picture is
+/// then the game's alone.
+class Overlay {
+public:
+    /// Draws over the frame the renderer has just drawn, before the swap. The help
+    /// lists the problems the start-up reported.
+    void Draw(const Game& game, GLWindow& window);
+
+private:
+    void DrawPauseBanner(int width, int height);
+    void DrawHelp(int width, int height);
+    void DrawProblemsLine(int width);
+    /// A dark band over [x0, x1) x [y0, y1), window pixels from the bottom left.
+    void Backdrop(int x0, int y0, int x1, int y1, float alpha);
+    void Line(float r, float g, float b, int x, int y, const char* text);
+
+    GLWindow* m_window = nullptr;
+};

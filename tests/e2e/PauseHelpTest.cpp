@@ -1,0 +1,159 @@
+// Pause and help as a player meets them: on screen, over the real window, and in a
+// session recorded from real input that replays to the same game.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "GameRun.h"
+
+namespace {
+
+#define REQUIRE_DISPLAY()                                                                                    \
+    if (!GameRun::HaveDisplay())                                                                             \
+    GTEST_SKIP() << "no X display"
+
+/// The main view, left of the 200-pixel panel.
+constexpr int ViewWidth = 800;
+constexpr int ViewHeight = 800;
+
+/// Runs `demo` (its lines after the header) for `ticks` and loads the last picture.
+Picture Shot(GameRun& run, const std::string& name, const std::string& demo, int ticks,
+             const std::string& folder = GameRun::DataDir()) {
+    const std::string demoPath = run.Path(name + ".demo");
+    std::ofstream(demoPath) << "rinkvane-demo 1\n" << demo;
+    const std::string png = run.Path(name + ".png");
+    EXPECT_EQ(run.Run({"--play", demoPath, "--frames", std::to_string(ticks), "--screenshot", png}, folder),
+              0)
+        << run.Stderr();
+    Picture picture;
+    EXPECT_TRUE(picture.Load(png)) << png;
+    return picture;
+}
+
+/// How many pixels of the main view differ at all.
+long ViewChanges(const Picture& a, const Picture& b) {
+    return ComparePictures(a, b, 0, 0, ViewWidth, ViewHeight, 0).far;
+}
+
+TEST(PauseHelp, APauseOrAHelpShownAndHiddenLeavesThePictureOfTheGameWithoutThem) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    // B at tick 0, then 20 ticks held by the pause or the help, in all 60 ticks of play.
+    const Picture plain = Shot(run, "plain", "0 key 66 1\n", 60);
+    const Picture paused = Shot(run, "paused", "0 key 66 1\n20 key 32 1\n40 key 32 1\n", 80);
+    const Picture helped = Shot(run, "helped", "0 key 66 1\n20 key 72 1\n40 key 256 1\n40 key 257 1\n", 80);
+    EXPECT_EQ(ViewChanges(paused, plain), 0);
+    EXPECT_EQ(ViewChanges(helped, plain), 0);
+}
+
+TEST(PauseHelp, PausedShowsABannerAndTheHelpListsTheControlsOverADarkenedView) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    const Picture plain = Shot(run, "plain", "0 key 66 1\n", 20);
+    const Picture paused = Shot(run, "paused", "0 key 66 1\n20 key 32 1\n", 30);
+    const Picture help = Shot(run, "help", "0 key 66 1\n20 key 257 1\n", 30);
+
+    // "PAUSED" in yellow in a band at the top of the view; nowhere else changed.
+    const int yellowBanner = paused.Count(300, 20, 500, 80, 255, 255, 0, 40);
+    EXPECT_GT(yellowBanner, 30);
+    EXPECT_EQ(plain.Count(300, 20, 500, 80, 255, 255, 0, 40), 0);
+    EXPECT_EQ(ComparePictures(paused, plain, 0, 100, ViewWidth, ViewHeight, 0).far, 0);
+
+    // The help: twenty rows of keys in yellow down the left, over a view made dark.
+    const int keyColumn = help.Count(25, 60, 200, 440, 255, 255, 0, 40);
+    EXPECT_GT(keyColumn, 20 * 15) << "the keys' column";
+    EXPECT_GT(help.Count(215, 60, 700, 440, 255, 255, 255, 40), 20 * 30) << "the actions' column";
+    EXPECT_LT(help.Lit(0, 450, ViewWidth, ViewHeight, 100), plain.Lit(0, 450, ViewWidth, ViewHeight, 100) / 4)
+        << "the view behind the help is darkened";
+    // The panel stays readable beside it.
+    EXPECT_EQ(ComparePictures(help, plain, ViewWidth, 0, 1000, PanelRowY(3), 0).far, 0);
+}
+
+TEST(PauseHelp, ADamagedPictureIsPointedAtUntilAKeyAndListedInTheHelp) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    const std::string damaged = run.Path("damaged");
+    const std::string copy = "mkdir '" + damaged + "' && cp '" + GameRun::DataDir() + "'/*.txt '" +
+                             GameRun::DataDir() + "'/*.bmp '" + damaged + "' && echo garbage > '" + damaged +
+                             "/puck.bmp'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+
+    // Before play the puck is not drawn, so the damaged picture changes nothing else.
+    const Picture good = Shot(run, "good", "", 30);
+    const Picture pointed = Shot(run, "pointed", "", 30, damaged);
+    EXPECT_NE(run.Stderr().find("puck.bmp"), std::string::npos) << "reported on the terminal too";
+    const PictureDifference line = ComparePictures(pointed, good, 0, 740, ViewWidth, ViewHeight, 0);
+    EXPECT_GT(line.far, 200) << "the line at the bottom of the view";
+    EXPECT_EQ(ComparePictures(pointed, good, 0, 0, ViewWidth, 740, 0).far, 0);
+
+    // A key with no row is still a key press: the line goes.
+    const Picture pressed = Shot(run, "pressed", "5 key 81 1\n", 30, damaged);
+    EXPECT_EQ(ViewChanges(pressed, good), 0);
+
+    // The help names the problem below the controls, one line for it.
+    const Picture helpGood = Shot(run, "help-good", "5 key 72 1\n", 30);
+    const Picture helpDamaged = Shot(run, "help-damaged", "5 key 72 1\n", 30, damaged);
+    EXPECT_EQ(ComparePictures(helpDamaged, helpGood, 0, 0, ViewWidth, 445, 0).far, 0);
+    EXPECT_GT(ComparePictures(helpDamaged, helpGood, 0, 445, ViewWidth, 490, 0).far, 300);
+    EXPECT_EQ(ComparePictures(helpDamaged, helpGood, 0, 490, ViewWidth, ViewHeight, 0).far, 0)
+        << "one problem, one line";
+}
+
+/// The trace without the measured frame rate, which no replay can repeat.
+nlohmann::json WithoutRate(nlohmann::json line) {
+    line.erase("fps");
+    return line;
+}
+
+TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    const std::string demo = game.Path("session.demo");
+    game.Start({"--record", demo, "--trace", game.Path("live.jsonl"), "--frames", "400", "--fps", "100"});
+    const unsigned long window = game.FindWindow();
+    ASSERT_NE(window, 0u) << game.Stderr();
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
+    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
+    ASSERT_TRUE(GameRun::Xdotool("key b key l"));
+    ASSERT_TRUE(GameRun::Xdotool("key space"));
+    // While paused: a click, a drag, a light and a puck key; none of them acts.
+    ASSERT_TRUE(GameRun::Xdotool("click 1"));
+    ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 40 0 mouseup 1"));
+    ASSERT_TRUE(GameRun::Xdotool("key 1 key l"));
+    ASSERT_TRUE(GameRun::Xdotool("key --delay 150 h space h"));
+    ASSERT_TRUE(GameRun::Xdotool("key space"));
+    ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 20 0 mouseup 1"));
+    ASSERT_EQ(game.Wait(600), 0) << game.Stderr();
+
+    GameRun replay;
+    ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)
+        << replay.Stderr();
+    const auto live = game.ReadTrace("live.jsonl");
+    const auto played = replay.ReadTrace("replay.jsonl");
+    ASSERT_EQ(live.size(), 400u);
+    ASSERT_EQ(played.size(), 400u);
+    for (std::size_t i = 0; i < live.size(); ++i)
+        ASSERT_EQ(WithoutRate(live[i]), WithoutRate(played[i])) << "first difference at tick " << i + 1;
+
+    // The pause held: some ticks were paused, the help showed, the light and the puck
+    // count kept through it, and only the drag after the pause turned the table, by
+    // 0.5 degree a pixel.
+    int pausedTicks = 0;
+    bool helpShown = false;
+    for (const auto& line : live) {
+        pausedTicks += line["paused"].get<bool>() ? 1 : 0;
+        helpShown = helpShown || line["helpShown"].get<bool>();
+    }
+    EXPECT_GT(pausedTicks, 0);
+    EXPECT_TRUE(helpShown);
+    EXPECT_FALSE(live.back()["paused"].get<bool>());
+    EXPECT_TRUE(live.back()["lightsOn"][0].get<bool>());
+    EXPECT_EQ(live.back()["puckCount"], 2);
+    EXPECT_DOUBLE_EQ(live.back()["yaw"].get<double>(), 10.0);
+}
+
+} // namespace
