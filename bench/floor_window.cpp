@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     LoopHooks hooks;
     hooks.context = &clock;
     hooks.tickEnd = OnTickEnd;
+    Main::SetProgramName("floor_window");
     Main::SetHooks(hooks);
     const int code = Main::Execute();
     if (code != 0 || clock.milliseconds.empty()) {

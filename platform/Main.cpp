@@ -41,6 +41,8 @@ Clock::time_point s_nextTick;
 /// The tick clock starts afresh at the next pass (at start, and after the window was
 /// hidden), so hidden time is not caught up.
 bool s_restartClock = true;
+/// What the window system is told the program is called.
+char s_programName[64] = "";
 /// Whether a window manager places our windows (seen once, at start).
 bool s_windowManager = false;
 
@@ -217,8 +219,7 @@ bool InitGlut() {
     s_windowManager = WindowManagerRunning(probe);
     glutInitErrorFunc(OnGlutError);
     glutInitWarningFunc(OnGlutWarning);
-    char name[] = "rinkvane";
-    char* argv[] = {name, nullptr};
+    char* argv[] = {s_programName, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
     // Closed only now: a server with no other client resets when its last one leaves
@@ -487,6 +488,10 @@ void Main::Quit(int code) {
 
 unsigned long Main::TicksCompleted() {
     return s_ticks;
+}
+
+void Main::SetProgramName(const char* name) {
+    snprintf(s_programName, sizeof s_programName, "%s", name);
 }
 
 void Main::SetHooks(const LoopHooks& hooks) {

@@ -37,6 +37,8 @@ public:
     /// Ticks completed so far.
     static unsigned long TicksCompleted();
 
+    /// The name the window system knows the program by; set before Start.
+    static void SetProgramName(const char* name);
     static void SetHooks(const LoopHooks& hooks);
     /// false: keyboard and mouse of the real devices are dropped (a demo plays).
     /// Closing the window still ends the loop.

@@ -12,8 +12,6 @@
 namespace {
 /// Longest line a demo may hold; a recorded line is under 40 characters.
 constexpr std::size_t MaxLineLength = 4096;
-/// Frames are counted in 32 bits' worth, the most a run can reach in practice.
-constexpr unsigned long long MaxFrame = 4000000000ULL;
 
 bool ParseInt(const std::string& token, int& value) {
     if (token.empty())
@@ -24,18 +22,6 @@ bool ParseInt(const std::string& token, int& value) {
     if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX)
         return false;
     value = static_cast<int>(parsed);
-    return true;
-}
-
-bool ParseFrame(const std::string& token, unsigned long& value) {
-    if (token.empty() || token[0] < '0' || token[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long parsed = std::strtoull(token.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed > MaxFrame)
-        return false;
-    value = static_cast<unsigned long>(parsed);
     return true;
 }
 
@@ -112,7 +98,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         if (second.empty())
             return fail(std::string("line ends early, expected '") + LineFormat(kind) + "'");
         DemoEvent event;
-        if (!ParseFrame(frameText, event.frame))
+        if (!ParseFrame(frameText.c_str(), event.frame))
             return fail(std::string("bad frame number '") + Quoted(frameText).c_str() +
                         "', expected a whole number from 0 to " + std::to_string(MaxFrame));
         if (kind == "key")
@@ -139,6 +125,18 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         lineNumber = 1;
         return fail("empty file, expected the first line '" + std::string(Header) + "'");
     }
+    return true;
+}
+
+bool Demo::ParseFrame(const char* text, unsigned long& value) {
+    if (*text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed > MaxFrame)
+        return false;
+    value = static_cast<unsigned long>(parsed);
     return true;
 }
 

@@ -19,6 +19,13 @@ struct DemoEvent {
 class Demo {
 public:
     static constexpr const char* Header = "rinkvane-demo 1";
+    /// The highest tick a demo or the command line can name: ticks are counted in
+    /// 32 bits' worth, the most a run can reach in practice.
+    static constexpr unsigned long long MaxFrame = 4000000000ULL;
+
+    /// A tick number as a demo and --frames write it: decimal digits only, at most
+    /// MaxFrame. false when it is not one.
+    static bool ParseFrame(const char* text, unsigned long& value);
 
     /// false, with `error` set to "<file>:<line>: <what is wrong>", for a missing,
     /// unreadable or malformed file.

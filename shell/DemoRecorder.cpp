@@ -1,11 +1,12 @@
 #include "DemoRecorder.h"
 
 #include "Demo.h"
+#include "ProgramName.h"
 
 bool DemoRecorder::Open(const std::string& fileName) {
     if (!m_file.Open(fileName, false, "demo file"))
         return false;
-    m_file.Write("%s\n# recorded by rinkvane %s\n", Demo::Header, RINKVANE_VERSION);
+    m_file.Write("%s\n# recorded by %s %s\n", Demo::Header, ProgramName, RINKVANE_VERSION);
     return true;
 }
 

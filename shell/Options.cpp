@@ -9,24 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Demo.h"
+#include "ProgramName.h"
 #include "Report.h"
 
 namespace {
 /// Highest pace --fps accepts: beyond it the waits are shorter than the clock's
 /// resolution and the option means nothing.
 constexpr double MaxFramesPerSecond = 1000.0;
-
-bool ParseFrameCount(const char* text, unsigned long& value) {
-    if (*text < '0' || *text > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long parsed = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed > 4000000000ULL)
-        return false;
-    value = static_cast<unsigned long>(parsed);
-    return true;
-}
 
 bool ParseRate(const char* text, double& value) {
     errno = 0;
@@ -91,7 +81,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             return Outcome::ExitOk;
         }
         if (std::strcmp(option, "--version") == 0) {
-            std::printf("rinkvane %s\n", RINKVANE_VERSION);
+            std::printf("%s %s\n", ProgramName, RINKVANE_VERSION);
             return Outcome::ExitOk;
         }
         if (std::strcmp(option, "--headless") == 0) {
@@ -125,9 +115,9 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
         } else if (std::strcmp(option, "--screenshot") == 0) {
             screenshotFile = value;
         } else if (std::strcmp(option, "--frames") == 0) {
-            if (!ParseFrameCount(value, frameLimit)) {
-                ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'",
-                            Quoted(value).c_str());
+            if (!Demo::ParseFrame(value, frameLimit)) {
+                ReportError("--frames needs a whole number of frames from 0 to %llu, not '%s'",
+                            Demo::MaxFrame, Quoted(value).c_str());
                 return Outcome::ExitError;
             }
             hasFrameLimit = true;

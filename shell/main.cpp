@@ -1,7 +1,10 @@
 #include <csignal>
+#include <cstdio>
 
 #include "GameApp.h"
+#include "Main.h"
 #include "Options.h"
+#include "ProgramName.h"
 #include "Report.h"
 #include "Session.h"
 
@@ -10,7 +13,13 @@ namespace {
 /// them waits until the command line has been read, so that --help or a refused
 /// option prints only what it is about, and is printed when the game really starts.
 struct HoldStartupReports {
-    HoldStartupReports() { HoldReports(); }
+    HoldStartupReports() {
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, "%s: ", ProgramName);
+        SetReportPrefix(prefix);
+        Main::SetProgramName(ProgramName);
+        HoldReports();
+    }
 };
 } // namespace
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 namespace {
-constexpr char Prefix[] = "rinkvane: ";
-constexpr std::size_t PrefixLength = sizeof Prefix - 1;
+/// The program's name and ": ", as the program sets it; nothing until then.
+char s_prefix[64] = "";
 /// A message's longest text; longer ones are cut.
 constexpr std::size_t MaxMessage = 1024;
 
@@ -28,8 +28,8 @@ std::size_t s_heldLost = 0;
 
 /// One fputs per line, so lines from a dying program are never interleaved.
 void Print(const char* message) {
-    char line[PrefixLength + MaxMessage + 2];
-    std::snprintf(line, sizeof line, "%s%s\n", Prefix, message);
+    char line[sizeof s_prefix + MaxMessage + 2];
+    std::snprintf(line, sizeof line, "%s%s\n", s_prefix, message);
     std::fputs(line, stderr);
     std::fflush(stderr);
 }
@@ -85,6 +85,10 @@ std::size_t Utf8Length(const unsigned char* text, std::size_t size) {
     return length;
 }
 } // namespace
+
+void SetReportPrefix(const char* prefix) {
+    std::snprintf(s_prefix, sizeof s_prefix, "%s", prefix);
+}
 
 void ReportError(const char* format, ...) {
     va_list args;

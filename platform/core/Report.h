@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <string>
 
+/// What every line starts with: the program's name and ": ", set by the program
+/// before anything is reported (held lines take it when they are printed).
+void SetReportPrefix(const char* prefix);
+
 /// The one way the program tells the player something went wrong: one line on
-/// stderr, "rinkvane: " and the message. Tests may divert it.
+/// stderr, the prefix and the message. Tests may divert it.
 void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// Lines reported so far (tests count them).
