@@ -34,7 +34,7 @@ void StopHoldingReports();
 void PrintHeldReports();
 /// The start-up is over: later lines are not start-up problems.
 void EndStartupReports();
-/// The start-up problems, without the "rinkvane: " prefix. At most
+/// The start-up problems, without the prefix. At most
 /// MaxStartupProblems are kept; the count goes on past it.
 constexpr std::size_t MaxStartupProblems = 32;
 std::size_t StartupProblemCount();
