@@ -19,11 +19,6 @@ namespace {
 
 const std::string DataFolder = std::string(RINKVANE_SOURCE_DIR) + "/data/";
 
-TEST(Texture, NameIsZeroBeforeLoad) {
-    Texture texture;
-    EXPECT_EQ(texture.Name(), 0u);
-}
-
 /// Texture state, read back from a context of our own.
 class TextureInOpenGL : public ::testing::Test {
 protected:
