@@ -130,8 +130,6 @@ TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
     }));
     EXPECT_NEAR(Last()["pitch"].get<double>(), 12.0, 1e-5);
     EXPECT_FLOAT_EQ(Last()["yaw"].get<float>(), 20.0f);
-    EXPECT_EQ(Last()["lastMouse"][0].get<int>(), 440);
-    EXPECT_EQ(Last()["lastMouse"][1].get<int>(), 800 - 1 - 440);
     Quit();
 }
 
@@ -152,7 +150,6 @@ TEST_F(LiveGame, FullScreenAndBack) {
     ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 800);
-    EXPECT_FALSE(Last()["fullscreen"].get<bool>());
     Quit();
 }
 

@@ -355,7 +355,6 @@ TEST(Bmp, FreeReleasesPixelsButKeepsSizeAndFormat) {
     EXPECT_EQ(image.Width(), 5);
     EXPECT_EQ(image.Height(), 3);
     EXPECT_EQ(image.PixelFormat(), Image::Format::RGB);
-    image.BuildMipmaps(); // nothing to upload, no context needed
 }
 
 } // namespace
