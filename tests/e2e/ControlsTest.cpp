@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <thread>
 
+#include "Files.h"
 #include "GameRun.h"
 
 namespace {
@@ -17,10 +17,7 @@ namespace {
 /// the pointer resting over the main view.
 class LiveGame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!GameRun::HaveDisplay())
-            GTEST_SKIP() << "no X display";
-    }
+    void SetUp() override { REQUIRE_DISPLAY(); }
 
     void Start(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--fps", "60", "--trace", game.Path("trace.jsonl")};
@@ -154,13 +151,9 @@ TEST_F(LiveGame, FullScreenAndBack) {
 }
 
 TEST(Wireframe, NDrawsPolygonsAsLines) {
-    if (!GameRun::HaveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
     GameRun game;
-    {
-        std::ofstream demo(game.Path("n.demo"));
-        demo << "rinkvane-demo 1\n0 key 78 1\n0 key 78 0\n";
-    }
+    ASSERT_TRUE(WriteFileBytes(game.Path("n.demo"), "rinkvane-demo 1\n0 key 78 1\n0 key 78 0\n"));
     ASSERT_EQ(game.Run({"--frames", "220", "--screenshot", game.Path("solid.png")}), 0) << game.Stderr();
     ASSERT_EQ(
         game.Run({"--play", game.Path("n.demo"), "--frames", "220", "--screenshot", game.Path("wire.png")}),

@@ -5,12 +5,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Picture.h"
+#include "ScratchFolder.h"
+
+/// Skips a test that needs the X display (the test command starts Xvfb) where none is set.
+#define REQUIRE_DISPLAY()                                                                                    \
+    if (!GameRun::HaveDisplay())                                                                             \
+    GTEST_SKIP() << "no X display"
+
 /// The real game binary run as a player meets it: its own process, a real window
 /// on the test display, its trace and screenshot read back afterwards.
 class GameRun {
 public:
-    /// A fresh scratch folder for this run's files, removed at destruction.
-    GameRun();
+    /// With a fresh scratch folder for this run's files, removed at destruction.
+    GameRun() = default;
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -35,39 +43,22 @@ public:
     static bool Xdotool(const std::string& arguments);
 
     /// Leaves the scratch folder behind, to look at a failing run's files.
-    void Keep() { m_keep = true; }
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    void Keep() { m_scratch.Keep(); }
+    std::string Path(const std::string& name) const { return m_scratch.Path(name); }
     std::string Stderr() const;
     std::string Stdout() const;
     /// Every JSON line of a trace file.
     std::vector<nlohmann::json> ReadTrace(const std::string& name) const;
+    /// The same without the measured frame rate, which no other run can repeat.
+    std::vector<nlohmann::json> ReadTraceWithoutRate(const std::string& name) const;
 
     static std::string DataDir();
     static std::string SourceDir();
     static bool HaveDisplay();
 
 private:
-    std::string m_dir;
+    ScratchFolder m_scratch;
     int m_pid = -1;
-    bool m_keep = false;
-};
-
-/// A PNG read back into RGB rows, top row first, as a player sees the window.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool Load(const std::string& path);
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-    /// Pixels inside [x0, x1) x [y0, y1) whose colour is within `tolerance` of (r, g, b) in every channel.
-    int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const;
-    /// Pixels in the rectangle with some channel at `threshold` or above.
-    int Bright(int x0, int y0, int x1, int y1, int threshold = 200) const;
-    /// Pixels in the rectangle that are not black.
-    int Lit(int x0, int y0, int x1, int y1, int threshold = 24) const;
-    /// Writes the picture as PNG; false when the file cannot be written.
-    bool Save(const std::string& path) const;
 };
 
 /// Top-left based pixel row of the baseline of the panel's line `row` (4 is the step

@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "Files.h"
 #include "GameRun.h"
 #include "RoomBox.h"
 
 namespace {
-
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
 
 std::string MatchDemo() {
     return GameRun::SourceDir() + "/tests/e2e/demos/match.demo";
@@ -84,15 +81,14 @@ TEST(Match, PanelAtTheStartHasNoWinnerLine) {
 TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
     REQUIRE_DISPLAY();
     GameRun game;
-    {
-        std::ofstream demo(game.Path("four.demo"));
-        demo << "rinkvane-demo 1\n0 key 66 1\n0 key 76 1\n0 key 76 1\n0 key 76 1\n";
-        for (int f = 50; f < 2000; f += 90)
-            demo << f << " button 0 1\n"
-                 << f << " button 0 0\n"
-                 << f + 45 << " button 2 1\n"
-                 << f + 45 << " button 2 0\n";
+    std::string demo = "rinkvane-demo 1\n0 key 66 1\n0 key 76 1\n0 key 76 1\n0 key 76 1\n";
+    for (int f = 50; f < 2000; f += 90) {
+        const std::string press = std::to_string(f);
+        const std::string other = std::to_string(f + 45);
+        demo += press + " button 0 1\n" + press + " button 0 0\n" + other + " button 2 1\n" + other +
+                " button 2 0\n";
     }
+    ASSERT_TRUE(WriteFileBytes(game.Path("four.demo"), demo));
     ASSERT_EQ(
         game.Run({"--play", game.Path("four.demo"), "--frames", "2000", "--trace", game.Path("t.jsonl")}), 0)
         << game.Stderr();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "Game.h"
+#include "Player.h"
+#include "ShippedData.h"
+
+/// The game made as the program makes it, from the shipped data folder: no window, no
+/// OpenGL, one tick at a time. The game only reads there.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(getcwd(m_oldDir, sizeof m_oldDir), m_oldDir);
+        ASSERT_EQ(chdir(ShippedDataFolder().c_str()), 0);
+        s_lastMouseX = 0;
+        s_lastMouseY = 0;
+        s_parkingSlot = 20.0f;
+        game = new Game;
+        game->Start();
+    }
+
+    void TearDown() override {
+        delete game;
+        ASSERT_EQ(chdir(m_oldDir), 0);
+    }
+
+    /// `count` ticks of the game.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->Tick();
+    }
+    void Key(int code) { game->OnKeyboard(code, true); }
+
+    Game* game = nullptr;
+
+private:
+    char m_oldDir[4096] = {};
+};
