@@ -1,5 +1,7 @@
 #include "Puck.h"
 
+#include "ParkingSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,15 +138,8 @@ TEST(PuckTest, ResetPuckMovesAndSpinsOffAsANewOneDoes) {
 }
 
 class ParkingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_savedSlot = s_parkingSlot;
-        s_parkingSlot = 20.0f;
-    }
-    void TearDown() override { s_parkingSlot = m_savedSlot; }
-
 private:
-    float m_savedSlot = 0.0f;
+    const ParkingSlotAtStart m_parking;
 };
 
 TEST_F(ParkingTest, ParkedPucksTakeSuccessiveSlots) {
