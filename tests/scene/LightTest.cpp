@@ -45,6 +45,19 @@ protected:
         return v;
     }
     static float LightValue(GLenum id, GLenum what) { return LightVector(id, what, 1)[0]; }
+
+    /// Front and back faces both hold this emission and shininess: the lighting is
+    /// two-sided, so the back faces the player sees inside the room take them too.
+    static void ExpectBothFaces(const std::vector<float>& emission, float shininess) {
+        for (GLenum face : {GL_FRONT, GL_BACK}) {
+            std::vector<float> held(4, -7.0f);
+            glGetMaterialfv(face, GL_EMISSION, held.data());
+            EXPECT_EQ(held, emission) << (face == GL_FRONT ? "front" : "back");
+            float heldShininess = -7.0f;
+            glGetMaterialfv(face, GL_SHININESS, &heldShininess);
+            EXPECT_EQ(heldShininess, shininess) << (face == GL_FRONT ? "front" : "back");
+        }
+    }
 };
 
 TEST_F(LightInOpenGL, PointLightSendsItsColoursAndLeavesNothingGlowing) {
@@ -62,14 +75,7 @@ TEST_F(LightInOpenGL, PointLightSendsItsColoursAndLeavesNothingGlowing) {
     EXPECT_EQ(LightValue(GL_LIGHT0, GL_LINEAR_ATTENUATION), 0.0f);
     EXPECT_EQ(LightValue(GL_LIGHT0, GL_QUADRATIC_ATTENUATION), 0.0f);
     // The marker glowed and then put emission and shininess back to nothing.
-    for (GLenum face : {GL_FRONT, GL_BACK}) {
-        std::vector<float> emission(4, -7.0f);
-        glGetMaterialfv(face, GL_EMISSION, emission.data());
-        EXPECT_EQ(emission, (std::vector<float>{0, 0, 0, 1}));
-        float shininess = -7.0f;
-        glGetMaterialfv(face, GL_SHININESS, &shininess);
-        EXPECT_EQ(shininess, 0.0f);
-    }
+    ExpectBothFaces({0, 0, 0, 1}, 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     light.Disable();
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
@@ -125,19 +131,10 @@ TEST_F(LightInOpenGL, DefaultMaterialIsTheOneOpenGLStartsWith) {
 }
 
 TEST_F(LightInOpenGL, MaterialSendsEmissionAndShininessForBothFaces) {
-    // The lighting is two-sided: a colour sent for the front faces only would leave the
-    // back faces the player sees inside the room as they were.
     Material material;
     material.SetEmission(0.5f, 0.25f, 0.125f, 1.0f);
     material.SetShininess(51.2f);
-    for (GLenum face : {GL_FRONT, GL_BACK}) {
-        std::vector<float> emission(4, -7.0f);
-        glGetMaterialfv(face, GL_EMISSION, emission.data());
-        EXPECT_EQ(emission, (std::vector<float>{0.5f, 0.25f, 0.125f, 1}));
-        float shininess = -7.0f;
-        glGetMaterialfv(face, GL_SHININESS, &shininess);
-        EXPECT_EQ(shininess, 51.2f);
-    }
+    ExpectBothFaces({0.5f, 0.25f, 0.125f, 1}, 51.2f);
     material.SetEmission(0.0f, 0.0f, 0.0f, 1.0f);
     material.SetShininess(0.0f);
 }
