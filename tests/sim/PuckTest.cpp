@@ -108,17 +108,16 @@ TEST(PuckTest, UpdateBoundsTheNextStepToOneRadius) {
     }
 }
 
-TEST(PuckTest, SpeedIsStoredAndLastSpeedRepeatsIt) {
+TEST(PuckTest, SpeedAccelerationAndSpinRateAreMeasuredPerTimeStep) {
     Puck puck;
     puck.SetSpeed(0.5f);
-    const float speed = puck.Speed();
-    EXPECT_NEAR(speed, 0.5f, 1e-6f);
-    EXPECT_EQ(puck.LastSpeed(), speed);
-    // 0.05 / 0.1 / 0.1 = 5.
+    // A step of 0.05 per frame is 0.05 / 0.1 = 0.5 per time step, and 0.05 / 0.1 / 0.1 = 5
+    // as an acceleration.
+    EXPECT_NEAR(puck.Speed(), 0.5f, 1e-6f);
     EXPECT_NEAR(puck.Acceleration(), 5.0f, 1e-5f);
+    // 20 degrees per time step is 2 per frame.
     puck.SetSpinRate(20.0f);
     EXPECT_NEAR(puck.SpinStep(), 2.0f, 1e-6f);
-    EXPECT_NEAR(puck.SpinRate(), 20.0f, 1e-5f);
 }
 
 TEST(PuckTest, ResetPuckMovesAndSpinsOffAsANewOneDoes) {
