@@ -154,14 +154,9 @@ TEST(Wireframe, NDrawsPolygonsAsLines) {
     REQUIRE_DISPLAY();
     GameRun game;
     ASSERT_TRUE(WriteFileBytes(game.Path("n.demo"), "rinkvane-demo 1\n0 key 78 1\n0 key 78 0\n"));
-    ASSERT_EQ(game.Run({"--frames", "220", "--screenshot", game.Path("solid.png")}), 0) << game.Stderr();
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("n.demo"), "--frames", "220", "--screenshot", game.Path("wire.png")}),
-        0)
-        << game.Stderr();
     Picture solid, wire;
-    ASSERT_TRUE(solid.Load(game.Path("solid.png")));
-    ASSERT_TRUE(wire.Load(game.Path("wire.png")));
+    ASSERT_TRUE(game.Screenshot({}, 220, "solid.png", solid));
+    ASSERT_TRUE(game.Screenshot({"--play", game.Path("n.demo")}, 220, "wire.png", wire));
     // The stand and the board fill the lower middle of the main view when solid; as
     // lines most of that area shows the black behind them.
     const int solidLit = solid.Lit(250, 450, 550, 800);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <signal.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -108,6 +107,18 @@ int GameRun::Wait(double timeoutSeconds) {
 int GameRun::Run(const std::vector<std::string>& args, const std::string& workingDir, double timeoutSeconds) {
     Start(args, workingDir);
     return Wait(timeoutSeconds);
+}
+
+::testing::AssertionResult GameRun::Screenshot(std::vector<std::string> args, int frames,
+                                               const std::string& name, Picture& shot,
+                                               const std::string& workingDir) {
+    args.insert(args.end(), {"--frames", std::to_string(frames), "--screenshot", Path(name)});
+    const int code = Run(args, workingDir);
+    if (code != 0)
+        return ::testing::AssertionFailure() << "the game ended with " << code << ":\n" << Stderr();
+    if (!shot.Load(Path(name)))
+        return ::testing::AssertionFailure() << "no picture in " << Path(name);
+    return ::testing::AssertionSuccess();
 }
 
 unsigned long GameRun::FindWindow(double timeoutSeconds) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Picture.h"
@@ -32,6 +33,10 @@ public:
     /// Start, then Wait.
     int Run(const std::vector<std::string>& args, const std::string& workingDir = DataDir(),
             double timeoutSeconds = 600.0);
+    /// Runs the game with `args` for `frames` frames and reads the picture of the last one,
+    /// saved as `name` in the scratch folder, into `shot`.
+    ::testing::AssertionResult Screenshot(std::vector<std::string> args, int frames, const std::string& name,
+                                          Picture& shot, const std::string& workingDir = DataDir());
 
     /// The game's top-level X window, waiting for it to be mapped; 0 on timeout.
     unsigned long FindWindow(double timeoutSeconds = 30.0);

@@ -37,10 +37,9 @@ void ExpectPanelLines(const Picture& shot) {
 TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--play", MatchDemo(), "--frames", "1500", "--trace", game.Path("t.jsonl"),
-                        "--screenshot", game.Path("won.png")}),
-              0)
-        << game.Stderr();
+    Picture won;
+    ASSERT_TRUE(
+        game.Screenshot({"--play", MatchDemo(), "--trace", game.Path("t.jsonl")}, 1500, "won.png", won));
     const auto trace = game.ReadTrace("t.jsonl");
     ASSERT_EQ(trace.size(), 1500u);
     // The goals the recorded session scored, frame by frame: (computer, user).
@@ -62,8 +61,6 @@ TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
     EXPECT_TRUE(trace[956]["players"][0]["won"].get<bool>());
     EXPECT_FALSE(trace.back()["players"][1]["won"].get<bool>());
 
-    Picture won;
-    ASSERT_TRUE(won.Load(game.Path("won.png")));
     ExpectPanelLines(won);
     EXPECT_GT(YellowOnRow(won, -3), 60) << "COMPUTER Wins. Reset! (R)";
 }
@@ -71,9 +68,8 @@ TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
 TEST(Match, PanelAtTheStartHasNoWinnerLine) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--frames", "3", "--screenshot", game.Path("start.png")}), 0) << game.Stderr();
     Picture start;
-    ASSERT_TRUE(start.Load(game.Path("start.png")));
+    ASSERT_TRUE(game.Screenshot({}, 3, "start.png", start));
     ExpectPanelLines(start);
     EXPECT_EQ(YellowOnRow(start, -3), 0);
 }

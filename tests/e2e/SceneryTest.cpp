@@ -43,7 +43,8 @@ const Region Regions[] = {
 TEST(Scenery, RoomBoardAndStandAreLitAndTexturedFromTheirPictures) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--frames", "210", "--screenshot", game.Path("textured.png")}), 0) << game.Stderr();
+    Picture textured, plain;
+    ASSERT_TRUE(game.Screenshot({}, 210, "textured.png", textured));
     EXPECT_EQ(game.Stderr(), "");
 
     // The same start with the geometry files but without the pictures.
@@ -51,14 +52,10 @@ TEST(Scenery, RoomBoardAndStandAreLitAndTexturedFromTheirPictures) {
     std::filesystem::create_directories(bare);
     for (const char* file : ShippedGeometryNames)
         std::filesystem::copy_file(std::filesystem::path(GameRun::DataDir()) / file, bare / file);
-    ASSERT_EQ(game.Run({"--frames", "210", "--screenshot", game.Path("plain.png")}, bare.string()), 0)
-        << game.Stderr();
+    ASSERT_TRUE(game.Screenshot({}, 210, "plain.png", plain, bare.string()));
     for (const char* picture : ShippedPictureNames)
         EXPECT_NE(game.Stderr().find(picture), std::string::npos) << picture << " is not reported missing";
 
-    Picture textured, plain;
-    ASSERT_TRUE(textured.Load(game.Path("textured.png")));
-    ASSERT_TRUE(plain.Load(game.Path("plain.png")));
     for (const Region& r : Regions) {
         SCOPED_TRACE(r.name);
         const int area = (r.x1 - r.x0) * (r.y1 - r.y0);
@@ -94,16 +91,9 @@ TEST(Scenery, FiveLightMarkersShowAndGoWithTheirLights) {
     ASSERT_TRUE(WriteFileBytes(game.Path("on.demo"), demo));
     ASSERT_TRUE(
         WriteFileBytes(game.Path("off.demo"), demo + "0 key 49 1\n0 key 50 1\n0 key 57 1\n0 key 48 1\n"));
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("on.demo"), "--frames", "210", "--screenshot", game.Path("on.png")}), 0)
-        << game.Stderr();
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("off.demo"), "--frames", "210", "--screenshot", game.Path("off.png")}),
-        0)
-        << game.Stderr();
     Picture on, off;
-    ASSERT_TRUE(on.Load(game.Path("on.png")));
-    ASSERT_TRUE(off.Load(game.Path("off.png")));
+    ASSERT_TRUE(game.Screenshot({"--play", game.Path("on.demo")}, 210, "on.png", on));
+    ASSERT_TRUE(game.Screenshot({"--play", game.Path("off.demo")}, 210, "off.png", off));
 
     for (const LightPlace& m : LightPlaces) {
         SCOPED_TRACE(m.name);

@@ -65,9 +65,8 @@ TEST(Window, IntroGlideEndsWhenItShould) {
 TEST(Window, FirstPictureShowsTheStartPromptAndTheForceLines) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--frames", "250", "--screenshot", game.Path("shot.png")}), 0) << game.Stderr();
     Picture shot;
-    ASSERT_TRUE(shot.Load(game.Path("shot.png")));
+    ASSERT_TRUE(game.Screenshot({}, 250, "shot.png", shot));
     ASSERT_EQ(shot.width, 1000);
     ASSERT_EQ(shot.height, 800);
     // The start prompt is bright yellow text in the upper half of the main view.
