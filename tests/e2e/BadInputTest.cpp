@@ -16,13 +16,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Files.h"
 #include "GameRun.h"
 
 namespace {
@@ -47,55 +47,43 @@ struct BadInput {
     std::vector<std::string> message;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
-
 // The kinds of damage.
 Damage Missing(const std::string& file) {
     return [file](const fs::path& folder) { fs::remove(folder / file); };
 }
 Damage Holding(const std::string& file, const std::string& bytes) {
-    return [file, bytes](const fs::path& folder) { WriteAll(folder / file, bytes); };
+    return [file, bytes](const fs::path& folder) { WriteFileBytes(folder / file, bytes); };
 }
 /// The file cut to `fraction` of its length, the way an interrupted copy leaves it.
 Damage CutTo(const std::string& file, double fraction) {
     return [file, fraction](const fs::path& folder) {
-        const std::string bytes = ReadAll(folder / file);
-        WriteAll(folder / file, bytes.substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
+        const std::string bytes = ReadFileBytes(folder / file);
+        WriteFileBytes(folder / file, bytes.substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
     };
 }
 /// A text file cut at the end of the line about `fraction` of the way in (a cut
 /// inside a number reads as a malformed number, which the garbage rows cover).
 Damage CutAtLine(const std::string& file, double fraction) {
     return [file, fraction](const fs::path& folder) {
-        const std::string bytes = ReadAll(folder / file);
+        const std::string bytes = ReadFileBytes(folder / file);
         const std::size_t cut = bytes.rfind('\n', static_cast<std::size_t>(bytes.size() * fraction));
-        WriteAll(folder / file, bytes.substr(0, cut == std::string::npos ? 0 : cut + 1));
+        WriteFileBytes(folder / file, bytes.substr(0, cut == std::string::npos ? 0 : cut + 1));
     };
 }
 /// The count at the head of a geometry file replaced, the rest of the file kept.
 Damage CountOf(const std::string& file, const std::string& count) {
     return [file, count](const fs::path& folder) {
-        const std::string bytes = ReadAll(folder / file);
-        WriteAll(folder / file, count + bytes.substr(bytes.find('\n')));
+        const std::string bytes = ReadFileBytes(folder / file);
+        WriteFileBytes(folder / file, count + bytes.substr(bytes.find('\n')));
     };
 }
 /// A little-endian 32-bit field of a BMP header overwritten.
 Damage BmpField(const std::string& file, std::size_t offset, std::uint32_t value) {
     return [file, offset, value](const fs::path& folder) {
-        std::string bytes = ReadAll(folder / file);
+        std::string bytes = ReadFileBytes(folder / file);
         for (int i = 0; i < 4; ++i)
             bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-        WriteAll(folder / file, bytes);
+        WriteFileBytes(folder / file, bytes);
     };
 }
 Damage None() {
@@ -312,8 +300,7 @@ TEST_P(BadInputTable, EndsAsTheTableSays) {
             setenv("DISPLAY", saved.c_str(), 1);
         EXPECT_EQ(code, 2) << game.Stderr();
     } else {
-        if (!GameRun::HaveDisplay())
-            GTEST_SKIP() << "no X display";
+        REQUIRE_DISPLAY();
         const fs::path data = game.Path("data");
         fs::copy(GameRun::DataDir(), data, fs::copy_options::recursive);
         row.damage(data);
@@ -341,13 +328,13 @@ INSTANTIATE_TEST_SUITE_P(EveryInput, BadInputTable, ::testing::ValuesIn(Rows()),
 /// it is a valid demo, and the game ignores them. The run ends as the same demo
 /// without them does, frame for frame.
 TEST(BadInput, CodesOutsideTheKeySetAreIgnored) {
-    if (!GameRun::HaveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
     GameRun game;
-    WriteAll(game.Path("plain.demo"), "rinkvane-demo 1\n0 key 66 1\n2 key 76 1\n");
-    WriteAll(game.Path("stray.demo"), "rinkvane-demo 1\n0 key 66 1\n"
-                                      "1 key 999 1\n1 key -5 1\n1 key 2147483647 0\n1 key -2147483648 1\n"
-                                      "2 key 76 1\n2 key 300 1\n2 button 7 1\n2 button -3 0\n3 key 256 1\n");
+    ASSERT_TRUE(WriteFileBytes(game.Path("plain.demo"), "rinkvane-demo 1\n0 key 66 1\n2 key 76 1\n"));
+    ASSERT_TRUE(WriteFileBytes(game.Path("stray.demo"),
+                               "rinkvane-demo 1\n0 key 66 1\n"
+                               "1 key 999 1\n1 key -5 1\n1 key 2147483647 0\n1 key -2147483648 1\n"
+                               "2 key 76 1\n2 key 300 1\n2 button 7 1\n2 button -3 0\n3 key 256 1\n"));
     ASSERT_EQ(
         game.Run({"--play", game.Path("plain.demo"), "--frames", "5", "--trace", game.Path("plain.jsonl")},
                  GameRun::DataDir(), 60),
@@ -360,16 +347,12 @@ TEST(BadInput, CodesOutsideTheKeySetAreIgnored) {
         << game.Stderr();
     EXPECT_EQ(game.Stderr(), "") << "a valid demo gets no message";
 
-    std::vector<nlohmann::json> plain = game.ReadTrace("plain.jsonl");
-    std::vector<nlohmann::json> strayTrace = game.ReadTrace("stray.jsonl");
+    const std::vector<nlohmann::json> plain = game.ReadTraceWithoutRate("plain.jsonl");
+    const std::vector<nlohmann::json> strayTrace = game.ReadTraceWithoutRate("stray.jsonl");
     ASSERT_EQ(plain.size(), 5u);
     ASSERT_EQ(strayTrace.size(), 5u);
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        // The measured frame rate is the one value that differs between runs.
-        plain[i].erase("fps");
-        strayTrace[i].erase("fps");
+    for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_EQ(strayTrace[i], plain[i]) << "frame " << i + 1;
-    }
     EXPECT_TRUE(plain.back()["gameStarted"].get<bool>());
     EXPECT_EQ(plain.back()["puckCount"].get<int>(), 2);
 }

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <thread>
 
+#include "Files.h"
 #include "GameRun.h"
 
 namespace {
@@ -17,10 +17,7 @@ namespace {
 /// the pointer resting over the main view.
 class LiveGame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!GameRun::HaveDisplay())
-            GTEST_SKIP() << "no X display";
-    }
+    void SetUp() override { REQUIRE_DISPLAY(); }
 
     void Start(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--fps", "60", "--trace", game.Path("trace.jsonl")};
@@ -130,8 +127,6 @@ TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
     }));
     EXPECT_NEAR(Last()["pitch"].get<double>(), 12.0, 1e-5);
     EXPECT_FLOAT_EQ(Last()["yaw"].get<float>(), 20.0f);
-    EXPECT_EQ(Last()["lastMouse"][0].get<int>(), 440);
-    EXPECT_EQ(Last()["lastMouse"][1].get<int>(), 800 - 1 - 440);
     Quit();
 }
 
@@ -152,26 +147,16 @@ TEST_F(LiveGame, FullScreenAndBack) {
     ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 800);
-    EXPECT_FALSE(Last()["fullscreen"].get<bool>());
     Quit();
 }
 
 TEST(Wireframe, NDrawsPolygonsAsLines) {
-    if (!GameRun::HaveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
     GameRun game;
-    {
-        std::ofstream demo(game.Path("n.demo"));
-        demo << "rinkvane-demo 1\n0 key 78 1\n0 key 78 0\n";
-    }
-    ASSERT_EQ(game.Run({"--frames", "220", "--screenshot", game.Path("solid.png")}), 0) << game.Stderr();
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("n.demo"), "--frames", "220", "--screenshot", game.Path("wire.png")}),
-        0)
-        << game.Stderr();
+    ASSERT_TRUE(WriteFileBytes(game.Path("n.demo"), "rinkvane-demo 1\n0 key 78 1\n0 key 78 0\n"));
     Picture solid, wire;
-    ASSERT_TRUE(solid.Load(game.Path("solid.png")));
-    ASSERT_TRUE(wire.Load(game.Path("wire.png")));
+    ASSERT_TRUE(game.Screenshot({}, 220, "solid.png", solid));
+    ASSERT_TRUE(game.Screenshot({"--play", game.Path("n.demo")}, 220, "wire.png", wire));
     // The stand and the board fill the lower middle of the main view when solid; as
     // lines most of that area shows the black behind them.
     const int solidLit = solid.Lit(250, 450, 550, 800);

@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "GameRun.h"
 
 namespace {
 
-/// The trace without the measured frame rate, which no replay can repeat.
-nlohmann::json WithoutRate(nlohmann::json line) {
-    line.erase("fps");
-    return line;
-}
-
 TEST(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
-    if (!GameRun::HaveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
     GameRun game;
     const std::string demo = game.Path("session.demo");
     game.Start({"--record", demo, "--trace", game.Path("live.jsonl"), "--frames", "400", "--fps", "100"});
@@ -37,12 +28,12 @@ TEST(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
     ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)
         << replay.Stderr();
 
-    const auto live = game.ReadTrace("live.jsonl");
-    const auto played = replay.ReadTrace("replay.jsonl");
+    const auto live = game.ReadTraceWithoutRate("live.jsonl");
+    const auto played = replay.ReadTraceWithoutRate("replay.jsonl");
     ASSERT_EQ(live.size(), 400u);
     ASSERT_EQ(played.size(), 400u);
     for (std::size_t i = 0; i < live.size(); ++i)
-        ASSERT_EQ(WithoutRate(live[i]), WithoutRate(played[i])) << "first difference at frame " << i + 1;
+        ASSERT_EQ(live[i], played[i]) << "first difference at frame " << i + 1;
     // The session did something: play started and the view was dragged.
     EXPECT_TRUE(live.back()["gameStarted"].get<bool>());
     EXPECT_NE(live.back()["yaw"].get<double>(), 0.0);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <signal.h>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,17 +16,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "stb_image.h"
-#include "stb_image_write.h"
+#include "Files.h"
+#include "ShippedData.h"
 
 namespace {
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 /// Depth-first search for a mapped window whose name is exactly `title`.
 Window FindNamed(Display* display, Window root, const char* title) {
     Window parent = 0, rootReturn = 0;
@@ -54,26 +46,15 @@ Window FindNamed(Display* display, Window root, const char* title) {
 }
 } // namespace
 
-GameRun::GameRun() {
-    char pattern[] = "/tmp/rinkvane-e2e-XXXXXX";
-    m_dir = mkdtemp(pattern);
-}
-
 GameRun::~GameRun() {
     if (m_pid > 0) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
-    if (m_keep)
-        return;
-    std::string command = "rm -rf '" + m_dir + "'";
-    if (std::system(command.c_str()) != 0) {
-        // A scratch folder left behind in /tmp does no harm.
-    }
 }
 
 std::string GameRun::DataDir() {
-    return std::string(RINKVANE_SOURCE_DIR) + "/data";
+    return ShippedDataFolder();
 }
 std::string GameRun::SourceDir() {
     return RINKVANE_SOURCE_DIR;
@@ -136,6 +117,18 @@ int GameRun::Run(const std::vector<std::string>& args, const std::string& workin
     return Wait(timeoutSeconds);
 }
 
+::testing::AssertionResult GameRun::Screenshot(std::vector<std::string> args, int frames,
+                                               const std::string& name, Picture& shot,
+                                               const std::string& workingDir) {
+    args.insert(args.end(), {"--frames", std::to_string(frames), "--screenshot", Path(name)});
+    const int code = Run(args, workingDir);
+    if (code != 0)
+        return ::testing::AssertionFailure() << "the game ended with " << code << ":\n" << Stderr();
+    if (!shot.Load(Path(name)))
+        return ::testing::AssertionFailure() << "no picture in " << Path(name);
+    return ::testing::AssertionSuccess();
+}
+
 unsigned long GameRun::FindWindow(double timeoutSeconds) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -189,10 +182,10 @@ bool GameRun::Xdotool(const std::string& arguments) {
 }
 
 std::string GameRun::Stderr() const {
-    return ReadFile(Path("stderr.txt"));
+    return ReadFileBytes(Path("stderr.txt"));
 }
 std::string GameRun::Stdout() const {
-    return ReadFile(Path("stdout.txt"));
+    return ReadFileBytes(Path("stdout.txt"));
 }
 
 std::vector<nlohmann::json> GameRun::ReadTrace(const std::string& name) const {
@@ -204,47 +197,11 @@ std::vector<nlohmann::json> GameRun::ReadTrace(const std::string& name) const {
     return lines;
 }
 
-bool Picture::Load(const std::string& path) {
-    int components = 0;
-    stbi_set_flip_vertically_on_load(0);
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &components, 3);
-    if (!data)
-        return false;
-    rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
-    stbi_image_free(data);
-    return true;
-}
-
-namespace {
-template <typename Test> int CountWhere(const Picture& picture, int x0, int y0, int x1, int y1, Test test) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (test(picture.At(x, y)))
-                ++count;
-    return count;
-}
-} // namespace
-
-int Picture::Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const {
-    return CountWhere(*this, x0, y0, x1, y1, [&](const unsigned char* p) {
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-               std::abs(p[2] - b) <= tolerance;
-    });
-}
-
-int Picture::Bright(int x0, int y0, int x1, int y1, int threshold) const {
-    return CountWhere(*this, x0, y0, x1, y1, [&](const unsigned char* p) {
-        return std::max({p[0], p[1], p[2]}) >= threshold;
-    });
-}
-
-int Picture::Lit(int x0, int y0, int x1, int y1, int threshold) const {
-    return Bright(x0, y0, x1, y1, threshold + 1);
-}
-
-bool Picture::Save(const std::string& path) const {
-    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+std::vector<nlohmann::json> GameRun::ReadTraceWithoutRate(const std::string& name) const {
+    std::vector<nlohmann::json> lines = ReadTrace(name);
+    for (nlohmann::json& line : lines)
+        line.erase("fps");
+    return lines;
 }
 
 int PanelRowY(int row) {

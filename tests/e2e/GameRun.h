@@ -3,14 +3,23 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "Picture.h"
+#include "ScratchFolder.h"
+
+/// Skips a test that needs the X display (the test command starts Xvfb) where none is set.
+#define REQUIRE_DISPLAY()                                                                                    \
+    if (!GameRun::HaveDisplay())                                                                             \
+    GTEST_SKIP() << "no X display"
 
 /// The real game binary run as a player meets it: its own process, a real window
 /// on the test display, its trace and screenshot read back afterwards.
 class GameRun {
 public:
-    /// A fresh scratch folder for this run's files, removed at destruction.
-    GameRun();
+    /// With a fresh scratch folder for this run's files, removed at destruction.
+    GameRun() = default;
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -24,6 +33,10 @@ public:
     /// Start, then Wait.
     int Run(const std::vector<std::string>& args, const std::string& workingDir = DataDir(),
             double timeoutSeconds = 600.0);
+    /// Runs the game with `args` for `frames` frames and reads the picture of the last one,
+    /// saved as `name` in the scratch folder, into `shot`.
+    ::testing::AssertionResult Screenshot(std::vector<std::string> args, int frames, const std::string& name,
+                                          Picture& shot, const std::string& workingDir = DataDir());
 
     /// The game's top-level X window, waiting for it to be mapped; 0 on timeout.
     unsigned long FindWindow(double timeoutSeconds = 30.0);
@@ -42,21 +55,22 @@ public:
     void LimitFileSize(long long bytes) { m_fileSizeLimit = bytes; }
 
     /// Leaves the scratch folder behind, to look at a failing run's files.
-    void Keep() { m_keep = true; }
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    void Keep() { m_scratch.Keep(); }
+    std::string Path(const std::string& name) const { return m_scratch.Path(name); }
     std::string Stderr() const;
     std::string Stdout() const;
     /// Every JSON line of a trace file.
     std::vector<nlohmann::json> ReadTrace(const std::string& name) const;
+    /// The same without the measured frame rate, which no other run can repeat.
+    std::vector<nlohmann::json> ReadTraceWithoutRate(const std::string& name) const;
 
     static std::string DataDir();
     static std::string SourceDir();
     static bool HaveDisplay();
 
 private:
-    std::string m_dir;
+    ScratchFolder m_scratch;
     int m_pid = -1;
-    bool m_keep = false;
     std::string m_stdoutPath;
     long long m_fileSizeLimit = 0;
 };
@@ -64,24 +78,6 @@ private:
 /// Whether `text` is safe on a terminal: valid UTF-8 without control characters
 /// other than the line feed.
 bool IsCleanText(const std::string& text);
-
-/// A PNG read back into RGB rows, top row first, as a player sees the window.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool Load(const std::string& path);
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-    /// Pixels inside [x0, x1) x [y0, y1) whose colour is within `tolerance` of (r, g, b) in every channel.
-    int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) const;
-    /// Pixels in the rectangle with some channel at `threshold` or above.
-    int Bright(int x0, int y0, int x1, int y1, int threshold = 200) const;
-    /// Pixels in the rectangle that are not black.
-    int Lit(int x0, int y0, int x1, int y1, int threshold = 24) const;
-    /// Writes the picture as PNG; false when the file cannot be written.
-    bool Save(const std::string& path) const;
-};
 
 /// Top-left based pixel row of the baseline of the panel's line `row` (4 is the step
 /// dS, 3 the velocity, 2 the frame rate, -5 the user's score).

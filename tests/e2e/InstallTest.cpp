@@ -6,14 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 
+#include "Files.h"
 #include "GameRun.h"
-#include "stb_image.h"
+#include "ShippedData.h"
 
 namespace {
 
@@ -23,10 +26,12 @@ const std::string BinDir = RINKVANE_INSTALL_BINDIR;
 const std::string GameDir = RINKVANE_INSTALL_GAMEDIR;
 const std::string ShareDir = RINKVANE_INSTALL_SHAREDIR;
 
-const char* const DataFiles[] = {"hockeyRoomData.txt",  "hockeyRoomDataNormals.txt",
-                                 "hockeyBoardData.txt", "hockeyBoardDataNormals.txt",
-                                 "corridor.bmp",        "chineseart.bmp",
-                                 "hockeyboard.bmp",     "puck.bmp"};
+/// Every file the game reads from its data folder.
+std::vector<std::string> DataFiles() {
+    std::vector<std::string> files(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
+    files.insert(files.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
+    return files;
+}
 const int IconSizes[] = {48, 64, 128, 256};
 
 std::string IconFolder(int size) {
@@ -58,17 +63,10 @@ int Install(const GameRun& run, const std::string& prefix, const std::string& de
                      Quoted(prefix));
 }
 
-std::string FileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 /// The keys of the [Desktop Entry] group; an empty map if the file does not start with it.
 std::map<std::string, std::string> DesktopEntry(const std::string& path) {
     std::map<std::string, std::string> keys;
-    std::istringstream text(FileText(path));
+    std::istringstream text(ReadFileBytes(path));
     std::string line;
     if (!std::getline(text, line) || line != "[Desktop Entry]")
         return keys;
@@ -98,24 +96,6 @@ bool Executable(const std::string& path) {
     return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
-/// A PNG decoded to RGBA, so that two encodings of one picture compare equal.
-struct Rgba {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
-
-    bool Load(const std::string& path) {
-        int components = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width, &height, &components, 4);
-        if (!data)
-            return false;
-        pixels.assign(data, data + static_cast<std::size_t>(width) * height * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    int Alpha(int x, int y) const { return pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; }
-};
-
 TEST(Install, PutsEachFileWhereItBelongsAndNothingElse) {
     GameRun run;
     const std::string prefix = run.Path("prefix");
@@ -123,7 +103,7 @@ TEST(Install, PutsEachFileWhereItBelongsAndNothingElse) {
 
     std::set<std::string> expected = {BinDir + "/rinkvane", GameDir + "/rinkvane",
                                       ShareDir + "/applications/rinkvane.desktop"};
-    for (const char* name : DataFiles)
+    for (const std::string& name : DataFiles())
         expected.insert(ShareDir + "/rinkvane/" + name);
     for (int size : IconSizes)
         expected.insert(ShareDir + "/icons/hicolor/" + IconFolder(size) + "/apps/rinkvane.png");
@@ -131,9 +111,9 @@ TEST(Install, PutsEachFileWhereItBelongsAndNothingElse) {
 
     EXPECT_TRUE(Executable(prefix + "/" + BinDir + "/rinkvane"));
     EXPECT_TRUE(Executable(prefix + "/" + GameDir + "/rinkvane"));
-    for (const char* name : DataFiles)
-        EXPECT_TRUE(FileText(prefix + "/" + ShareDir + "/rinkvane/" + name) ==
-                    FileText(GameRun::DataDir() + "/" + name))
+    for (const std::string& name : DataFiles())
+        EXPECT_TRUE(ReadFileBytes(prefix + "/" + ShareDir + "/rinkvane/" + name) ==
+                    ReadFileBytes(GameRun::DataDir() + "/" + name))
             << name << " differs from the one in data/";
     for (int size : IconSizes) {
         const std::string icon =
@@ -188,7 +168,7 @@ TEST(Install, AwkwardPrefixAndDestdirLeaveWorkingPaths) {
     const std::string stage = run.Path("stage");
     ASSERT_EQ(Install(run, "/opt/rinkvane", stage), 0) << run.Stdout() << run.Stderr();
     EXPECT_TRUE(fs::exists(stage + "/opt/rinkvane/" + GameDir + "/rinkvane"));
-    const std::string launcher = FileText(stage + "/opt/rinkvane/" + BinDir + "/rinkvane");
+    const std::string launcher = ReadFileBytes(stage + "/opt/rinkvane/" + BinDir + "/rinkvane");
     EXPECT_NE(launcher.find("'/opt/rinkvane/" + ShareDir + "/rinkvane'"), std::string::npos) << launcher;
     EXPECT_EQ(launcher.find(stage), std::string::npos) << launcher;
     const auto staged = DesktopEntry(stage + "/opt/rinkvane/" + ShareDir + "/applications/rinkvane.desktop");
@@ -197,8 +177,7 @@ TEST(Install, AwkwardPrefixAndDestdirLeaveWorkingPaths) {
 }
 
 TEST(Install, LauncherStartsTheGameFromAnyFolderWithAllItsData) {
-    if (!GameRun::HaveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
     GameRun run;
     const std::string prefix = run.Path("prefix");
     ASSERT_EQ(Install(run, prefix), 0) << run.Stdout() << run.Stderr();
@@ -231,7 +210,7 @@ TEST(Install, LauncherPacesTheGameAndAnchorsRelativeFileNames) {
     ASSERT_EQ(Install(run, prefix), 0) << run.Stdout() << run.Stderr();
     const std::string game = prefix + "/" + GameDir + "/rinkvane";
     fs::remove(game);
-    std::ofstream(game) << "#!/bin/sh\npwd\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n";
+    ASSERT_TRUE(WriteFileBytes(game, "#!/bin/sh\npwd\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"));
     fs::permissions(game, fs::perms::owner_all);
     const std::string data = prefix + "/" + ShareDir + "/rinkvane";
     const std::string here = run.Path("");
@@ -280,13 +259,14 @@ TEST(Install, DataGeneratorRedrawsTheShippedIcons) {
     ASSERT_EQ(RunIn(run, run.Path(""), Quoted(tool) + " " + Quoted(run.Path("made"))), 0) << run.Stderr();
     for (int size : IconSizes) {
         const std::string name = "icons/" + IconFolder(size) + "/rinkvane.png";
-        Rgba made, shipped;
+        Picture made, shipped;
         ASSERT_TRUE(made.Load(run.Path("made/" + name))) << name;
         ASSERT_TRUE(shipped.Load(GameRun::DataDir() + "/" + name)) << name;
         ASSERT_EQ(made.width, size);
         ASSERT_EQ(made.height, size);
         // Pixels, not bytes: another PNG encoder may pack the same picture differently.
-        EXPECT_TRUE(made.pixels == shipped.pixels) << name << " differs from the one in data/";
+        EXPECT_TRUE(made.rgb == shipped.rgb && made.alpha == shipped.alpha)
+            << name << " differs from the one in data/";
         // Transparent in the corners and the thin margin round the tile, opaque across it.
         EXPECT_EQ(made.Alpha(0, 0), 0) << name;
         EXPECT_EQ(made.Alpha(size - 1, size - 1), 0) << name;

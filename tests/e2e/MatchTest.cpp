@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "Files.h"
 #include "GameRun.h"
 #include "RoomBox.h"
 
 namespace {
-
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
 
 std::string MatchDemo() {
     return GameRun::SourceDir() + "/tests/e2e/demos/match.demo";
@@ -40,10 +37,9 @@ void ExpectPanelLines(const Picture& shot) {
 TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--play", MatchDemo(), "--frames", "1500", "--trace", game.Path("t.jsonl"),
-                        "--screenshot", game.Path("won.png")}),
-              0)
-        << game.Stderr();
+    Picture won;
+    ASSERT_TRUE(
+        game.Screenshot({"--play", MatchDemo(), "--trace", game.Path("t.jsonl")}, 1500, "won.png", won));
     const auto trace = game.ReadTrace("t.jsonl");
     ASSERT_EQ(trace.size(), 1500u);
     // The goals the recorded session scored, frame by frame: (computer, user).
@@ -65,8 +61,6 @@ TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
     EXPECT_TRUE(trace[956]["players"][0]["won"].get<bool>());
     EXPECT_FALSE(trace.back()["players"][1]["won"].get<bool>());
 
-    Picture won;
-    ASSERT_TRUE(won.Load(game.Path("won.png")));
     ExpectPanelLines(won);
     EXPECT_GT(YellowOnRow(won, -3), 60) << "COMPUTER Wins. Reset! (R)";
 }
@@ -74,9 +68,8 @@ TEST(Match, RecordedSessionReplaysToTheSameGoalsAndShowsTheWinner) {
 TEST(Match, PanelAtTheStartHasNoWinnerLine) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--frames", "3", "--screenshot", game.Path("start.png")}), 0) << game.Stderr();
     Picture start;
-    ASSERT_TRUE(start.Load(game.Path("start.png")));
+    ASSERT_TRUE(game.Screenshot({}, 3, "start.png", start));
     ExpectPanelLines(start);
     EXPECT_EQ(YellowOnRow(start, -3), 0);
 }
@@ -84,15 +77,14 @@ TEST(Match, PanelAtTheStartHasNoWinnerLine) {
 TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
     REQUIRE_DISPLAY();
     GameRun game;
-    {
-        std::ofstream demo(game.Path("four.demo"));
-        demo << "rinkvane-demo 1\n0 key 66 1\n0 key 76 1\n0 key 76 1\n0 key 76 1\n";
-        for (int f = 50; f < 2000; f += 90)
-            demo << f << " button 0 1\n"
-                 << f << " button 0 0\n"
-                 << f + 45 << " button 2 1\n"
-                 << f + 45 << " button 2 0\n";
+    std::string demo = "rinkvane-demo 1\n0 key 66 1\n0 key 76 1\n0 key 76 1\n0 key 76 1\n";
+    for (int f = 50; f < 2000; f += 90) {
+        const std::string press = std::to_string(f);
+        const std::string other = std::to_string(f + 45);
+        demo += press + " button 0 1\n" + press + " button 0 0\n" + other + " button 2 1\n" + other +
+                " button 2 0\n";
     }
+    ASSERT_TRUE(WriteFileBytes(game.Path("four.demo"), demo));
     ASSERT_EQ(
         game.Run({"--play", game.Path("four.demo"), "--frames", "2000", "--trace", game.Path("t.jsonl")}), 0)
         << game.Stderr();

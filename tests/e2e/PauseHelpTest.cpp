@@ -11,10 +11,6 @@
 
 namespace {
 
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
-
 /// The main view, left of the 200-pixel panel.
 constexpr int ViewWidth = 800;
 constexpr int ViewHeight = 800;
@@ -102,12 +98,6 @@ TEST(PauseHelp, ADamagedPictureIsPointedAtUntilAKeyAndListedInTheHelp) {
         << "one problem, one line";
 }
 
-/// The trace without the measured frame rate, which no replay can repeat.
-nlohmann::json WithoutRate(nlohmann::json line) {
-    line.erase("fps");
-    return line;
-}
-
 TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
     REQUIRE_DISPLAY();
     GameRun game;
@@ -132,12 +122,12 @@ TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
     GameRun replay;
     ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)
         << replay.Stderr();
-    const auto live = game.ReadTrace("live.jsonl");
-    const auto played = replay.ReadTrace("replay.jsonl");
+    const auto live = game.ReadTraceWithoutRate("live.jsonl");
+    const auto played = replay.ReadTraceWithoutRate("replay.jsonl");
     ASSERT_EQ(live.size(), 400u);
     ASSERT_EQ(played.size(), 400u);
     for (std::size_t i = 0; i < live.size(); ++i)
-        ASSERT_EQ(WithoutRate(live[i]), WithoutRate(played[i])) << "first difference at tick " << i + 1;
+        ASSERT_EQ(live[i], played[i]) << "first difference at tick " << i + 1;
 
     // The pause held: some ticks were paused, the help showed, the light and the puck
     // count kept through it, and only the drag after the pause turned the table, by

@@ -33,10 +33,6 @@
 
 namespace {
 
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
-
 /// The main view is the left 800 x 800 of the 1000 x 800 window, the panel the rest.
 constexpr int kMainWidth = 800;
 constexpr int kWindowWidth = 1000;

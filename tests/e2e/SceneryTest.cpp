@@ -5,15 +5,15 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <string>
 
+#include "Files.h"
 #include "GameRun.h"
+#include "ShippedData.h"
+#include "TableLayout.h"
 
 namespace {
-
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
 
 /// How much a region's colour changes from one pixel to the next, on average: a
 /// picture on a surface gives edges and detail; plain lit geometry shades smoothly.
@@ -43,21 +43,19 @@ const Region Regions[] = {
 TEST(Scenery, RoomBoardAndStandAreLitAndTexturedFromTheirPictures) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--frames", "210", "--screenshot", game.Path("textured.png")}), 0) << game.Stderr();
+    Picture textured, plain;
+    ASSERT_TRUE(game.Screenshot({}, 210, "textured.png", textured));
     EXPECT_EQ(game.Stderr(), "");
 
-    // The same start with the geometry files but without the four pictures.
-    const std::string bare = game.Path("bare");
-    const std::string copy = "mkdir '" + bare + "' && cp '" + GameRun::DataDir() + "'/*.txt '" + bare + "'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
-    ASSERT_EQ(game.Run({"--frames", "210", "--screenshot", game.Path("plain.png")}, bare), 0)
-        << game.Stderr();
-    for (const char* picture : {"corridor.bmp", "chineseart.bmp", "hockeyboard.bmp", "puck.bmp"})
+    // The same start with the geometry files but without the pictures.
+    const std::filesystem::path bare = game.Path("bare");
+    std::filesystem::create_directories(bare);
+    for (const char* file : ShippedGeometryNames)
+        std::filesystem::copy_file(std::filesystem::path(GameRun::DataDir()) / file, bare / file);
+    ASSERT_TRUE(game.Screenshot({}, 210, "plain.png", plain, bare.string()));
+    for (const char* picture : ShippedPictureNames)
         EXPECT_NE(game.Stderr().find(picture), std::string::npos) << picture << " is not reported missing";
 
-    Picture textured, plain;
-    ASSERT_TRUE(textured.Load(game.Path("textured.png")));
-    ASSERT_TRUE(plain.Load(game.Path("plain.png")));
     for (const Region& r : Regions) {
         SCOPED_TRACE(r.name);
         const int area = (r.x1 - r.x0) * (r.y1 - r.y0);
@@ -87,38 +85,17 @@ TEST(Scenery, FiveLightMarkersShowAndGoWithTheirLights) {
     GameRun game;
     // Wireframe, and the scene moved 40 units away (80 presses of S), so the room's
     // walls are lines and all five markers are in view.
-    auto writeDemo = [&](const std::string& name, bool lightsOff) {
-        std::ofstream demo(game.Path(name));
-        demo << "rinkvane-demo 1\n0 key 78 1\n";
-        for (int i = 0; i < 80; ++i)
-            demo << "0 key 83 1\n";
-        if (lightsOff)
-            demo << "0 key 49 1\n0 key 50 1\n0 key 57 1\n0 key 48 1\n";
-    };
-    writeDemo("on.demo", false);
-    writeDemo("off.demo", true);
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("on.demo"), "--frames", "210", "--screenshot", game.Path("on.png")}), 0)
-        << game.Stderr();
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("off.demo"), "--frames", "210", "--screenshot", game.Path("off.png")}),
-        0)
-        << game.Stderr();
+    std::string demo = "rinkvane-demo 1\n0 key 78 1\n";
+    for (int i = 0; i < 80; ++i)
+        demo += "0 key 83 1\n";
+    ASSERT_TRUE(WriteFileBytes(game.Path("on.demo"), demo));
+    ASSERT_TRUE(
+        WriteFileBytes(game.Path("off.demo"), demo + "0 key 49 1\n0 key 50 1\n0 key 57 1\n0 key 48 1\n"));
     Picture on, off;
-    ASSERT_TRUE(on.Load(game.Path("on.png")));
-    ASSERT_TRUE(off.Load(game.Path("off.png")));
+    ASSERT_TRUE(game.Screenshot({"--play", game.Path("on.demo")}, 210, "on.png", on));
+    ASSERT_TRUE(game.Screenshot({"--play", game.Path("off.demo")}, 210, "off.png", off));
 
-    struct Marker {
-        const char* name;
-        double x, y, z;
-        bool switchable;
-    };
-    const Marker markers[] = {{"red", -19, 9, 19, true},
-                              {"green", 19, 9, 19, true},
-                              {"blue", 19, 9, -19, true},
-                              {"yellow", -19, 9, -19, true},
-                              {"spot", 0, 19, 0, false}};
-    for (const Marker& m : markers) {
+    for (const LightPlace& m : LightPlaces) {
         SCOPED_TRACE(m.name);
         int px = 0, py = 0;
         Project(m.x, m.y, m.z, -40.0, px, py);

@@ -20,18 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
-
 const std::string MatchDemo = GameRun::SourceDir() + "/tests/e2e/demos/match.demo";
-
-/// The trace without the measured frame rate, which no other run can repeat.
-std::vector<nlohmann::json> WithoutRate(std::vector<nlohmann::json> lines) {
-    for (nlohmann::json& line : lines)
-        line.erase("fps");
-    return lines;
-}
 
 void ExpectSameTrace(const std::vector<nlohmann::json>& expected, const std::vector<nlohmann::json>& actual) {
     ASSERT_EQ(actual.size(), expected.size());
@@ -83,11 +72,11 @@ TEST(Ticks, HeadlessUnpacedAndPacedRunsOfADemoGiveOneTrace) {
         0)
         << run.Stderr();
 
-    const auto headless = WithoutRate(run.ReadTrace("headless.jsonl"));
+    const auto headless = run.ReadTraceWithoutRate("headless.jsonl");
     ASSERT_EQ(headless.size(), 400u);
     EXPECT_EQ(headless.back()["puckCount"], 4) << "the demo is in play";
-    ExpectSameTrace(headless, WithoutRate(run.ReadTrace("unpaced.jsonl")));
-    ExpectSameTrace(headless, WithoutRate(run.ReadTrace("paced.jsonl")));
+    ExpectSameTrace(headless, run.ReadTraceWithoutRate("unpaced.jsonl"));
+    ExpectSameTrace(headless, run.ReadTraceWithoutRate("paced.jsonl"));
 }
 
 TEST(Ticks, HeadlessRecordsWhatItPlaysAndEndsAfterTheDemo) {

@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
+#include "Files.h"
 #include "GameRun.h"
 
 namespace {
-
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
 
 TEST(Window, OpensTitledAtItsSizeAndEndsWithEscapeAsARealKeyPress) {
     REQUIRE_DISPLAY();
@@ -69,9 +65,8 @@ TEST(Window, IntroGlideEndsWhenItShould) {
 TEST(Window, FirstPictureShowsTheStartPromptAndTheForceLines) {
     REQUIRE_DISPLAY();
     GameRun game;
-    ASSERT_EQ(game.Run({"--frames", "250", "--screenshot", game.Path("shot.png")}), 0) << game.Stderr();
     Picture shot;
-    ASSERT_TRUE(shot.Load(game.Path("shot.png")));
+    ASSERT_TRUE(game.Screenshot({}, 250, "shot.png", shot));
     ASSERT_EQ(shot.width, 1000);
     ASSERT_EQ(shot.height, 800);
     // The start prompt is bright yellow text in the upper half of the main view.
@@ -84,10 +79,7 @@ TEST(Window, FirstPictureShowsTheStartPromptAndTheForceLines) {
 
 TEST(Window, MalformedDemoIsRefusedBeforeAnyWindow) {
     GameRun game;
-    {
-        std::ofstream demo(game.Path("bad.demo"));
-        demo << "rinkvane-demo 1\n0 key 66 1\n3 wiggle 1 1\n";
-    }
+    ASSERT_TRUE(WriteFileBytes(game.Path("bad.demo"), "rinkvane-demo 1\n0 key 66 1\n3 wiggle 1 1\n"));
     EXPECT_EQ(game.Run({"--play", game.Path("bad.demo")}, GameRun::DataDir(), 20), 2);
     EXPECT_NE(game.Stderr().find(game.Path("bad.demo") + ":3: unknown event kind 'wiggle'"),
               std::string::npos)

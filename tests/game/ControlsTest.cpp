@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "TableLayout.h"
 
 namespace {
 
@@ -106,10 +107,9 @@ TEST_F(Controls, AddingPucksWrapsPastFourAndPlacesEveryPuckAnew) {
     EXPECT_FLOAT_EQ(p[0].m_x, 7.0f) << "L below the wrap only changes the count";
     Key('L');
     EXPECT_EQ(game->m_puckCount, 1u);
-    const float starts[4][2] = {{2.5f, -3.0f}, {2.5f, -0.5f}, {2.5f, 2.0f}, {0.0f, -3.0f}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(p[i].m_x, starts[i][0]);
-        EXPECT_FLOAT_EQ(p[i].m_z, starts[i][1]);
+        EXPECT_FLOAT_EQ(p[i].m_x, PuckStarts[i].x);
+        EXPECT_FLOAT_EQ(p[i].m_z, PuckStarts[i].z);
         EXPECT_EQ(p[i].Step(), 0.0f);
         EXPECT_DOUBLE_EQ(p[i].Direction().x, double(-0.1f));
         EXPECT_DOUBLE_EQ(p[i].Direction().z, double(0.1f));

@@ -1,6 +1,6 @@
 #include "GLWindow.h"
 #include "InputQueue.h"
-#include "Report.h"
+#include "Reports.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,9 @@ TEST(ElapsedTime, FirstCallIsTwentyMillisecondsThenWholeMillisecondsSinceTheLast
 }
 
 TEST(Report, OneCountedLineWithThePrefix) {
-    const unsigned long before = ReportedErrorCount();
-    testing::internal::CaptureStderr();
-    ReportError("%s: %d", "corridor.bmp", 42);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinkvane: corridor.bmp: 42\n");
-    EXPECT_EQ(ReportedErrorCount(), before + 1);
+    const Reports said = CaptureReports([] { ReportError("%s: %d", "corridor.bmp", 42); });
+    EXPECT_EQ(said.text, "rinkvane: corridor.bmp: 42\n");
+    EXPECT_EQ(said.count, 1u);
 }
 
 InputEvent Key(int code) {
@@ -40,15 +38,14 @@ InputEvent Key(int code) {
 
 TEST(InputQueue, KeepsOrderAndOnOverflowDropsTheOldestWithOneError) {
     auto queue = std::make_unique<InputQueue>();
-    const unsigned long before = ReportedErrorCount();
-    testing::internal::CaptureStderr();
     const int extra = 10;
-    for (int i = 0; i < InputQueue::Capacity + extra; ++i) {
-        queue->Push(Key(i));
-    }
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReportedErrorCount(), before + 1);
-    EXPECT_NE(message.find("input queue full"), std::string::npos);
+    const Reports said = CaptureReports([&] {
+        for (int i = 0; i < InputQueue::Capacity + extra; ++i) {
+            queue->Push(Key(i));
+        }
+    });
+    EXPECT_EQ(said.count, 1u);
+    EXPECT_NE(said.text.find("input queue full"), std::string::npos) << said.text;
     ASSERT_EQ(queue->Size(), InputQueue::Capacity);
     InputEvent event;
     for (int i = extra; i < InputQueue::Capacity + extra; ++i) {

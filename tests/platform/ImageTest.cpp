@@ -1,5 +1,8 @@
+#include "Bmp.h"
+#include "Files.h"
 #include "Image.h"
-#include "Report.h"
+#include "Reports.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,72 +14,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-struct Rgb {
-    unsigned char r, g, b;
-};
-
-/// The colour of the test picture at column x, row y counted from the bottom.
-Rgb PictureColour(int x, int y) {
-    return {static_cast<unsigned char>(10 + 40 * x), static_cast<unsigned char>(20 + 50 * y),
-            static_cast<unsigned char>(3 + 7 * (x + y))};
-}
-
-/// Which palette entry the palettised test picture uses at (x, y from the bottom).
-int PaletteIndex(int x, int y, int entries) {
-    return (x + 2 * y) % entries;
-}
-
-void Put16(Bytes& b, size_t at, unsigned v) {
-    b[at] = v & 0xff;
-    b[at + 1] = (v >> 8) & 0xff;
-}
-void Put32(Bytes& b, size_t at, unsigned long v) {
-    for (int i = 0; i < 4; ++i) {
-        b[at + i] = (v >> (8 * i)) & 0xff;
-    }
-}
-
-/// A Windows BMP with the usual 40-byte info header. 24 bits: PictureColour;
-/// 8 bits: PaletteIndex into `palette`. Rows are padded to 4 bytes and stored
-/// bottom row first, or top row first (negative height) when `topDown`.
-Bytes MakeBmp(int width, int height, int bits, bool topDown, const std::vector<Rgb>& palette = {}) {
-    const size_t rowBytes = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-    const size_t paletteBytes = bits == 8 ? 4 * palette.size() : 0;
-    const size_t offset = 14 + 40 + paletteBytes;
-    Bytes b(offset + rowBytes * height, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 2, b.size());
-    Put32(b, 10, offset);
-    Put32(b, 14, 40);
-    Put32(b, 18, width);
-    Put32(b, 22, topDown ? static_cast<unsigned long>(-height) : height);
-    Put16(b, 26, 1);
-    Put16(b, 28, bits);
-    Put32(b, 46, bits == 8 ? palette.size() : 0);
-    for (size_t i = 0; i < palette.size() && bits == 8; ++i) {
-        b[54 + 4 * i] = palette[i].b;
-        b[54 + 4 * i + 1] = palette[i].g;
-        b[54 + 4 * i + 2] = palette[i].r;
-    }
-    for (int stored = 0; stored < height; ++stored) {
-        const int y = topDown ? height - 1 - stored : stored;
-        unsigned char* row = &b[offset + rowBytes * stored];
-        for (int x = 0; x < width; ++x) {
-            if (bits == 24) {
-                const Rgb c = PictureColour(x, y);
-                row[3 * x] = c.b;
-                row[3 * x + 1] = c.g;
-                row[3 * x + 2] = c.r;
-            } else {
-                row[x] = static_cast<unsigned char>(PaletteIndex(x, y, static_cast<int>(palette.size())));
-            }
-        }
-    }
-    return b;
-}
+using Bytes = BmpBytes;
 
 std::vector<Rgb> ColourPalette() {
     return {{255, 0, 0}, {0, 128, 0}, {10, 20, 250}, {7, 7, 9}, {200, 200, 200}};
@@ -104,13 +42,13 @@ Bytes MakeCoreBmp(const std::vector<Rgb>& palette, const Bytes& row) {
     Bytes b(offset + (row.size() + 3) / 4 * 4, 0);
     b[0] = 'B';
     b[1] = 'M';
-    Put32(b, 2, b.size());
-    Put32(b, 10, offset);
-    Put32(b, 14, 12);
-    Put16(b, 18, row.size());
-    Put16(b, 20, 1);
-    Put16(b, 22, 1);
-    Put16(b, 24, 8);
+    PutLe32(b, 2, b.size());
+    PutLe32(b, 10, offset);
+    PutLe32(b, 14, 12);
+    PutLe16(b, 18, row.size());
+    PutLe16(b, 20, 1);
+    PutLe16(b, 22, 1);
+    PutLe16(b, 24, 8);
     for (size_t i = 0; i < palette.size(); ++i) {
         b[26 + 3 * i] = palette[i].b;
         b[26 + 3 * i + 1] = palette[i].g;
@@ -125,8 +63,8 @@ Bytes Expected(int width, int height, int bits, const std::vector<Rgb>& palette,
     Bytes pixels;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgb c = bits == 24 ? PictureColour(x, y)
-                                     : palette[PaletteIndex(x, y, static_cast<int>(palette.size()))];
+            const Rgb c = bits == 24 ? BmpColour(x, y)
+                                     : palette[BmpPaletteIndex(x, y, static_cast<int>(palette.size()))];
             pixels.push_back(c.r);
             if (!grey) {
                 pixels.push_back(c.g);
@@ -216,12 +154,12 @@ Bytes Truncated(Bytes b, size_t size) {
 }
 
 Bytes WithField32(Bytes b, size_t at, unsigned long v) {
-    Put32(b, at, v);
+    PutLe32(b, at, v);
     return b;
 }
 
 Bytes WithField16(Bytes b, size_t at, unsigned v) {
-    Put16(b, at, v);
+    PutLe16(b, at, v);
     return b;
 }
 
@@ -281,17 +219,17 @@ TEST(Bmp, CoreHeaderPaletteGivesItsColours) {
 TEST(Bmp, BadBytesLeaveTheImageEmptyWithOneErrorNamingFileAndReason) {
     for (const BadCase& c : BadCases()) {
         SCOPED_TRACE(c.name);
-        const unsigned long errors = ReportedErrorCount();
         Image image;
-        testing::internal::CaptureStderr();
-        const bool loaded = image.LoadFromMemory(c.bytes.data(), c.bytes.size(), c.name);
-        const std::string message = testing::internal::GetCapturedStderr();
+        bool loaded = true;
+        const Reports said =
+            CaptureReports([&] { loaded = image.LoadFromMemory(c.bytes.data(), c.bytes.size(), c.name); });
+        const std::string& message = said.text;
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(image.Empty());
         EXPECT_EQ(image.Width(), 0);
         EXPECT_EQ(image.Height(), 0);
         EXPECT_EQ(image.PixelFormat(), Image::Format::None);
-        EXPECT_EQ(ReportedErrorCount(), errors + 1);
+        EXPECT_EQ(said.count, 1u);
         EXPECT_EQ(message.rfind(std::string("rinkvane: ") + c.name + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
@@ -323,27 +261,21 @@ TEST(Bmp, EveryTruncationAndHeaderCorruptionIsRefusedWithoutHarm) {
 }
 
 TEST(Bmp, LoadReadsTheFileAndReportsAMissingOne) {
-    const std::string path = testing::TempDir() + "rinkvane_image_test.bmp";
-    const Bytes file = MakeBmp(5, 3, 24, false);
-    FILE* out = fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    ASSERT_EQ(fwrite(file.data(), 1, file.size(), out), file.size());
-    fclose(out);
+    const ScratchFolder folder;
+    const std::string path = folder.Path("image.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, MakeBmp(5, 3, 24, false)));
 
     Image image;
     ASSERT_TRUE(image.Load(path.c_str()));
     EXPECT_EQ(Bytes(image.Pixels(), image.Pixels() + 45), Expected(5, 3, 24, {}, false));
-    remove(path.c_str());
+    std::remove(path.c_str());
 
     // A failed load also drops what was there before.
-    const unsigned long errors = ReportedErrorCount();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(image.Load(path.c_str()));
-    const std::string message = testing::internal::GetCapturedStderr();
+    const Reports said = CaptureReports([&] { EXPECT_FALSE(image.Load(path.c_str())); });
     EXPECT_TRUE(image.Empty());
     EXPECT_EQ(image.Width(), 0);
-    EXPECT_EQ(ReportedErrorCount(), errors + 1);
-    EXPECT_NE(message.find(path + ": cannot open"), std::string::npos) << message;
+    EXPECT_EQ(said.count, 1u);
+    EXPECT_NE(said.text.find(path + ": cannot open"), std::string::npos) << said.text;
 }
 
 TEST(Bmp, FreeReleasesPixelsButKeepsSizeAndFormat) {
@@ -355,7 +287,6 @@ TEST(Bmp, FreeReleasesPixelsButKeepsSizeAndFormat) {
     EXPECT_EQ(image.Width(), 5);
     EXPECT_EQ(image.Height(), 3);
     EXPECT_EQ(image.PixelFormat(), Image::Format::RGB);
-    image.BuildMipmaps(); // nothing to upload, no context needed
 }
 
 } // namespace

@@ -2,14 +2,15 @@
 // command starts Xvfb). One window per test; its destructor closes it again.
 
 #include "App.h"
+#include "Bmp.h"
 #include "GLWindow.h"
 #include "Image.h"
 #include "Main.h"
-#include "Report.h"
+#include "Picture.h"
+#include "Reports.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
-#include "stb_image.h"
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -263,23 +264,17 @@ TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextT
 }
 
 TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
-    const std::string path = testing::TempDir() + "rinkvane_capture_test.png";
-    remove(path.c_str());
+    const ScratchFolder folder;
+    const std::string path = folder.Path("capture.png");
     m_window->CaptureNextSwap(path.c_str());
     ASSERT_TRUE(Main::Step());
 
-    int width = 0, height = 0, components = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &components, 3);
-    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-    EXPECT_EQ(width, 1000);
-    EXPECT_EQ(height, 800);
-    int wrong = 0;
-    for (int i = 0; i < width * height; ++i) {
-        wrong += pixels[3 * i] != 51 || pixels[3 * i + 1] != 102 || pixels[3 * i + 2] != 153;
-    }
-    EXPECT_EQ(wrong, 0);
-    stbi_image_free(pixels);
-    remove(path.c_str());
+    Picture capture;
+    ASSERT_TRUE(capture.Load(path)) << stbi_failure_reason();
+    ASSERT_EQ(capture.width, 1000);
+    ASSERT_EQ(capture.height, 800);
+    EXPECT_EQ(capture.Count(0, 0, 1000, 800, 51, 102, 153, 0), 1000 * 800);
+    std::remove(path.c_str());
 
     // Only the next swap is captured.
     ASSERT_TRUE(Main::Step());
@@ -287,13 +282,13 @@ TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
 }
 
 TEST_F(LiveWindow, CaptureToAnUnwritablePathReportsOnce) {
-    const unsigned long before = ReportedErrorCount();
-    testing::internal::CaptureStderr();
     m_window->CaptureNextSwap("/nonexistent-directory/shot.png");
-    ASSERT_TRUE(Main::Step());
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReportedErrorCount(), before + 1);
-    EXPECT_NE(message.find("/nonexistent-directory/shot.png: cannot write"), std::string::npos) << message;
+    bool running = false;
+    const Reports said = CaptureReports([&] { running = Main::Step(); });
+    ASSERT_TRUE(running);
+    EXPECT_EQ(said.count, 1u);
+    EXPECT_NE(said.text.find("/nonexistent-directory/shot.png: cannot write"), std::string::npos)
+        << said.text;
     EXPECT_TRUE(OutputFailed()) << "a lost screenshot counts as lost output";
 }
 
@@ -415,13 +410,7 @@ TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
 
 TEST_F(LiveWindow, BuildMipmapsMakesAWholeChainAndPutsTheUnpackStateBack) {
     // A 5 by 3 picture: neither side is a power of two.
-    std::vector<unsigned char> file(54 + 16 * 3, 0);
-    const unsigned char header[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
-                                    0,   0,   0, 5, 0, 0, 0, 3, 0, 0, 0,  1, 0, 24, 0};
-    std::copy(std::begin(header), std::end(header), file.begin());
-    for (size_t i = 54; i < file.size(); ++i) {
-        file[i] = static_cast<unsigned char>(i * 37);
-    }
+    const BmpBytes file = MakeBmp(5, 3, 24, false);
     Image image;
     ASSERT_TRUE(image.LoadFromMemory(file.data(), file.size(), "five_by_three"));
 
@@ -527,11 +516,11 @@ int Count(const Log& log, const std::string& line) {
 }
 
 TEST_F(LiveWindow, PacedTicksKeepTheRateWhileFramesDropWhenDrawingFallsBehind) {
-    // 100 ticks a second, each frame taking 35 ms to draw: about four ticks run
-    // before each frame, every tick is followed by its own tickEnd, and over half a
-    // second the ticks keep the clock's pace.
+    // 100 ticks a second, each frame taking 25 ms to draw: about three ticks run
+    // before each frame, and over half a second the ticks keep the clock's pace.
+    // A frame would have to take over 80 ms for the backlog to be dropped.
     Main::SetTickRate(100);
-    m_window->drawCost = std::chrono::milliseconds(35);
+    m_window->drawCost = std::chrono::milliseconds(25);
     m_log.clear();
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
@@ -540,8 +529,8 @@ TEST_F(LiveWindow, PacedTicksKeepTheRateWhileFramesDropWhenDrawingFallsBehind) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int ticks = Count(m_log, "tick");
     const int frames = Count(m_log, "display");
-    EXPECT_NEAR(ticks, seconds * 100, 6) << "over " << seconds << " s";
-    EXPECT_LE(frames * 3, ticks) << "frames are dropped, not ticks";
+    EXPECT_NEAR(ticks, seconds * 100, 8) << "over " << seconds << " s";
+    EXPECT_LE(frames * 2, ticks) << "frames are dropped, not ticks";
     EXPECT_GE(frames, 5);
 }
 

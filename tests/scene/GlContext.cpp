@@ -8,6 +8,8 @@
 
 namespace {
 
+GlContext::MaterialColours s_initialMaterial = {};
+
 bool MakeContext() {
     if (std::getenv("DISPLAY") == nullptr) {
         return false;
@@ -28,7 +30,13 @@ bool MakeContext() {
                                         visual->visual, CWColormap | CWBorderPixel, &settings);
     const GLXContext context = glXCreateContext(display, visual, nullptr, True);
     XFree(visual);
-    return context != nullptr && glXMakeCurrent(display, window, context);
+    if (context == nullptr || !glXMakeCurrent(display, window, context)) {
+        return false;
+    }
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, s_initialMaterial.ambient);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, s_initialMaterial.diffuse);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, s_initialMaterial.specular);
+    return true;
 }
 
 } // namespace
@@ -36,4 +44,8 @@ bool MakeContext() {
 bool GlContext::Ready() {
     static const bool ready = MakeContext();
     return ready;
+}
+
+const GlContext::MaterialColours& GlContext::InitialMaterial() {
+    return s_initialMaterial;
 }

@@ -9,4 +9,14 @@ class GlContext {
 public:
     /// true when the context is current; false without an X display (the test skips).
     static bool Ready();
+
+    /// The front material a new context starts with, read before any test changed it:
+    /// what OpenGL itself takes as its initial material.
+    struct MaterialColours {
+        float ambient[4];
+        float diffuse[4];
+        float specular[4];
+    };
+    /// Valid once Ready has returned true.
+    static const MaterialColours& InitialMaterial();
 };

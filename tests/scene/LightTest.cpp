@@ -15,37 +15,12 @@ std::vector<float> Four(const float* v) {
     return {v[0], v[1], v[2], v[3]};
 }
 
-TEST(Material, DefaultsAreOpenGLsAndGoldIsTheClassicGold) {
-    Material material;
-    EXPECT_EQ(Four(material.Emission()), (std::vector<float>{0, 0, 0, 0}));
-    EXPECT_EQ(Four(material.DefaultAmbient()), (std::vector<float>{0.2f, 0.2f, 0.2f, 1}));
-    EXPECT_EQ(Four(material.DefaultDiffuse()), (std::vector<float>{0.8f, 0.8f, 0.8f, 1}));
-    EXPECT_EQ(Four(material.DefaultSpecular()), (std::vector<float>{0, 0, 0, 1}));
-    EXPECT_EQ(Four(material.GoldAmbient()), (std::vector<float>{0.24725f, 0.1995f, 0.0745f, 1}));
-    EXPECT_EQ(Four(material.GoldDiffuse()), (std::vector<float>{0.75164f, 0.60648f, 0.22648f, 1}));
-    EXPECT_EQ(Four(material.GoldSpecular()), (std::vector<float>{0.628281f, 0.555802f, 0.366065f, 1}));
-    material.SetEmission(0.5f, 0.25f, 0.125f, 1.0f);
-    EXPECT_EQ(Four(material.Emission()), (std::vector<float>{0.5f, 0.25f, 0.125f, 1}));
-}
-
-TEST(Light, StartsWhiteUnattenuatedAndUnfocused) {
-    Light light;
-    EXPECT_EQ(Four(light.Diffuse()), (std::vector<float>{1, 1, 1, 1}));
-    EXPECT_EQ(Four(light.Ambient()), (std::vector<float>{0, 0, 0, 1}));
-    EXPECT_EQ(Four(light.Specular()), (std::vector<float>{1, 1, 1, 1}));
-    EXPECT_EQ(light.SpotCutoff(), 180.0f);
-    EXPECT_EQ(light.SpotExponent(), 0.0f);
-    EXPECT_EQ(light.SpotDirection()[2], -1.0f);
-}
-
 TEST(Light, PointLightAlwaysHasWOne) {
     Light light;
     light.EnablePoint(GL_LIGHT2, 19.0f, 9.0f, -19.0f, 0.0f);
     EXPECT_EQ(Four(light.Position()), (std::vector<float>{19, 9, -19, 1}));
-    EXPECT_EQ(light.Id(), static_cast<GLenum>(GL_LIGHT2));
     light.EnableSpot(GL_LIGHT4, 0.0f, 19.0f, 0.0f, 0.0f);
     EXPECT_EQ(Four(light.Position()), (std::vector<float>{0, 19, 0, 0}));
-    EXPECT_EQ(light.Id(), static_cast<GLenum>(GL_LIGHT4));
 }
 
 /// The OpenGL state the lights leave, in a context of our own. The modelview matrix is
@@ -70,6 +45,19 @@ protected:
         return v;
     }
     static float LightValue(GLenum id, GLenum what) { return LightVector(id, what, 1)[0]; }
+
+    /// Front and back faces both hold this emission and shininess: the lighting is
+    /// two-sided, so the back faces the player sees inside the room take them too.
+    static void ExpectBothFaces(const std::vector<float>& emission, float shininess) {
+        for (GLenum face : {GL_FRONT, GL_BACK}) {
+            std::vector<float> held(4, -7.0f);
+            glGetMaterialfv(face, GL_EMISSION, held.data());
+            EXPECT_EQ(held, emission) << (face == GL_FRONT ? "front" : "back");
+            float heldShininess = -7.0f;
+            glGetMaterialfv(face, GL_SHININESS, &heldShininess);
+            EXPECT_EQ(heldShininess, shininess) << (face == GL_FRONT ? "front" : "back");
+        }
+    }
 };
 
 TEST_F(LightInOpenGL, PointLightSendsItsColoursAndLeavesNothingGlowing) {
@@ -87,14 +75,7 @@ TEST_F(LightInOpenGL, PointLightSendsItsColoursAndLeavesNothingGlowing) {
     EXPECT_EQ(LightValue(GL_LIGHT0, GL_LINEAR_ATTENUATION), 0.0f);
     EXPECT_EQ(LightValue(GL_LIGHT0, GL_QUADRATIC_ATTENUATION), 0.0f);
     // The marker glowed and then put emission and shininess back to nothing.
-    for (GLenum face : {GL_FRONT, GL_BACK}) {
-        std::vector<float> emission(4, -7.0f);
-        glGetMaterialfv(face, GL_EMISSION, emission.data());
-        EXPECT_EQ(emission, (std::vector<float>{0, 0, 0, 1}));
-        float shininess = -7.0f;
-        glGetMaterialfv(face, GL_SHININESS, &shininess);
-        EXPECT_EQ(shininess, 0.0f);
-    }
+    ExpectBothFaces({0, 0, 0, 1}, 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     light.Disable();
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
@@ -115,6 +96,47 @@ TEST_F(LightInOpenGL, SpotLightSendsItsSpotAndShinesFromAbove) {
     EXPECT_EQ(LightVector(GL_LIGHT4, GL_SPOT_DIRECTION, 3), (std::vector<float>{0, -1, 0}));
     EXPECT_EQ(LightVector(GL_LIGHT4, GL_POSITION, 4), (std::vector<float>{0, 19, 0, 0}));
     EXPECT_EQ(LightVector(GL_LIGHT4, GL_SPECULAR, 4), (std::vector<float>{0.3f, 0.5f, 1, 1}));
+}
+
+TEST_F(LightInOpenGL, LightLeftAtItsDefaultsShinesWhiteWithoutACone) {
+    // The same OpenGL light was a narrow red spot just before: a light given no colours
+    // and no spot must send white and no cone, not leave the spot's settings behind.
+    Light spot;
+    spot.SetDiffuse(1.0f, 0.0f, 0.0f, 1.0f);
+    spot.SetSpecular(1.0f, 0.0f, 0.0f, 1.0f);
+    spot.SetAmbient(0.5f, 0.0f, 0.0f, 1.0f);
+    spot.SetSpotCutoff(2.0f);
+    spot.SetSpotExponent(2.0f);
+    spot.SetSpotDirection(0.0f, -1.0f, 0.0f);
+    spot.EnableSpot(GL_LIGHT3, 0.0f, 19.0f, 0.0f, 0.0f);
+    Light plain;
+    plain.EnableSpot(GL_LIGHT3, 0.0f, 19.0f, 0.0f, 0.0f);
+    EXPECT_EQ(LightVector(GL_LIGHT3, GL_DIFFUSE, 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(LightVector(GL_LIGHT3, GL_SPECULAR, 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(LightVector(GL_LIGHT3, GL_AMBIENT, 4), (std::vector<float>{0, 0, 0, 1}));
+    EXPECT_EQ(LightValue(GL_LIGHT3, GL_SPOT_CUTOFF), 180.0f);
+    EXPECT_EQ(LightValue(GL_LIGHT3, GL_SPOT_EXPONENT), 0.0f);
+    EXPECT_EQ(LightVector(GL_LIGHT3, GL_SPOT_DIRECTION, 3), (std::vector<float>{0, 0, -1}));
+    plain.Disable();
+}
+
+TEST_F(LightInOpenGL, DefaultMaterialIsTheOneOpenGLStartsWith) {
+    // What the frame puts back after the gold must be what the first frame starts with,
+    // or the room would change colour between the first frame and the second.
+    Material material;
+    const GlContext::MaterialColours& initial = GlContext::InitialMaterial();
+    EXPECT_EQ(Four(material.DefaultAmbient()), Four(initial.ambient));
+    EXPECT_EQ(Four(material.DefaultDiffuse()), Four(initial.diffuse));
+    EXPECT_EQ(Four(material.DefaultSpecular()), Four(initial.specular));
+}
+
+TEST_F(LightInOpenGL, MaterialSendsEmissionAndShininessForBothFaces) {
+    Material material;
+    material.SetEmission(0.5f, 0.25f, 0.125f, 1.0f);
+    material.SetShininess(51.2f);
+    ExpectBothFaces({0.5f, 0.25f, 0.125f, 1}, 51.2f);
+    material.SetEmission(0.0f, 0.0f, 0.0f, 1.0f);
+    material.SetShininess(0.0f);
 }
 
 TEST_F(LightInOpenGL, MarkerGlowsInTheSpecularColour) {

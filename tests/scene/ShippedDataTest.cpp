@@ -3,37 +3,31 @@
 // the lights and the camera's opening glide.
 
 #include "CollisionWorld.h"
+#include "Files.h"
 #include "Flipper.h"
 #include "Image.h"
+#include "ParkingSlot.h"
 #include "Player.h"
 #include "Puck.h"
 #include "Report.h"
 #include "RoomBox.h"
 #include "SceneGeometry.h"
+#include "ScratchFolder.h"
+#include "ShippedData.h"
+#include "TableLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
-const std::string DataFolder = std::string(RINKVANE_SOURCE_DIR) + "/data";
-
-const char* const PictureNames[] = {"corridor.bmp", "chineseart.bmp", "hockeyboard.bmp", "puck.bmp"};
-const char* const GeometryNames[] = {SceneGeometry::RoomDataFileName, SceneGeometry::RoomNormalsFileName,
-                                     SceneGeometry::BoardDataFileName, SceneGeometry::BoardNormalsFileName};
-
-/// The pucks' start positions (x, z).
-const float StartPositions[4][2] = {{2.5f, -3.0f}, {2.5f, -0.5f}, {2.5f, 2.0f}, {0.0f, -3.0f}};
+const std::string DataFolder = ShippedDataFolder();
 
 struct Point {
     double x;
@@ -55,9 +49,7 @@ protected:
         ASSERT_EQ(s_scene->BoardVertexCount(), 16u);
         m_players[0].SetName("COMPUTER");
         m_players[1].SetName("USER");
-        m_savedSlot = s_parkingSlot;
     }
-    void TearDown() override { s_parkingSlot = m_savedSlot; }
 
     static Point Board(int i) {
         const float* v = s_scene->BoardVertices() + i * 4;
@@ -79,7 +71,7 @@ protected:
     static unsigned long s_reports;
     CollisionWorld m_world;
     Player m_players[2];
-    float m_savedSlot = 0.0f;
+    const ParkingSlotAtStart m_parking;
 };
 
 std::unique_ptr<SceneGeometry> ShippedData::s_scene;
@@ -110,18 +102,18 @@ TEST_F(ShippedData, WallsLieAtThePucksLevelAlongTheWholeBoard) {
 }
 
 TEST_F(ShippedData, NoStartPositionTouchesAWall) {
-    for (const auto& start : StartPositions) {
+    for (const TablePoint& start : PuckStarts) {
         Puck puck;
-        PassAt(puck, start[0], start[1]);
-        EXPECT_EQ(puck.m_z, start[1]) << "start " << start[0] << ", " << start[1];
+        PassAt(puck, start.x, start.z);
+        EXPECT_EQ(puck.m_z, start.z) << "start " << start.x << ", " << start.z;
         EXPECT_EQ(puck.Direction().z, Puck().Direction().z);
         EXPECT_FALSE(puck.m_parked);
         Vector4 a;
         Vector4 b;
-        a.x = static_cast<float>(Board(start[1] > 0.0f ? 4 : 10).x);
+        a.x = static_cast<float>(Board(start.z > 0.0f ? 4 : 10).x);
         a.y = b.y = -1.5f;
-        a.z = b.z = static_cast<float>(Board(start[1] > 0.0f ? 4 : 10).z);
-        b.x = static_cast<float>(Board(start[1] > 0.0f ? 5 : 11).x);
+        a.z = b.z = static_cast<float>(Board(start.z > 0.0f ? 4 : 10).z);
+        b.x = static_cast<float>(Board(start.z > 0.0f ? 5 : 11).x);
         EXPECT_GT(m_world.SegmentDistance(puck, a, b), puck.Radius());
     }
     EXPECT_EQ(m_players[0].Score() + m_players[1].Score(), 0u);
@@ -131,37 +123,34 @@ TEST_F(ShippedData, NoPuckSlipsBetweenAPivotAndAWall) {
     // Each flipper at rest, at its corner (x, z): a puck pressed into the wall beside it is
     // pushed back by the wall, and then, slid along the wall toward the board's end, meets
     // the flipper's striking edge before its centre passes the pivot.
-    struct Corner {
-        float x;
-        float z;
-        int flipper;
-    };
-    const Corner corners[] = {{4.5f, 4.5f, 1}, {-4.5f, 4.5f, 2}, {-4.5f, -4.5f, 3}, {4.5f, -4.5f, 4}};
-    for (const Corner& corner : corners) {
+    for (int flipper = 1; flipper <= 4; ++flipper) {
+        const TablePoint& corner = FlipperPivots[flipper - 1];
         const double wallZ = std::fabs(Board(corner.z > 0.0f ? 4 : 10).z);
         const float side = corner.z > 0.0f ? 1.0f : -1.0f;
         Puck pressed;
         PassAt(pressed, 0.0f, side * static_cast<float>(wallZ - 0.5));
-        EXPECT_NEAR(std::fabs(pressed.m_z), wallZ - 1.0, 1e-5) << "flipper " << corner.flipper;
+        EXPECT_NEAR(std::fabs(pressed.m_z), wallZ - 1.0, 1e-5) << "flipper " << flipper;
         bool touched = false;
         float x = 0.0f;
-        for (; std::fabs(x) <= 4.5f && !touched; x += corner.x > 0.0f ? 0.01f : -0.01f) {
+        for (; std::fabs(x) <= std::fabs(corner.x) && !touched; x += corner.x > 0.0f ? 0.01f : -0.01f) {
             Flipper flippers[4];
             Puck puck;
             puck.m_x = x;
             puck.m_z = pressed.m_z;
             m_world.CollideWithFlippers(flippers[0], flippers[1], flippers[2], flippers[3], puck);
-            touched = flippers[corner.flipper - 1].IsReturning();
+            touched = flippers[flipper - 1].IsReturning();
         }
-        EXPECT_TRUE(touched) << "flipper " << corner.flipper << " missed a puck at z = " << pressed.m_z;
+        EXPECT_TRUE(touched) << "flipper " << flipper << " missed a puck at z = " << pressed.m_z;
     }
 }
 
 TEST_F(ShippedData, GoalLinesStandBeyondThePivots) {
     // The x of vertex 8 is the goal line at the low-x end, that of vertex 7 the one at the
-    // high-x end; the pivots stand at x = -4.5 and 4.5.
-    EXPECT_LT(Board(8).x, -4.5);
-    EXPECT_GT(Board(7).x, 4.5);
+    // high-x end.
+    for (const TablePoint& pivot : FlipperPivots) {
+        EXPECT_LT(Board(8).x, pivot.x);
+        EXPECT_GT(Board(7).x, pivot.x);
+    }
 }
 
 TEST_F(ShippedData, EveryPuckTheWallsAllowScoresAtTheGoalLines) {
@@ -298,9 +287,8 @@ TEST_F(ShippedData, RoomIsAClosedBoxAroundTableLightsAndCamera) {
     for (const Point& corner : {Point{-5, -10, -5}, Point{5, -2.51, 5}}) {
         EXPECT_TRUE(inside(corner, 0.0)) << "stand";
     }
-    for (const Point& light :
-         {Point{-19, 9, 19}, Point{19, 9, 19}, Point{19, 9, -19}, Point{-19, 9, -19}, Point{0, 19, 0}}) {
-        EXPECT_TRUE(inside(light, 0.2)) << "light at " << light.x << ", " << light.y << ", " << light.z;
+    for (const LightPlace& light : LightPlaces) {
+        EXPECT_TRUE(inside(Point{light.x, light.y, light.z}, 0.2)) << light.name << " light";
     }
     Point view;
     for (const Point& eye : GlideEyes(view)) {
@@ -345,16 +333,14 @@ TEST_F(ShippedData, RoomQuadsFaceInwardAsTheirNormalsDo) {
 
 TEST(ShippedPictures, LoadAndOneIsPalettised) {
     int palettised = 0;
-    for (const char* name : PictureNames) {
+    for (const char* name : ShippedPictureNames) {
         const std::string path = DataFolder + "/" + name;
         Image image;
         ASSERT_TRUE(image.Load(path.c_str())) << name;
         EXPECT_GT(image.Width(), 0) << name;
         // Bits per pixel sit at offset 28 of a BMP file.
-        std::ifstream file(path, std::ios::binary);
-        char header[30] = {};
-        file.read(header, sizeof header);
-        if (header[28] == 8) {
+        const std::string file = ReadFileBytes(path);
+        if (file.size() > 28 && file[28] == 8) {
             ++palettised;
             EXPECT_EQ(image.Components(), 3) << name << ": a colour palette gives colour pixels";
         }
@@ -362,29 +348,22 @@ TEST(ShippedPictures, LoadAndOneIsPalettised) {
     EXPECT_GE(palettised, 1);
 }
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 TEST(MakeData, RegeneratesTheShippedFilesByteForByte) {
     const std::string tool = RINKVANE_MAKE_DATA;
     if (tool.empty()) {
         GTEST_SKIP() << "the data generator is not built";
     }
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rinkvane_make_data_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string command = "'" + tool + "' '" + folder.string() + "'";
+    const ScratchFolder folder;
+    const std::string command = "'" + tool + "' '" + folder.Folder() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<const char*> names(std::begin(GeometryNames), std::end(GeometryNames));
-    names.insert(names.end(), std::begin(PictureNames), std::end(PictureNames));
+    std::vector<const char*> names(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
+    names.insert(names.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
     for (const char* name : names) {
-        const std::string made = FileBytes((folder / name).string());
+        const std::string made = ReadFileBytes(folder.Path(name));
         EXPECT_FALSE(made.empty()) << name;
-        EXPECT_TRUE(made == FileBytes(DataFolder + "/" + name)) << name << " differs from the one in data/";
+        EXPECT_TRUE(made == ReadFileBytes(DataFolder + "/" + name))
+            << name << " differs from the one in data/";
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,28 +1,22 @@
 #include "Texture.h"
 
+#include "Bmp.h"
+#include "Files.h"
 #include "GlContext.h"
-#include "Report.h"
+#include "Reports.h"
+#include "ScratchFolder.h"
+#include "ShippedData.h"
 
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
-const std::string DataFolder = std::string(RINKVANE_SOURCE_DIR) + "/data/";
-
-TEST(Texture, NameIsZeroBeforeLoad) {
-    Texture texture;
-    EXPECT_EQ(texture.Name(), 0u);
-}
+const std::string DataFolder = ShippedDataFolder() + "/";
 
 /// Texture state, read back from a context of our own.
 class TextureInOpenGL : public ::testing::Test {
@@ -134,40 +128,12 @@ TEST_F(TextureInOpenGL, ColoursArriveInRedGreenBlueOrder) {
     EXPECT_GT(gold[1], gold[2] + 40);
 }
 
-/// A 24-bit bottom-up BMP of the given size, all one colour.
-void WriteBmp(const std::string& path, int width, int height) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> bytes(54 + std::size_t(rowBytes) * height, 0x80);
-    auto put32 = [&bytes](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-        }
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(bytes.size()));
-    put32(6, 0);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    put32(26, 1 | (24 << 16)); // one plane, 24 bits
-    put32(30, 0);
-    put32(34, 0);
-    put32(38, 2835);
-    put32(42, 2835);
-    put32(46, 0);
-    put32(50, 0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 TEST_F(TextureInOpenGL, SidesThatAreNotPowersOfTwoAreScaledToACompleteChain) {
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("rinkvane_odd_" + std::to_string(getpid()) + ".bmp");
-    WriteBmp(path, 3, 5);
+    const ScratchFolder folder;
+    const std::string path = folder.Path("odd.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, MakeBmp(3, 5, 24, false)));
     Texture texture;
     texture.Load(path);
-    std::filesystem::remove(path);
     ExpectGameParameters(texture);
     const GLint width = LevelSize(0, GL_TEXTURE_WIDTH);
     const GLint height = LevelSize(0, GL_TEXTURE_HEIGHT);
@@ -179,14 +145,11 @@ TEST_F(TextureInOpenGL, SidesThatAreNotPowersOfTwoAreScaledToACompleteChain) {
 }
 
 TEST_F(TextureInOpenGL, MissingPictureKeepsNameAndParametersButNoImage) {
-    const unsigned long before = ReportedErrorCount();
-    ::testing::internal::CaptureStderr();
     Texture texture;
-    texture.Load("no-such-picture.bmp");
-    const std::string messages = ::testing::internal::GetCapturedStderr();
+    const Reports said = CaptureReports([&] { texture.Load("no-such-picture.bmp"); });
     // The picture loader says so, once; the texture adds nothing.
-    EXPECT_EQ(ReportedErrorCount() - before, 1u);
-    EXPECT_NE(messages.find("no-such-picture.bmp"), std::string::npos) << messages;
+    EXPECT_EQ(said.count, 1u);
+    EXPECT_NE(said.text.find("no-such-picture.bmp"), std::string::npos) << said.text;
     ExpectGameParameters(texture);
     EXPECT_EQ(LevelSize(0, GL_TEXTURE_WIDTH), 0);
 }

@@ -1,14 +1,16 @@
 #include "CollisionWorld.h"
+#include "Files.h"
+#include "ParkingSlot.h"
 #include "Player.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -21,26 +23,25 @@ std::string WriteBoard(const std::filesystem::path& folder, float wallZ, unsigne
     std::filesystem::create_directories(folder);
     const float pairZ[8] = {wallZ + 4.0f, wallZ + 2.0f, wallZ,         3.0f,
                             -3.0f,        -wallZ,       -wallZ - 2.0f, -wallZ - 4.0f};
-    std::ofstream board(folder / SceneGeometry::BoardDataFileName);
+    std::ostringstream board;
     board << count << "\n";
+    std::string normals;
     for (unsigned i = 0; i < count; ++i) {
         board << (i % 2 == 0 ? -10.0f : 10.0f) << " -1.5 " << pairZ[(i / 2) % 8] << " 1\n";
+        normals += "0 1 0\n";
     }
-    std::ofstream normals(folder / SceneGeometry::BoardNormalsFileName);
-    for (unsigned i = 0; i < count; ++i) {
-        normals << "0 1 0\n";
-    }
-    std::ofstream(folder / SceneGeometry::RoomDataFileName) << "0\n";
-    std::ofstream(folder / SceneGeometry::RoomNormalsFileName) << "";
+    WriteFileBytes((folder / SceneGeometry::BoardDataFileName).string(), board.str());
+    WriteFileBytes((folder / SceneGeometry::BoardNormalsFileName).string(), normals);
+    WriteFileBytes((folder / SceneGeometry::RoomDataFileName).string(), "0\n");
+    WriteFileBytes((folder / SceneGeometry::RoomNormalsFileName).string(), "");
     return folder.string();
 }
 
 class BoardCollisionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/rinkvane-board-XXXXXX";
-        s_root = mkdtemp(pattern);
-        const std::filesystem::path root(s_root);
+        s_root = new ScratchFolder;
+        const std::filesystem::path root(s_root->Folder());
         s_wide = new SceneGeometry(WriteBoard(root / "wide", 8.0f, 16));
         s_narrow = new SceneGeometry(WriteBoard(root / "narrow", 1.75f, 16));
         s_short = new SceneGeometry(WriteBoard(root / "short", 8.0f, 12));
@@ -49,16 +50,13 @@ protected:
         delete s_wide;
         delete s_narrow;
         delete s_short;
-        std::filesystem::remove_all(s_root);
+        delete s_root;
     }
 
     void SetUp() override {
         m_players[0].SetName("COMPUTER");
         m_players[1].SetName("USER");
-        m_savedSlot = s_parkingSlot;
-        s_parkingSlot = 20.0f;
     }
-    void TearDown() override { s_parkingSlot = m_savedSlot; }
 
     void PlacePuck(float x, float z, const Vector3& direction) {
         m_puck.m_x = x;
@@ -66,7 +64,7 @@ protected:
         m_puck.SetDirections(direction);
     }
 
-    static std::string s_root;
+    static ScratchFolder* s_root;
     /// Walls at z = +-8: far from the goal mouth.
     static SceneGeometry* s_wide;
     /// Walls at z = +-1.75: within a radius of z = +-1.
@@ -77,10 +75,10 @@ protected:
     CollisionWorld m_world;
     Player m_players[2];
     Puck m_puck;
-    float m_savedSlot = 0.0f;
+    const ParkingSlotAtStart m_parking;
 };
 
-std::string BoardCollisionTest::s_root;
+ScratchFolder* BoardCollisionTest::s_root = nullptr;
 SceneGeometry* BoardCollisionTest::s_wide = nullptr;
 SceneGeometry* BoardCollisionTest::s_narrow = nullptr;
 SceneGeometry* BoardCollisionTest::s_short = nullptr;
@@ -222,7 +220,7 @@ TEST_F(BoardCollisionTest, BoardWithoutSixteenVerticesHasNoWallsOrGoals) {
     EXPECT_EQ(m_puck.m_z, -7.5f);
     EXPECT_EQ(m_puck.Direction().z, -1.0);
 
-    const SceneGeometry missing(s_root + "/missing");
+    const SceneGeometry missing(s_root->Path("missing"));
     ASSERT_EQ(missing.BoardVertexCount(), 0u);
     PlacePuck(10.0f, 0.0f, Vector3(1.0, 0.0, 0.0));
     m_world.CollideWithBoard(missing, m_puck, m_players);

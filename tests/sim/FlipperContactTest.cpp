@@ -2,6 +2,8 @@
 #include "Flipper.h"
 #include "Puck.h"
 
+#include "TableLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,15 +48,13 @@ const OutlineCase OutlineCases[] = {
 };
 
 TEST(FlipperOutlineTest, PlacedPointsAtRestAndAtSeventyFiveDegrees) {
-    const float pivotX[4] = {4.5f, -4.5f, -4.5f, 4.5f};
-    const float pivotZ[4] = {4.5f, 4.5f, -4.5f, -4.5f};
     for (const OutlineCase& c : OutlineCases) {
         CollisionWorld world;
         Flipper flipper;
         flipper.SetAngle(c.angle);
         const int i = c.flipper - 1;
         world.SetFlipperRotation(c.flipper == 2 || c.flipper == 4, flipper);
-        world.SetFlipperTranslation(pivotX[i], pivotZ[i]);
+        world.SetFlipperTranslation(FlipperPivots[i].x, FlipperPivots[i].z);
         world.LoadFlipperMatrices();
         Vector4 v = world.Outline(c.point);
         if (c.flipper >= 3) {

@@ -13,27 +13,23 @@ TEST(FlipperTest, CornerNormals) {
     // The top face: C7 - C4 = (-0.25, 0, -2.75) / L crossed with (-1, 0, 0) gives
     // (0, 2.75 / L, 0) = (0, 0.99589, 0); the edges meet at 84.8 degrees, not 90.
     const double length = std::sqrt(7.625);
+    // Read from the array the flipper is drawn with.
     const Flipper flipper;
+    const Vector3* normals = flipper.Normals();
     for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(flipper.Normal(k).x, -2.75 / length, 1e-12) << k;
-        EXPECT_NEAR(flipper.Normal(k).y, 0.0, 1e-12) << k;
-        EXPECT_NEAR(flipper.Normal(k).z, -0.25 / length, 1e-12) << k;
+        EXPECT_NEAR(normals[k].x, -2.75 / length, 1e-12) << k;
+        EXPECT_NEAR(normals[k].y, 0.0, 1e-12) << k;
+        EXPECT_NEAR(normals[k].z, -0.25 / length, 1e-12) << k;
     }
     for (int k = 4; k < 8; ++k) {
-        EXPECT_NEAR(flipper.Normal(k).x, 0.0, 1e-12) << k;
-        EXPECT_NEAR(flipper.Normal(k).y, 2.75 / length, 1e-12) << k;
-        EXPECT_NEAR(flipper.Normal(k).z, 0.0, 1e-12) << k;
+        EXPECT_NEAR(normals[k].x, 0.0, 1e-12) << k;
+        EXPECT_NEAR(normals[k].y, 2.75 / length, 1e-12) << k;
+        EXPECT_NEAR(normals[k].z, 0.0, 1e-12) << k;
     }
-    EXPECT_EQ(flipper.Normals(), &flipper.Normal(0));
 }
 
-TEST(FlipperTest, StartValues) {
-    Flipper flipper;
-    EXPECT_EQ(flipper.Strength(), 0.01f);
-    EXPECT_FALSE(flipper.IsFiring());
-    EXPECT_FALSE(flipper.IsReturning());
-    EXPECT_EQ(flipper.Angle(), 0.0f);
-    EXPECT_EQ(flipper.Y(), -1.5f);
+TEST(FlipperTest, StartStrengthGivesForceOneAndVelocityOneTenth) {
+    const Flipper flipper;
     // Force 0.01 / 0.1 / 0.1 = 1 (0.99999994 in float), shown times the mass 3 as 2.9999998.
     EXPECT_EQ(flipper.Force() * FlipperMass(), 2.9999998f);
     // Velocity 0.01 / 0.1 = 0.1.
@@ -70,22 +66,6 @@ TEST(FlipperTest, StrengthDownStopsAtTheBottom) {
     EXPECT_NEAR(flipper.Strength(), 0.012f, 1e-8f);
     flipper.StrengthDown();
     EXPECT_NEAR(flipper.Strength(), 0.011f, 1e-8f);
-}
-
-TEST(FlipperTest, AngleIsReadAndWrittenThroughItsReference) {
-    Flipper flipper;
-    flipper.SetAngle(12.0f);
-    flipper.Angle() = -flipper.Angle();
-    EXPECT_EQ(flipper.Angle(), -12.0f);
-    flipper.SetPosition(4.5f, -1.5f, -4.5f);
-    flipper.SetYaw(-180.0f);
-    EXPECT_EQ(flipper.X(), 4.5f);
-    EXPECT_EQ(flipper.Z(), -4.5f);
-    EXPECT_EQ(flipper.Yaw(), -180.0f);
-    flipper.Fire();
-    EXPECT_TRUE(flipper.IsFiring());
-    flipper.SetReturning(true);
-    EXPECT_TRUE(flipper.IsReturning());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Puck.h"
 
+#include "ParkingSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,44 +108,37 @@ TEST(PuckTest, UpdateBoundsTheNextStepToOneRadius) {
     }
 }
 
-TEST(PuckTest, SpeedIsStoredAndLastSpeedRepeatsIt) {
+TEST(PuckTest, SpeedAccelerationAndSpinRateAreMeasuredPerTimeStep) {
     Puck puck;
     puck.SetSpeed(0.5f);
-    const float speed = puck.Speed();
-    EXPECT_NEAR(speed, 0.5f, 1e-6f);
-    EXPECT_EQ(puck.LastSpeed(), speed);
-    // 0.05 / 0.1 / 0.1 = 5.
+    // A step of 0.05 per frame is 0.05 / 0.1 = 0.5 per time step, and 0.05 / 0.1 / 0.1 = 5
+    // as an acceleration.
+    EXPECT_NEAR(puck.Speed(), 0.5f, 1e-6f);
     EXPECT_NEAR(puck.Acceleration(), 5.0f, 1e-5f);
+    // 20 degrees per time step is 2 per frame.
     puck.SetSpinRate(20.0f);
     EXPECT_NEAR(puck.SpinStep(), 2.0f, 1e-6f);
-    EXPECT_NEAR(puck.SpinRate(), 20.0f, 1e-5f);
 }
 
-TEST(PuckTest, ResetDirectionRestoresTheStartDirections) {
+TEST(PuckTest, ResetPuckMovesAndSpinsOffAsANewOneDoes) {
     Puck puck;
+    // A bounce turns the spin with the motion.
     puck.SetDirections(Vector3(0.0, 0.0, 1.0));
     EXPECT_EQ(puck.SpinDirection().z, 1.0);
     puck.SetSpinDirection(Vector3(1.0, 0.0, 0.0));
-    EXPECT_EQ(puck.Direction().z, 1.0);
-    EXPECT_EQ(puck.SpinDirection().x, 1.0);
     puck.ResetDirection();
-    // The float 0.1 widened.
-    EXPECT_EQ(puck.Direction().x, static_cast<double>(-0.1f));
-    EXPECT_EQ(puck.Direction().z, static_cast<double>(0.1f));
-    EXPECT_EQ(puck.SpinDirection().x, static_cast<double>(-0.1f));
-    EXPECT_EQ(puck.SpinDirection().z, 0.0);
+    puck.Update();
+    // As in a new puck's first frame: 0.01 along (-1, 0, 1) / sqrt2, and the spin angle
+    // 1.0 + 0.01 + 10 * -0.1 = 0.01, which only the spin direction's x of -0.1 gives.
+    const double h = std::sqrt(0.5);
+    EXPECT_NEAR(puck.m_x, -0.01 * h, 1e-9);
+    EXPECT_NEAR(puck.m_z, 0.01 * h, 1e-9);
+    EXPECT_NEAR(puck.SpinAngle(), 0.01f, 1e-6f);
 }
 
 class ParkingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_savedSlot = s_parkingSlot;
-        s_parkingSlot = 20.0f;
-    }
-    void TearDown() override { s_parkingSlot = m_savedSlot; }
-
 private:
-    float m_savedSlot = 0.0f;
+    const ParkingSlotAtStart m_parking;
 };
 
 TEST_F(ParkingTest, ParkedPucksTakeSuccessiveSlots) {

@@ -1,15 +1,15 @@
 #include "SceneGeometry.h"
 
-#include "Report.h"
+#include "Files.h"
+#include "Reports.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -19,35 +19,20 @@ namespace fs = std::filesystem;
 /// test writes, removed afterwards.
 class GeometryFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        m_folder = fs::temp_directory_path() / ("rinkvane_scene_" + std::to_string(getpid()) + "_" + name);
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     void Write(const char* name, const std::string& text) const {
-        std::ofstream(m_folder / name, std::ios::binary) << text;
+        ASSERT_TRUE(WriteFileBytes((m_folder / name).string(), text)) << name;
     }
 
     /// Reads the folder, returning what was reported on stderr; `reports` gets the count.
     std::string Read(std::unique_ptr<SceneGeometry>& scene, unsigned long& reports) const {
-        const unsigned long before = ReportedErrorCount();
-        ::testing::internal::CaptureStderr();
-        scene = std::make_unique<SceneGeometry>(m_folder.string());
-        const std::string messages = ::testing::internal::GetCapturedStderr();
-        reports = ReportedErrorCount() - before;
-        return messages;
+        const Reports said =
+            CaptureReports([&] { scene = std::make_unique<SceneGeometry>(m_folder.string()); });
+        reports = said.count;
+        return said.text;
     }
 
-    fs::path m_folder;
+    const ScratchFolder m_scratch;
+    const fs::path m_folder = m_scratch.Folder();
 };
 
 std::vector<float> Floats(const float* data, std::size_t count) {
@@ -371,14 +356,15 @@ TEST_F(GeometryFolder, ShortOrMalformedBoardLeavesNoBoard) {
 TEST_F(GeometryFolder, FolderWithoutTrailingSlashGetsOne) {
     Write(SceneGeometry::RoomDataFileName, "1 1 2 3 1");
     Write(SceneGeometry::RoomNormalsFileName, "0 1 0");
-    const unsigned long before = ReportedErrorCount();
-    ::testing::internal::CaptureStderr();
-    SceneGeometry withSlash(m_folder.string() + "/");
-    SceneGeometry withoutSlash(m_folder.string());
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReportedErrorCount() - before, 2u); // only the missing board file, once each
-    EXPECT_EQ(withSlash.RoomVertexCount(), 1u);
-    EXPECT_EQ(withoutSlash.RoomVertexCount(), 1u);
+    std::unique_ptr<SceneGeometry> withSlash;
+    std::unique_ptr<SceneGeometry> withoutSlash;
+    const Reports said = CaptureReports([&] {
+        withSlash = std::make_unique<SceneGeometry>(m_folder.string() + "/");
+        withoutSlash = std::make_unique<SceneGeometry>(m_folder.string());
+    });
+    EXPECT_EQ(said.count, 2u) << said.text; // only the missing board file, once each
+    EXPECT_EQ(withSlash->RoomVertexCount(), 1u);
+    EXPECT_EQ(withoutSlash->RoomVertexCount(), 1u);
 }
 
 } // namespace

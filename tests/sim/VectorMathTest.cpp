@@ -1,4 +1,3 @@
-#include "FlipperMass.h"
 #include "Matrix4.h"
 #include "Trig.h"
 #include "Vector3.h"
@@ -79,13 +78,15 @@ TEST(Vector3Test, ArithmeticAndLength) {
     ExpectVector(c, 0.0, 0.0, 0.0, 0.0);
 }
 
-TEST(Vector4Test, SetDirectionRoundsToFloatWithWZero) {
+TEST(Vector4Test, SetDirectionMakesADirectionThatTranslationLeavesAlone) {
+    // Set over a point (w = 1): the direction must drop the point's w, or a normal placed
+    // through a flipper's matrix would move with the pivot. 0.1, -0.2 and 1/3 round to float.
+    const float translation[16] = {1, 0, 0, 4.5f, 0, 1, 0, -1.5f, 0, 0, 1, 2, 0, 0, 0, 1};
+    Matrix4 m;
+    m.Load(translation);
     Vector4 v = Point(5, 5, 5, 1);
     v.SetDirection(0.1, -0.2, 1.0 / 3.0);
-    EXPECT_EQ(v.x, 0.1f);
-    EXPECT_EQ(v.y, -0.2f);
-    EXPECT_EQ(v.z, 1.0f / 3.0f);
-    EXPECT_EQ(v.w, 0.0f);
+    ExpectVector(m.Transform(v), 0.1f, -0.2f, 1.0f / 3.0f, 0.0f, 0.0f);
 }
 
 TEST(Matrix4Test, TranslationMovesPointsAndLeavesDirections) {
@@ -120,11 +121,6 @@ TEST(TrigTest, RoundsTheDoubleResultOnce) {
     EXPECT_EQ(SinF(0.0f), 0.0f);
     EXPECT_EQ(CosF(0.0f), 1.0f);
     EXPECT_EQ(CosF(1.0f), static_cast<float>(0.5403023058681398));
-}
-
-TEST(FlipperMassTest, IsThreeAndShared) {
-    EXPECT_EQ(FlipperMass(), 3.0f);
-    EXPECT_EQ(&FlipperMass(), &FlipperMass());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Game.h"
 #include "Player.h"
+#include "ShippedData.h"
 
 /// The game made as the program makes it, from the shipped data folder: no window, no
 /// OpenGL, one tick at a time. The game only reads there.
@@ -13,7 +14,7 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(getcwd(m_oldDir, sizeof m_oldDir), m_oldDir);
-        ASSERT_EQ(chdir(RINKVANE_SOURCE_DIR "/data"), 0);
+        ASSERT_EQ(chdir(ShippedDataFolder().c_str()), 0);
         s_lastMouseX = 0;
         s_lastMouseY = 0;
         s_parkingSlot = 20.0f;
