@@ -74,8 +74,9 @@ TEST(Match, PanelAtTheStartHasNoWinnerLine) {
     EXPECT_EQ(YellowOnRow(start, -3), 0);
 }
 
+// Played headless: the ticks are the same with a window or without (the tick tests
+// hold them to that), and 2000 of them take a moment instead of a minute.
 TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
-    REQUIRE_DISPLAY();
     GameRun game;
     std::string demo = "rinkvane-demo 1\n0 key 66 1\n0 key 76 1\n0 key 76 1\n0 key 76 1\n";
     for (int f = 50; f < 2000; f += 90) {
@@ -85,8 +86,9 @@ TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
                 " button 2 0\n";
     }
     ASSERT_TRUE(WriteFileBytes(game.Path("four.demo"), demo));
-    ASSERT_EQ(
-        game.Run({"--play", game.Path("four.demo"), "--frames", "2000", "--trace", game.Path("t.jsonl")}), 0)
+    ASSERT_EQ(game.Run({"--headless", "--play", game.Path("four.demo"), "--frames", "2000", "--trace",
+                        game.Path("t.jsonl")}),
+              0)
         << game.Stderr();
 
     const SceneGeometry scene(GameRun::DataDir());
