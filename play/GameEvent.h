@@ -17,6 +17,8 @@ struct GameEvent {
         Win,    ///< a side's score became the winning score
     };
 
+    static constexpr int KindCount = 6;
+
     Kind kind = Kind::Stroke;
     /// Goal and Win: the side that scored, 0 the computer, 1 the user. Stroke and
     /// Strike: the side whose flipper it is. -1 otherwise.
@@ -33,6 +35,11 @@ struct GameEvent {
     /// Win: 0.
     float strength = 0.0f;
 };
+
+/// The data file that each kind of event sounds from, in the working folder, in the
+/// order of the kinds. The data generator writes them under these names.
+constexpr const char* SoundFileNames[GameEvent::KindCount] = {"stroke.wav", "strike.wav", "wall.wav",
+                                                              "pucks.wav",  "goal.wav",   "win.wav"};
 
 /// One tick's events, in the order the tick met them, in fixed storage so a tick
 /// allocates nothing.

@@ -26,7 +26,10 @@ const std::string ShareDir = RINKVANE_INSTALL_SHAREDIR;
 const char* const DataFiles[] = {"hockeyRoomData.txt",  "hockeyRoomDataNormals.txt",
                                  "hockeyBoardData.txt", "hockeyBoardDataNormals.txt",
                                  "corridor.bmp",        "chineseart.bmp",
-                                 "hockeyboard.bmp",     "puck.bmp"};
+                                 "hockeyboard.bmp",     "puck.bmp",
+                                 "stroke.wav",          "strike.wav",
+                                 "wall.wav",            "pucks.wav",
+                                 "goal.wav",            "win.wav"};
 const int IconSizes[] = {48, 64, 128, 256};
 
 std::string IconFolder(int size) {

@@ -4,6 +4,7 @@
 
 #include "CollisionWorld.h"
 #include "Flipper.h"
+#include "GameEvent.h"
 #include "Image.h"
 #include "Player.h"
 #include "Puck.h"
@@ -379,6 +380,7 @@ TEST(MakeData, RegeneratesTheShippedFilesByteForByte) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<const char*> names(std::begin(GeometryNames), std::end(GeometryNames));
     names.insert(names.end(), std::begin(PictureNames), std::end(PictureNames));
+    names.insert(names.end(), std::begin(SoundFileNames), std::end(SoundFileNames));
     for (const char* name : names) {
         const std::string made = FileBytes((folder / name).string());
         EXPECT_FALSE(made.empty()) << name;
