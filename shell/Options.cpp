@@ -74,7 +74,11 @@ const char* Options::Usage() {
            "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
            "                     ends one tick after the demo's last event unless --frames is given\n"
            "  --fps N            run N ticks a second of real time (unpaced: one tick per frame drawn)\n"
-           "  --headless         run the ticks with no window: with --play, --frames, --trace, --record\n"
+           "  --headless         run the ticks with no window: with --play, --frames, --trace, --record,\n"
+           "                     --sound-to\n"
+           "  --mute             start with the sound off (K switches it on and off)\n"
+           "  --sound-to FILE    mix the sound into FILE as a WAV instead of playing it: 48000 samples\n"
+           "                     a second, 800 a tick, so the file keeps time with the ticks\n"
            "  --help, -h         show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -98,10 +102,15 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             headless = true;
             continue;
         }
+        if (std::strcmp(option, "--mute") == 0) {
+            mute = true;
+            continue;
+        }
         const bool takesValue = std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
                                 std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
                                 std::strcmp(option, "--screenshot") == 0 ||
-                                std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0;
+                                std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0 ||
+                                std::strcmp(option, "--sound-to") == 0;
         if (!takesValue) {
             ReportError("unknown option '%s' (try --help)", Quoted(option).c_str());
             return Outcome::ExitError;
@@ -124,6 +133,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             traceFile = value;
         } else if (std::strcmp(option, "--screenshot") == 0) {
             screenshotFile = value;
+        } else if (std::strcmp(option, "--sound-to") == 0) {
+            soundFile = value;
         } else if (std::strcmp(option, "--frames") == 0) {
             if (!ParseFrameCount(value, frameLimit)) {
                 ReportError("--frames needs a whole number of frames from 0 to 4000000000, not '%s'",

@@ -41,4 +41,9 @@ public:
     double framesPerSecond = 0.0;
     /// Ticks only, with no window and no OpenGL.
     bool headless = false;
+    /// Start with the sound off (K turns it on).
+    bool mute = false;
+    /// Mix the sound into this WAV file, a tick of samples a tick, instead of playing
+    /// it; empty for the audio device.
+    std::string soundFile;
 };

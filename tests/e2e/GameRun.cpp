@@ -21,6 +21,11 @@
 #include "stb_image_write.h"
 
 namespace {
+// Every run plays its sound into OpenAL's null output, which takes it and plays nothing:
+// no test depends on, or sounds through, the machine's audio device, and none meets the
+// message of a machine without one unless it asks for that.
+const bool s_nullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
+
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
