@@ -84,7 +84,8 @@ const char* Options::Usage() {
            "\n"
            "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
            "file, before a window opened; 3 the run ended, but the trace, recording,\n"
-           "screenshot or timedemo line could not be written whole (the message says which).\n";
+           "screenshot, sound file or timedemo line could not be written whole (the message\n"
+           "says which).\n";
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {

@@ -10,8 +10,8 @@ constexpr int Ok = 0;
 constexpr int NoDisplay = 1;
 /// The command line or a file it names was refused before a window opened.
 constexpr int Refused = 2;
-/// The run ended normally, but a trace, recording, screenshot or the timedemo line
-/// could not be written whole; the message said which.
+/// The run ended normally, but a trace, recording, screenshot, sound file or the
+/// timedemo line could not be written whole; the message said which.
 constexpr int OutputLost = 3;
 } // namespace ExitCode
 

@@ -3,10 +3,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Report.h"
 #include "Wav.h"
+
+namespace {
+/// The length a streamed WAV's header gives its samples: as long as the stream goes on.
+constexpr std::uint32_t StreamedDataBytes = 0xffffffffu - 36;
+} // namespace
 
 SoundFile::~SoundFile() {
     Close();
@@ -25,9 +31,11 @@ bool SoundFile::Open(const std::string& fileName, int rate, int channels) {
         return false;
     }
     m_descriptor = descriptor;
+    struct stat info;
+    m_regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
     // A failure here is lost output, reported; the run goes on without the file.
     unsigned char header[WavHeaderBytes];
-    WavHeader(header, m_rate, m_channels, 0);
+    WavHeader(header, m_rate, m_channels, m_regular ? 0 : StreamedDataBytes);
     WriteAt(header, sizeof header, 0);
     return true;
 }
@@ -50,6 +58,8 @@ void SoundFile::Write(const std::int16_t* samples, std::size_t count) {
     if (!WriteAt(m_bytes.data(), size, static_cast<off_t>(WavHeaderBytes + m_dataBytes)))
         return;
     m_dataBytes += static_cast<std::uint32_t>(size);
+    if (!m_regular)
+        return;
     // The header last: until it is written the file ends, for a reader, where it did.
     unsigned char header[WavHeaderBytes];
     WavHeader(header, m_rate, m_channels, m_dataBytes);
@@ -60,7 +70,8 @@ bool SoundFile::WriteAt(const unsigned char* bytes, std::size_t size, off_t offs
     std::size_t done = 0;
     while (done < size) {
         const ssize_t written =
-            ::pwrite(m_descriptor, bytes + done, size - done, offset + static_cast<off_t>(done));
+            m_regular ? ::pwrite(m_descriptor, bytes + done, size - done, offset + static_cast<off_t>(done))
+                      : ::write(m_descriptor, bytes + done, size - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {

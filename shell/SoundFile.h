@@ -9,7 +9,8 @@
 /// header is brought up to date, so the file is a whole, playable sound whenever the
 /// program ends. Every write and the close are checked: the first failure is reported
 /// once as lost output, a block written in part is cut off again, and nothing more is
-/// written.
+/// written. A pipe or a device cannot be written back into: it gets a header that says
+/// "as long as it goes on", as sound streamed that way does, and the blocks in turn.
 class SoundFile {
 public:
     SoundFile() = default;
@@ -32,6 +33,8 @@ private:
     void Fail(int error, const char* doing);
 
     int m_descriptor = -1;
+    /// A regular file, whose header can be brought up to date.
+    bool m_regular = false;
     std::string m_fileName;
     int m_rate = 0;
     int m_channels = 0;
