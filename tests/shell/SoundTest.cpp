@@ -1,10 +1,13 @@
 // The sound mixed for real through OpenAL Soft's loopback device into a WAV file, tick
 // by tick, as --sound-to does: a tick of samples a tick, louder for harder contacts,
-// silence when muted or switched off, silence for a sound whose file is missing.
+// silence when muted or switched off, silence for a sound whose file is missing, and
+// no allocation of ours in a tick.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +17,29 @@
 #include "Report.h"
 #include "Sound.h"
 #include "Wav.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// A replacement pair built on malloc and free: the compiler cannot see that they
+// belong together and would warn at every delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (g_counting)
+        ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -140,6 +166,31 @@ TEST(Sound, MutedOrSwitchedOffItWritesSilenceAndKBringsItBack) {
     EXPECT_GT(Peak(switched, 2, 9), 1000);
     EXPECT_EQ(Peak(switched, 10, 79), 0);
     EXPECT_GT(Peak(switched, 80, 120), 1000);
+}
+
+TEST(Sound, TicksAllocateNothing) {
+    const fs::path path = fs::temp_directory_path() / ("rinkvane-alloc-" + std::to_string(getpid()) + ".wav");
+    {
+        Sound sound;
+        ASSERT_TRUE(sound.PrepareFile(path.string()));
+        sound.LoadSounds();
+        sound.Open(false, false);
+        GameEvents events;
+        for (int kind = 0; kind < GameEvent::KindCount; ++kind)
+            events.Add(Event(static_cast<GameEvent::Kind>(kind), 3.0f));
+        sound.Tick(events); // the file's block buffer grows once
+        g_allocations = 0;
+        g_counting = true;
+        // More sounds than voices: the oldest are cut short.
+        for (int t = 0; t < 300; ++t) {
+            sound.Tick(events);
+            if (t % 7 == 0)
+                sound.Toggle();
+        }
+        g_counting = false;
+        EXPECT_EQ(g_allocations, 0);
+    }
+    fs::remove(path);
 }
 
 TEST(Sound, AMissingOrDamagedSoundIsReportedOnceAndStaysSilent) {
