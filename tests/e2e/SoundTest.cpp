@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameRun.h"
@@ -322,6 +325,82 @@ TEST(Sound, NoAudioDeviceIsOneMessageAndTheGamePlays) {
     EXPECT_EQ(game.Stderr(), "");
     ASSERT_EQ(game.Run({"--headless", "--frames", "30"}), 0) << game.Stderr();
     EXPECT_EQ(game.Stderr(), "");
+}
+
+/// Waits until the trace in `path` has a line past `ticks` ticks after the last that
+/// satisfied `done`; false after three minutes.
+bool WaitForTrace(GameRun& game, const std::string& name,
+                  const std::function<bool(const nlohmann::json&)>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<nlohmann::json> trace = game.ReadTrace(name);
+        if (std::any_of(trace.begin(), trace.end(), done))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(Sound, KFromTheKeyboardIsRecordedAndTheRecordingReplaysTheSameSound) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    const std::string trace = game.Path("live.jsonl");
+    game.Start({"--fps", "60", "--trace", trace, "--record", game.Path("live.demo"), "--sound-to",
+                game.Path("live.wav")});
+    const unsigned long window = game.FindWindow();
+    ASSERT_NE(window, 0u) << game.Stderr();
+    ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + std::to_string(window)));
+    // A stroke heard, K, a stroke not heard.
+    auto firing = [](const nlohmann::json& line) { return line["flippers"][0]["firing"].get<bool>(); };
+    auto resting = [](const nlohmann::json& line) {
+        return !line["flippers"][0]["firing"].get<bool>() && !line["flippers"][0]["returning"].get<bool>();
+    };
+    ASSERT_TRUE(GameRun::Xdotool("key 3"));
+    ASSERT_TRUE(WaitForTrace(game, "live.jsonl", firing));
+    ASSERT_TRUE(GameRun::Xdotool("key k"));
+    std::size_t before = game.ReadTrace("live.jsonl").size();
+    ASSERT_TRUE(WaitForTrace(game, "live.jsonl", [&](const nlohmann::json& line) {
+        return line["frame"].get<std::size_t>() > before + 60 && resting(line);
+    }));
+    ASSERT_TRUE(GameRun::Xdotool("key 3"));
+    before = game.ReadTrace("live.jsonl").size();
+    ASSERT_TRUE(WaitForTrace(game, "live.jsonl", [&](const nlohmann::json& line) {
+        return line["frame"].get<std::size_t>() > before && firing(line);
+    }));
+    ASSERT_TRUE(GameRun::Xdotool("key Escape"));
+    ASSERT_EQ(game.Wait(300), 0) << game.Stderr();
+
+    std::ifstream recorded(game.Path("live.demo"));
+    const std::string demo((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(demo.find(" key 107 1\n") != std::string::npos ||
+                demo.find(" key 75 1\n") != std::string::npos)
+        << demo;
+
+    Heard live;
+    std::string error;
+    ASSERT_TRUE(live.Load(game.Path("live.wav"), error)) << error;
+    const std::vector<nlohmann::json> liveTrace = game.ReadTrace("live.jsonl");
+    ASSERT_EQ(live.Ticks(), liveTrace.size());
+    // The first stroke swishes; after K the second makes no sound.
+    std::size_t firstStroke = 0, secondStroke = 0;
+    bool wasFiring = false;
+    for (const nlohmann::json& line : liveTrace) {
+        if (firing(line) && !wasFiring)
+            (firstStroke == 0 ? firstStroke : secondStroke) = line["frame"].get<std::size_t>();
+        wasFiring = firing(line);
+    }
+    ASSERT_GT(firstStroke, 0u);
+    ASSERT_GT(secondStroke, firstStroke);
+    EXPECT_GT(live.Peak(firstStroke, firstStroke + 3), 0.05);
+    EXPECT_EQ(live.Peak(firstStroke + 10, live.Ticks()), 0.0);
+
+    ASSERT_EQ(game.Run({"--headless", "--play", game.Path("live.demo"), "--trace", game.Path("again.jsonl"),
+                        "--sound-to", game.Path("again.wav")}),
+              0)
+        << game.Stderr();
+    Heard again;
+    ASSERT_TRUE(again.Load(game.Path("again.wav"), error)) << error;
+    EXPECT_TRUE(again.mono == live.mono) << "the replay sounds as the live game did";
 }
 
 /// Shows the help at tick 5, with the demo lines after it, and loads the picture of tick 30.

@@ -70,7 +70,7 @@ public:
             game->m_puckCount = index + 1;
     }
 
-    void TearDown() override { GameFixture::TearDown(); }
+    // The cases' functions reach these from outside the fixture.
     using GameFixture::game;
     using GameFixture::Key;
     /// For a case's checks between ticks.
