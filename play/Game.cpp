@@ -64,12 +64,15 @@ void Game::Start() {
 }
 
 void Game::Tick() {
+    m_events.Clear();
     // Paused ticks are still counted, so demos and traces stay in step; the view of
     // the last tick stays as it was.
     if (Paused())
         return;
     ComputeForces();
+    NoteStrokeStarts();
     DriveFlippers();
+    NoteFiring();
     GlideIntro();
     FollowPuck();
     for (TickView::PuckPose& pose : m_view.pucks)
@@ -120,10 +123,17 @@ void Game::PlayOneTick() {
         pose.x = puck.m_x;
         pose.z = puck.m_z;
         pose.spinAngle = puck.SpinAngle();
-        m_collisionWorld.CollideWithBoard(m_scene, puck, m_players);
-        m_collisionWorld.CollideWithFlippers(m_flipper1, m_flipper2, m_flipper3, m_flipper4, puck);
+        const CollisionWorld::BoardContact board =
+            m_collisionWorld.CollideWithBoard(m_scene, puck, m_players);
+        const unsigned struck =
+            m_collisionWorld.CollideWithFlippers(m_flipper1, m_flipper2, m_flipper3, m_flipper4, puck);
+        NotePuckContacts(i, pose.shown, board, struck);
     }
-    m_collisionWorld.CollidePucks(m_pucks, m_puckCount);
+    for (std::uint32_t i = m_puckCount; i < MaxPucks; ++i)
+        ForgetPuckContacts(i);
+    NotePairContacts(m_collisionWorld.CollidePucks(m_pucks, m_puckCount));
+    // The computer fires for the next tick: that stroke starts there.
+    NoteFiring();
     RunComputerOpponent();
 }
 

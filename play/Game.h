@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CollisionWorld.h"
+#include "GameEvent.h"
 #include "InputEvent.h"
 #include "Flipper.h"
 #include "Puck.h"
@@ -50,7 +51,8 @@ struct TickView {
 /// zero. The shell, the trace and the tests read and write them directly.
 ///
 /// The class is split by subsystem: the tick in play/Game.cpp, the strokes in
-/// sim/GameStrokes.cpp, the input rules and the computer opponent in play/.
+/// sim/GameStrokes.cpp, the input rules, the computer opponent and the events a tick
+/// reports in play/.
 class Game {
 public:
     /// Reads the four geometry files from the working directory (reported when bad).
@@ -80,6 +82,8 @@ public:
 
     /// What the last tick showed where.
     const TickView& View() const { return m_view; }
+    /// What the last tick did that a player would hear; none after a paused tick.
+    const GameEvents& Events() const { return m_events; }
     /// A paused tick runs none of the game's steps: Space, or the help showing.
     bool Paused() const { return m_paused || m_helpShown; }
     /// Space's own pause, apart from the help.
@@ -138,6 +142,15 @@ private:
     void PlaceFlippers();
     void RefreshWinners();
 
+    // The events a tick reports (play/GameEvents.cpp). They only read the game; what
+    // they keep from tick to tick is theirs alone, and no step of the game reads it.
+    void NoteStrokeStarts();
+    void NoteFiring();
+    void NotePuckContacts(std::uint32_t index, bool wasOnTable, const CollisionWorld::BoardContact& board,
+                          unsigned struck);
+    void ForgetPuckContacts(std::uint32_t index);
+    void NotePairContacts(std::uint32_t touching);
+
     // Input.
     void ResetPuck(Puck& puck);
     void AddPuck();
@@ -156,6 +169,17 @@ private:
     /// The pause to go back to when the help hides.
     bool m_pausedBeforeHelp = false;
     bool m_anyKeyPressed = false;
+
+    GameEvents m_events;
+    /// Each flipper's firing flag as the last tick's stroke drive and contacts left
+    /// it: a flag set since then starts a stroke.
+    bool m_firingNoted[4] = {};
+    /// Contacts that lasted to the end of the last tick, so one that goes on is heard
+    /// once, when it starts: a bit per puck touching a wall, per puck the flippers
+    /// (CollideWithFlippers' bits) touching it, and the pairs of pucks (PairBit).
+    std::uint32_t m_wallContact = 0;
+    unsigned m_flipperContact[MaxPucks] = {};
+    std::uint32_t m_pairContact = 0;
 };
 
 /// A 64-bit hash of every field the trace shows but the frame rate, in a fixed order:

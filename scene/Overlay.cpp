@@ -102,6 +102,12 @@ void Overlay::DrawHelp(int width, int height) {
         Line(1.0f, 1.0f, 1.0f, left + ActionColumn, y, control.action);
         y -= LineHeight;
     }
+    // K acts even over the help, so the line shows the change at once.
+    Line(1.0f, 1.0f, 0.0f, left, y, "K");
+    Line(1.0f, 1.0f, 1.0f, left + ActionColumn, y,
+         m_sound == SoundShown::On    ? "Sound: on (K)"
+         : m_sound == SoundShown::Off ? "Sound: off (K)"
+                                      : "Sound: none (no audio device)");
     const std::size_t problems = StartupProblemCount();
     if (problems == 0)
         return;

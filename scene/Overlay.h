@@ -9,6 +9,10 @@ class GLWindow;
 /// then the game's alone.
 class Overlay {
 public:
+    /// The sound as the help tells it.
+    enum class SoundShown { On, Off, NoDevice };
+    void SetSound(SoundShown sound) { m_sound = sound; }
+
     /// Draws over the frame the renderer has just drawn, before the swap. The help
     /// lists the problems the start-up reported.
     void Draw(const Game& game, GLWindow& window);
@@ -22,4 +26,5 @@ private:
     void Line(float r, float g, float b, int x, int y, const char* text);
 
     GLWindow* m_window = nullptr;
+    SoundShown m_sound = SoundShown::NoDevice;
 };

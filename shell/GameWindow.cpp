@@ -46,6 +46,20 @@ void GameWindow::OnKeyboard(int key, bool down) {
         Main::Quit(0);
 }
 
+void GameWindow::ShowSound(Sound::State state) {
+    switch (state) {
+    case Sound::State::On:
+        m_overlay.SetSound(Overlay::SoundShown::On);
+        break;
+    case Sound::State::Off:
+        m_overlay.SetSound(Overlay::SoundShown::Off);
+        break;
+    case Sound::State::NoDevice:
+        m_overlay.SetSound(Overlay::SoundShown::NoDevice);
+        break;
+    }
+}
+
 void GameWindow::OnIdle() {
     Redraw();
 }

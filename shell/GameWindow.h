@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "Overlay.h"
 #include "Renderer.h"
+#include "Sound.h"
 
 /// The one game window: the game, the renderer that draws it, and the platform's
 /// callbacks that join them. Input goes to the game's rules; each tick is drawn by
@@ -28,6 +29,8 @@ public:
     const Game& TheGame() const { return m_game; }
     /// Frames per second of the previous drawn frame (shown only; nothing is scaled by it).
     float Fps() const { return m_fps; }
+    /// What the help says of the sound.
+    void ShowSound(Sound::State state);
 
 private:
     Game m_game;

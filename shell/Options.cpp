@@ -64,13 +64,18 @@ const char* Options::Usage() {
            "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
            "                     ends one tick after the demo's last event unless --frames is given\n"
            "  --fps N            run N ticks a second of real time (unpaced: one tick per frame drawn)\n"
-           "  --headless         run the ticks with no window: with --play, --frames, --trace, --record\n"
+           "  --headless         run the ticks with no window: with --play, --frames, --trace, --record,\n"
+           "                     --sound-to\n"
+           "  --mute             start with the sound off (K switches it on and off)\n"
+           "  --sound-to FILE    mix the sound into FILE as a WAV instead of playing it: 48000 samples\n"
+           "                     a second, 800 a tick, so the file keeps time with the ticks\n"
            "  --help, -h         show this text\n"
            "  --version          show the version\n"
            "\n"
            "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
            "file, before a window opened; 3 the run ended, but the trace, recording,\n"
-           "screenshot or timedemo line could not be written whole (the message says which).\n";
+           "screenshot, sound file or timedemo line could not be written whole (the message\n"
+           "says which).\n";
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {
@@ -88,10 +93,15 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             headless = true;
             continue;
         }
+        if (std::strcmp(option, "--mute") == 0) {
+            mute = true;
+            continue;
+        }
         const bool takesValue = std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
                                 std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
                                 std::strcmp(option, "--screenshot") == 0 ||
-                                std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0;
+                                std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0 ||
+                                std::strcmp(option, "--sound-to") == 0;
         if (!takesValue) {
             ReportError("unknown option '%s' (try --help)", Quoted(option).c_str());
             return Outcome::ExitError;
@@ -114,6 +124,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             traceFile = value;
         } else if (std::strcmp(option, "--screenshot") == 0) {
             screenshotFile = value;
+        } else if (std::strcmp(option, "--sound-to") == 0) {
+            soundFile = value;
         } else if (std::strcmp(option, "--frames") == 0) {
             if (!Demo::ParseFrame(value, frameLimit)) {
                 ReportError("--frames needs a whole number of frames from 0 to %llu, not '%s'",

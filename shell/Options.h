@@ -10,8 +10,8 @@ constexpr int Ok = 0;
 constexpr int NoDisplay = 1;
 /// The command line or a file it names was refused before a window opened.
 constexpr int Refused = 2;
-/// The run ended normally, but a trace, recording, screenshot or the timedemo line
-/// could not be written whole; the message said which.
+/// The run ended normally, but a trace, recording, screenshot, sound file or the
+/// timedemo line could not be written whole; the message said which.
 constexpr int OutputLost = 3;
 } // namespace ExitCode
 
@@ -41,4 +41,9 @@ public:
     double framesPerSecond = 0.0;
     /// Ticks only, with no window and no OpenGL.
     bool headless = false;
+    /// Start with the sound off (K turns it on).
+    bool mute = false;
+    /// Mix the sound into this WAV file, a tick of samples a tick, instead of playing
+    /// it; empty for the audio device.
+    std::string soundFile;
 };

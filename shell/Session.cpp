@@ -27,6 +27,8 @@ bool Session::Prepare() {
         return false;
     if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile))
         return false;
+    if (!m_options.soundFile.empty() && !m_sound.PrepareFile(m_options.soundFile))
+        return false;
     ComputeEnd();
     if (m_options.timedemo)
         m_frameMilliseconds.reserve(m_hasEnd ? std::min<std::size_t>(m_endTick, DefaultTimedFrames)
@@ -98,9 +100,10 @@ void Session::TickEnd(unsigned long ticks) {
     m_ticks = ticks;
     const auto now = std::chrono::steady_clock::now();
     if (ticks == 0) {
-        EndStartupReports();
+        StartSound();
     } else {
         m_trace.Write(ticks, m_window.TheGame(), m_window.Fps());
+        m_sound.Tick(m_window.TheGame().Events());
         if (m_options.timedemo && m_frameMilliseconds.size() < m_frameMilliseconds.capacity())
             m_frameMilliseconds.push_back(
                 std::chrono::duration<double, std::milli>(now - m_lastTickEnd).count());
@@ -126,6 +129,22 @@ void Session::TickEnd(unsigned long ticks) {
 
 void Session::Deliver(const InputEvent& event) {
     m_recorder.Write(m_ticks, event);
+    // K is the sound's, not the game's: it acts whatever the game is doing, paused or
+    // showing the help, and like every key it is recorded and replayed.
+    if (event.kind == InputEvent::Kind::Key && event.b != 0 && (event.a == 'K' || event.a == 'k')) {
+        m_sound.Toggle();
+        m_window.ShowSound(m_sound.CurrentState());
+    }
+}
+
+void Session::StartSound() {
+    m_sound.LoadSounds();
+    // No audio device is no problem with the game's files: it is told, but it does
+    // not join the list the help shows under the controls, which has its own line.
+    EndStartupReports();
+    // Headless has no clock to play sound in time with; a file it can fill.
+    m_sound.Open(!m_options.headless, m_options.mute);
+    m_window.ShowSound(m_sound.CurrentState());
 }
 
 std::string Session::TimedemoLine() const {

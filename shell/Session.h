@@ -6,6 +6,7 @@
 #include "Demo.h"
 #include "DemoRecorder.h"
 #include "Options.h"
+#include "Sound.h"
 #include "TraceWriter.h"
 
 class GameWindow;
@@ -13,10 +14,9 @@ class GameWindow;
 /// Drives one run of the game for the command-line options: plays a demo's events
 /// at their ticks, records the events the game receives, writes the trace, ends the
 /// run after a number of ticks with a screenshot of the last one, measures a
-/// timedemo and sets the pace. Input reaches the game only through the window's event
-/// queue (or, headless, straight from the demo), stamped with the number of ticks
-/// completed when it is delivered, which is what lets a recorded session replay
-/// exactly, paced or not.
+/// timedemo, sets the pace and plays the sound of each tick. Input reaches the game only through the window's
+/// event queue (or, headless, straight from the demo), stamped with the number of ticks completed when it is
+/// delivered, which is what lets a recorded session replay exactly, paced or not.
 class Session {
 public:
     Session(const Options& options, GameWindow& window);
@@ -36,6 +36,9 @@ private:
     static void OnDeliver(void* context, const InputEvent& event);
     void TickEnd(unsigned long ticks);
     void Deliver(const InputEvent& event);
+    /// Reads the sounds while the start-up problems are listed, ends the start-up, then
+    /// opens the sound's output.
+    void StartSound();
     /// The tick after which the run ends by itself; 0 with hasEnd false for none.
     void ComputeEnd();
     /// The ticks alone, with no window: demo events go straight to the game's rules.
@@ -49,6 +52,7 @@ private:
     unsigned long m_ticks = 0;
     DemoRecorder m_recorder;
     TraceWriter m_trace;
+    Sound m_sound;
     bool m_hasEnd = false;
     unsigned long m_endTick = 0;
     std::chrono::steady_clock::time_point m_lastTickEnd;

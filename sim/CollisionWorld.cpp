@@ -70,12 +70,14 @@ CollisionWorld::CollisionWorld() {
     m_halfTurn.Load(m_halfTurnValues);
 }
 
-void CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck, Player* players) {
+CollisionWorld::BoardContact CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck,
+                                                              Player* players) {
+    BoardContact met;
     const std::uint32_t count = scene.BoardVertexCount();
     // The wall and goal vertices are only defined for the 16-vertex strip; any other board
     // (a refused or missing file has none) has no walls or goals to read.
     if (count != BoardLayout::VertexCount) {
-        return;
+        return met;
     }
     using namespace BoardLayout;
     const float* vertices = scene.BoardVertices();
@@ -102,12 +104,14 @@ void CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck, Pl
         if (x <= lowGoalLineX) {
             players[1].AddPoint();
             puck.m_parked = true;
-            return;
+            met.scorer = 1;
+            return met;
         }
         if (x >= highGoalLineX) {
             players[0].AddPoint();
             puck.m_parked = true;
-            return;
+            met.scorer = 0;
+            return met;
         }
     }
 
@@ -118,18 +122,21 @@ void CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck, Pl
         if (radius >= d) {
             Reflect(puck, m_lowWallNormal);
             puck.m_z = puck.m_z + (radius - d);
+            met.wall = true;
         }
     } else if (puck.m_z > 1.0f) {
         const float d = static_cast<float>(SegmentDistance(puck, m_highWallStart, m_highWallEnd));
         if (radius >= d) {
             Reflect(puck, m_highWallNormal);
             puck.m_z = puck.m_z - (radius - d);
+            met.wall = true;
         }
     }
+    return met;
 }
 
-void CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3,
-                                         Flipper& flipper4, Puck& puck) {
+unsigned CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3,
+                                             Flipper& flipper4, Puck& puck) {
     // All four flippers share one shape: the left face's normal comes from flipper 1 and
     // the right face's is flipper 2's left one mirrored in x.
     const Vector3& left = flipper1.Normal(0);
@@ -156,23 +163,31 @@ void CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, F
         {&flipper3, false, -x, -z, true, true},
         {&flipper4, true, x, -z, false, true},
     };
+    unsigned struck = 0;
     for (int i = 0; i < 4; ++i) {
         const Placement& p = placements[i];
         SetFlipperRotation(p.mirrored, *p.flipper);
         SetFlipperTranslation(p.x, p.z);
         LoadFlipperMatrices();
+        bool hit = false;
         if (p.left) {
-            TestFlipper(m_leftSideNormal, m_outline[LeftBase], m_outline[LeftTip], m_tipNormal,
-                        m_outline[TipLeft], m_outline[TipRight], m_contact[i], *p.flipper, puck, p.halfTurn);
+            hit = TestFlipper(m_leftSideNormal, m_outline[LeftBase], m_outline[LeftTip], m_tipNormal,
+                              m_outline[TipLeft], m_outline[TipRight], m_contact[i], *p.flipper, puck,
+                              p.halfTurn);
         } else {
-            TestFlipper(m_rightSideNormal, m_outline[RightBase], m_outline[RightTip], m_tipNormal,
-                        m_outline[TipLeft], m_outline[TipRight], m_contact[i], *p.flipper, puck, p.halfTurn);
+            hit = TestFlipper(m_rightSideNormal, m_outline[RightBase], m_outline[RightTip], m_tipNormal,
+                              m_outline[TipLeft], m_outline[TipRight], m_contact[i], *p.flipper, puck,
+                              p.halfTurn);
+        }
+        if (hit) {
+            struck |= 1u << i;
         }
         ResetOutline();
     }
+    return struck;
 }
 
-void CollisionWorld::CollidePucks(Puck* pucks, std::uint32_t count) {
+std::uint32_t CollisionWorld::CollidePucks(Puck* pucks, std::uint32_t count) {
     if (count > MaxPucks) {
         count = MaxPucks;
     }
@@ -183,6 +198,7 @@ void CollisionWorld::CollidePucks(Puck* pucks, std::uint32_t count) {
     }
     // Each touching pair is met twice, as (j, k) and as (k, j): the second visit mirrors
     // the directions back and pushes by the same amount again with the roles exchanged.
+    std::uint32_t touching = 0;
     for (std::uint32_t j = 0; j < count; ++j) {
         for (std::uint32_t k = 0; k < count; ++k) {
             if (k == j) {
@@ -192,6 +208,7 @@ void CollisionWorld::CollidePucks(Puck* pucks, std::uint32_t count) {
             if (dist > PuckContactDistance) {
                 continue;
             }
+            touching |= PairBit(j, k);
             Puck& a = pucks[j];
             Puck& b = pucks[k];
             Vector4 aDirection;
@@ -219,6 +236,7 @@ void CollisionWorld::CollidePucks(Puck* pucks, std::uint32_t count) {
             }
         }
     }
+    return touching;
 }
 
 double CollisionWorld::SegmentDistance(const Puck& puck, const Vector4& a, const Vector4& b) {
@@ -289,7 +307,7 @@ void CollisionWorld::PlaceTurnedOutlinePoint(Vector4& v) {
     PlaceOutlinePoint(v);
 }
 
-void CollisionWorld::TestFlipper(Vector4& sideNormal, Vector4& sideBase, Vector4& sideTip, Vector4& tipNormal,
+bool CollisionWorld::TestFlipper(Vector4& sideNormal, Vector4& sideBase, Vector4& sideTip, Vector4& tipNormal,
                                  Vector4& tipLeft, Vector4& tipRight, bool& contact, Flipper& flipper,
                                  Puck& puck, bool halfTurn) {
     // Normals have w = 0, so they turn with the flipper but are not moved.
@@ -304,17 +322,20 @@ void CollisionWorld::TestFlipper(Vector4& sideNormal, Vector4& sideBase, Vector4
     // Both distances are taken before either response, so a corner hit gets both.
     m_sideDistance = static_cast<float>(SegmentDistance(puck, sideBase, sideTip));
     m_tipDistance = static_cast<float>(SegmentDistance(puck, tipLeft, tipRight));
-    ResolveFlipperContact(m_sideDistance, contact, flipper, puck, sideNormal, m_tipDistance, tipNormal);
+    return ResolveFlipperContact(m_sideDistance, contact, flipper, puck, sideNormal, m_tipDistance,
+                                 tipNormal);
 }
 
-void CollisionWorld::ResolveFlipperContact(float sideDistance, bool& contact, Flipper& flipper, Puck& puck,
+bool CollisionWorld::ResolveFlipperContact(float sideDistance, bool& contact, Flipper& flipper, Puck& puck,
                                            const Vector4& sideNormal, float tipDistance,
                                            const Vector4& tipNormal) {
     // A touch ends the upstroke; the puck is not pushed out, so one still overlapping next
     // frame is struck and mirrored again. The hit is worked out before the mirroring.
     const float radius = puck.Radius();
+    bool struck = false;
     auto respond = [&](float distance, const Vector4& normal) {
         if (radius >= distance) {
+            struck = true;
             contact = true;
             flipper.SetFiring(false);
             flipper.SetReturning(true);
@@ -328,6 +349,7 @@ void CollisionWorld::ResolveFlipperContact(float sideDistance, bool& contact, Fl
     // The side edge first, so a corner hit is mirrored about the side, then the tip.
     respond(sideDistance, sideNormal);
     respond(tipDistance, tipNormal);
+    return struck;
 }
 
 void CollisionWorld::ImpartFlipperHit(Flipper& flipper, Puck& puck) {

@@ -13,20 +13,34 @@ class SceneGeometry;
 
 /// Finds and resolves every contact of a puck: the two side walls, the two goals, the four
 /// flippers and the other pucks. Nothing carries over from one call to the next; every
-/// effect lands on the pucks, the flippers and the players.
+/// effect lands on the pucks, the flippers and the players. What each pass met is also
+/// returned, for the game to tell; the answer changes nothing.
 class CollisionWorld {
 public:
+    /// What one board pass met.
+    struct BoardContact {
+        /// The puck touched a side wall and was mirrored off it.
+        bool wall = false;
+        /// The player (0 or 1) whose point the puck's goal made; -1 for no goal.
+        int scorer = -1;
+    };
+
     CollisionWorld();
 
     /// Goal test, then at most one side wall. `players` is the pair {"COMPUTER", "USER"}.
-    void CollideWithBoard(const SceneGeometry& scene, Puck& puck, Player* players);
+    BoardContact CollideWithBoard(const SceneGeometry& scene, Puck& puck, Player* players);
     /// Tests the puck against the striking side edge and the tip edge of each flipper, in
-    /// the order given: flippers 1 and 2 at +z, 3 and 4 (turned round) at -z.
-    void CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3, Flipper& flipper4,
-                             Puck& puck);
+    /// the order given: flippers 1 and 2 at +z, 3 and 4 (turned round) at -z. Returns the
+    /// flippers that struck the puck: bit k for the k-th flipper given, from 0.
+    unsigned CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3, Flipper& flipper4,
+                                 Puck& puck);
     /// Mirrors and pushes apart every touching pair among the first `count` pucks (at most
-    /// four), parked ones included.
-    void CollidePucks(Puck* pucks, std::uint32_t count);
+    /// four), parked ones included. Returns the pairs that touched, as PairBit bits.
+    std::uint32_t CollidePucks(Puck* pucks, std::uint32_t count);
+    /// The bit of the pair of pucks j and k (either order) in CollidePucks' answer.
+    static constexpr std::uint32_t PairBit(std::uint32_t j, std::uint32_t k) {
+        return j < k ? 1u << (j * MaxPucks + k) : 1u << (k * MaxPucks + j);
+    }
 
     /// Distance, in three dimensions, from the puck's position to the segment a-b (w ignored).
     double SegmentDistance(const Puck& puck, const Vector4& a, const Vector4& b);
@@ -44,10 +58,12 @@ public:
     void PlaceOutlinePoint(Vector4& v);
     /// The same after the half turn of the flippers at -z.
     void PlaceTurnedOutlinePoint(Vector4& v);
-    void TestFlipper(Vector4& sideNormal, Vector4& sideBase, Vector4& sideTip, Vector4& tipNormal,
+    /// true when the flipper struck the puck.
+    bool TestFlipper(Vector4& sideNormal, Vector4& sideBase, Vector4& sideTip, Vector4& tipNormal,
                      Vector4& tipLeft, Vector4& tipRight, bool& contact, Flipper& flipper, Puck& puck,
                      bool halfTurn);
-    void ResolveFlipperContact(float sideDistance, bool& contact, Flipper& flipper, Puck& puck,
+    /// true when the flipper struck the puck, on its side edge, its tip or both.
+    bool ResolveFlipperContact(float sideDistance, bool& contact, Flipper& flipper, Puck& puck,
                                const Vector4& sideNormal, float tipDistance, const Vector4& tipNormal);
     /// New speed and spin rate of a puck struck by a flipper.
     void ImpartFlipperHit(Flipper& flipper, Puck& puck);

@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix:
 #   bin/rinkvane                          the launcher: starts the game in its data folder
 #   libexec/rinkvane/rinkvane             the game itself
-#   share/rinkvane/                       the eight data files the game reads at start
+#   share/rinkvane/                       the fourteen data files the game reads at start
 #   share/applications/rinkvane.desktop   the desktop menu entry
 #   share/icons/hicolor/NxN/apps/         the icon in four sizes
 # The folders follow GNUInstallDirs, so a packager can move them as usual.
@@ -16,7 +16,8 @@ install(TARGETS rinkvane RUNTIME DESTINATION "${RINKVANE_INSTALL_GAMEDIR}")
 # Named one by one: data/ holds the icons' sources too, and the game needs these only.
 install(FILES data/hockeyRoomData.txt data/hockeyRoomDataNormals.txt data/hockeyBoardData.txt
               data/hockeyBoardDataNormals.txt data/corridor.bmp data/chineseart.bmp data/hockeyboard.bmp
-              data/puck.bmp
+              data/puck.bmp data/stroke.wav data/strike.wav data/wall.wav data/pucks.wav data/goal.wav
+              data/win.wav
         DESTINATION "${RINKVANE_INSTALL_DATADIR}")
 
 foreach(size 48x48 64x64 128x128 256x256)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-  libstb-dev nlohmann-json3-dev
+  libstb-dev nlohmann-json3-dev libopenal-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev

@@ -20,6 +20,11 @@
 #include "ShippedData.h"
 
 namespace {
+// Every run plays its sound into OpenAL's null output, which takes it and plays nothing:
+// no test depends on, or sounds through, the machine's audio device, and none meets the
+// message of a machine without one unless it asks for that.
+const bool s_nullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
+
 /// Depth-first search for a mapped window whose name is exactly `title`.
 Window FindNamed(Display* display, Window root, const char* title) {
     Window parent = 0, rootReturn = 0;

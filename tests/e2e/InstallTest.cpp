@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "Files.h"
+#include "GameEvent.h"
 #include "GameRun.h"
 #include "ShippedData.h"
 
@@ -30,6 +31,7 @@ const std::string ShareDir = RINKVANE_INSTALL_SHAREDIR;
 std::vector<std::string> DataFiles() {
     std::vector<std::string> files(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
     files.insert(files.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
+    files.insert(files.end(), std::begin(SoundFileNames), std::end(SoundFileNames));
     return files;
 }
 const int IconSizes[] = {48, 64, 128, 256};

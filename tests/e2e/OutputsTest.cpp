@@ -304,6 +304,12 @@ TEST(StartupText, AStartWithoutDataReportsEachMissingFileOnce) {
         "rinkvane: chineseart.bmp: cannot open (No such file or directory)",
         "rinkvane: hockeyboard.bmp: cannot open (No such file or directory)",
         "rinkvane: puck.bmp: cannot open (No such file or directory)",
+        "rinkvane: stroke.wav: cannot open (No such file or directory); that sound stays silent",
+        "rinkvane: strike.wav: cannot open (No such file or directory); that sound stays silent",
+        "rinkvane: wall.wav: cannot open (No such file or directory); that sound stays silent",
+        "rinkvane: pucks.wav: cannot open (No such file or directory); that sound stays silent",
+        "rinkvane: goal.wav: cannot open (No such file or directory); that sound stays silent",
+        "rinkvane: win.wav: cannot open (No such file or directory); that sound stays silent",
     };
     EXPECT_EQ(Lines(game.Stderr()), expected);
 }

@@ -73,8 +73,8 @@ TEST(PauseHelp, ADamagedPictureIsPointedAtUntilAKeyAndListedInTheHelp) {
     GameRun run;
     const std::string damaged = run.Path("damaged");
     const std::string copy = "mkdir '" + damaged + "' && cp '" + GameRun::DataDir() + "'/*.txt '" +
-                             GameRun::DataDir() + "'/*.bmp '" + damaged + "' && echo garbage > '" + damaged +
-                             "/puck.bmp'";
+                             GameRun::DataDir() + "'/*.bmp '" + GameRun::DataDir() + "'/*.wav '" + damaged +
+                             "' && echo garbage > '" + damaged + "/puck.bmp'";
     ASSERT_EQ(std::system(copy.c_str()), 0);
 
     // Before play the puck is not drawn, so the damaged picture changes nothing else.

@@ -1,10 +1,11 @@
 // Writes the fuzz targets' seeds from the shipped files: the geometry files joined
 // into one input (and a short one made from their first vertices), each picture cut
-// down to its bottom-left corner with its headers and palette kept, and every demo.
+// down to its bottom-left corner with its headers and palette kept, every demo, and
+// each sound cut down to its first samples.
 //
 //     fuzz_seeds <source folder> <seed folder>
 //
-// makes <seed folder>/geometry, /bmp and /demo.
+// makes <seed folder>/geometry, /bmp, /demo and /wav.
 
 #include "GeometryInput.h"
 
@@ -136,6 +137,31 @@ void PictureSeeds(const fs::path& data, const fs::path& out) {
     }
 }
 
+/// Samples a sound seed keeps: the reader's paths in a few bytes.
+constexpr std::uint32_t SeedSampleBytes = 32;
+
+/// The sound with its headers and only the first SeedSampleBytes of its samples, the
+/// lengths made to match. A file not laid out as the generator writes it is kept whole.
+std::string CutSound(const std::string& b) {
+    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(36, 4, "data") != 0) {
+        return b;
+    }
+    const std::uint32_t kept = std::min<std::uint32_t>(Get32(b, 40), SeedSampleBytes);
+    std::string cut = b.substr(0, 44 + kept);
+    Put32(cut, 4, static_cast<std::uint32_t>(cut.size() - 8));
+    Put32(cut, 40, kept);
+    return cut;
+}
+
+void SoundSeeds(const fs::path& data, const fs::path& out) {
+    for (const auto& entry : fs::directory_iterator(data)) {
+        if (entry.path().extension() == ".wav") {
+            const std::string whole = ReadFile(entry.path());
+            WriteFile(out / entry.path().filename(), CutSound(whole));
+        }
+    }
+}
+
 void DemoSeeds(const fs::path& source, const fs::path& out) {
     std::vector<fs::path> demos = {source / "bench" / "timedemo.demo"};
     for (const char* folder : {"tests", "data"}) {
@@ -162,12 +188,13 @@ int main(int argc, char** argv) {
     }
     const fs::path source = argv[1];
     const fs::path seeds = argv[2];
-    for (const char* kind : {"geometry", "bmp", "demo"}) {
+    for (const char* kind : {"geometry", "bmp", "demo", "wav"}) {
         fs::remove_all(seeds / kind);
         fs::create_directories(seeds / kind);
     }
     GeometrySeeds(source / "data", seeds / "geometry");
     PictureSeeds(source / "data", seeds / "bmp");
     DemoSeeds(source, seeds / "demo");
+    SoundSeeds(source / "data", seeds / "wav");
     return 0;
 }

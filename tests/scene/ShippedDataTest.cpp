@@ -5,6 +5,7 @@
 #include "CollisionWorld.h"
 #include "Files.h"
 #include "Flipper.h"
+#include "GameEvent.h"
 #include "Image.h"
 #include "ParkingSlot.h"
 #include "Player.h"
@@ -358,6 +359,7 @@ TEST(MakeData, RegeneratesTheShippedFilesByteForByte) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<const char*> names(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
     names.insert(names.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
+    names.insert(names.end(), std::begin(SoundFileNames), std::end(SoundFileNames));
     for (const char* name : names) {
         const std::string made = ReadFileBytes(folder.Path(name));
         EXPECT_FALSE(made.empty()) << name;

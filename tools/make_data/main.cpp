@@ -1,8 +1,8 @@
 // make_data: writes the game's scenery data, all of it worked out here, into a folder:
 // the room and board geometry with their normals, and the four pictures (the corridor
 // on the room's walls, the ornamental panel on the stand, the board's markings and the
-// puck's face). Beside them, in icons/<size>x<size>/rinkvane.png, the desktop icon in
-// the sizes a desktop's menu asks for.
+// puck's face) and the sounds of what happens in play. Beside them, in icons/<size>x<size>/rinkvane.png, the
+// desktop icon in the sizes a desktop's menu asks for.
 //
 //     make_data <output folder>
 //
@@ -12,6 +12,7 @@
 #include "Geometry.h"
 #include "SceneGeometry.h"
 #include "Pictures.h"
+#include "Sounds.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     ok = WriteBytes(folder + "chineseart.bmp", art::Bmp()) && ok;
     ok = WriteBytes(folder + "hockeyboard.bmp", board::Bmp()) && ok;
     ok = WriteBytes(folder + "puck.bmp", puck::Bmp()) && ok;
+    for (int kind = 0; kind < GameEvent::KindCount; ++kind) {
+        ok = WriteBytes(folder + SoundFileNames[kind], sounds::Wav(static_cast<GameEvent::Kind>(kind))) && ok;
+    }
     for (int size : {48, 64, 128, 256}) {
         ok = icon::Write(folder + "icons/" + std::to_string(size) + "x" + std::to_string(size), size) && ok;
     }

@@ -1,0 +1,110 @@
+#include "SoundFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Report.h"
+#include "Wav.h"
+
+namespace {
+/// The length a streamed WAV's header gives its samples: as long as the stream goes on.
+constexpr std::uint32_t StreamedDataBytes = 0xffffffffu - 36;
+} // namespace
+
+SoundFile::~SoundFile() {
+    Close();
+}
+
+bool SoundFile::Open(const std::string& fileName, int rate, int channels) {
+    m_fileName = fileName;
+    m_rate = rate;
+    m_channels = channels;
+    m_dataBytes = 0;
+    m_failed = false;
+    const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        ReportError("%s: cannot open sound file for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(),
+                    std::strerror(errno));
+        return false;
+    }
+    m_descriptor = descriptor;
+    struct stat info;
+    m_regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    // A failure here is lost output, reported; the run goes on without the file.
+    unsigned char header[WavHeaderBytes];
+    WavHeader(header, m_rate, m_channels, m_regular ? 0 : StreamedDataBytes);
+    WriteAt(header, sizeof header, 0);
+    return true;
+}
+
+void SoundFile::Write(const std::int16_t* samples, std::size_t count) {
+    if (m_descriptor < 0 || m_failed)
+        return;
+    const std::size_t size = count * 2;
+    // A WAV file counts its bytes in 32 bits.
+    if (size > 0xffffffffu - WavHeaderBytes - m_dataBytes) {
+        Fail(EFBIG, "write");
+        return;
+    }
+    m_bytes.resize(size);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t bits = static_cast<std::uint16_t>(samples[i]);
+        m_bytes[2 * i] = static_cast<unsigned char>(bits & 0xff);
+        m_bytes[2 * i + 1] = static_cast<unsigned char>(bits >> 8);
+    }
+    if (!WriteAt(m_bytes.data(), size, static_cast<off_t>(WavHeaderBytes + m_dataBytes)))
+        return;
+    m_dataBytes += static_cast<std::uint32_t>(size);
+    if (!m_regular)
+        return;
+    // The header last: until it is written the file ends, for a reader, where it did.
+    unsigned char header[WavHeaderBytes];
+    WavHeader(header, m_rate, m_channels, m_dataBytes);
+    WriteAt(header, sizeof header, 0);
+}
+
+bool SoundFile::WriteAt(const unsigned char* bytes, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written =
+            m_regular ? ::pwrite(m_descriptor, bytes + done, size - done, offset + static_cast<off_t>(done))
+                      : ::write(m_descriptor, bytes + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Fail(written < 0 ? errno : EIO, "write");
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void SoundFile::Fail(int error, const char* doing) {
+    if (m_failed)
+        return;
+    m_failed = true;
+    // A block written in part is not a whole tick of sound: the file goes back to the
+    // samples its header counts.
+    if (m_descriptor >= 0 &&
+        ::ftruncate(m_descriptor, static_cast<off_t>(WavHeaderBytes + m_dataBytes)) != 0) {
+        // The part stays; the message below still says why the sound ends early.
+    }
+    ReportOutputError("%s: cannot %s sound file: %s", Quoted(m_fileName, Quoted::NameBytes).c_str(), doing,
+                      std::strerror(error));
+}
+
+bool SoundFile::Close() {
+    if (m_descriptor < 0)
+        return !m_failed;
+    if (::close(m_descriptor) != 0 && errno != EINTR) {
+        const int error = errno;
+        m_descriptor = -1;
+        Fail(error, "finish writing");
+    }
+    m_descriptor = -1;
+    return !m_failed;
+}

@@ -1,0 +1,223 @@
+// The sound mixed for real through OpenAL Soft's loopback device into a WAV file, tick
+// by tick, as --sound-to does: a tick of samples a tick, louder for harder contacts,
+// silence when muted or switched off, silence for a sound whose file is missing, and
+// no allocation of ours in a tick.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Report.h"
+#include "Sound.h"
+#include "Wav.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// A replacement pair built on malloc and free: the compiler cannot see that they
+// belong together and would warn at every delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (g_counting)
+        ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+GameEvent Event(GameEvent::Kind kind, float strength) {
+    GameEvent event;
+    event.kind = kind;
+    event.strength = strength;
+    return event;
+}
+
+/// Plays `ticks` ticks, with the events of tick t (from 1) in `at[t]`, and `keys` ticks
+/// before which K is pressed; returns the file's sound.
+class Mix {
+public:
+    Mix() : m_path(fs::temp_directory_path() / ("rinkvane-sound-" + std::to_string(getpid()) + ".wav")) {}
+    ~Mix() { fs::remove(m_path); }
+
+    WavSound Play(int ticks, const std::vector<std::pair<int, GameEvent>>& at, bool muted = false,
+                  const std::vector<int>& keys = {}) {
+        WavSound result;
+        {
+            Sound sound;
+            EXPECT_TRUE(sound.PrepareFile(m_path.string()));
+            sound.LoadSounds();
+            sound.Open(false, muted);
+            EXPECT_EQ(sound.CurrentState(), muted ? Sound::State::Off : Sound::State::On);
+            for (int t = 1; t <= ticks; ++t) {
+                if (std::find(keys.begin(), keys.end(), t) != keys.end())
+                    sound.Toggle();
+                GameEvents events;
+                for (const auto& e : at)
+                    if (e.first == t)
+                        events.Add(e.second);
+                sound.Tick(events);
+            }
+            EXPECT_TRUE(sound.Close());
+        }
+        std::string error;
+        EXPECT_TRUE(LoadWav(m_path.c_str(), result, error)) << error;
+        return result;
+    }
+
+private:
+    fs::path m_path;
+};
+
+/// The highest sample of ticks [first, last], 1-based, in either channel.
+int Peak(const WavSound& sound, int first, int last) {
+    int peak = 0;
+    const std::size_t begin = static_cast<std::size_t>(first - 1) * Sound::FramesPerTick * 2;
+    const std::size_t end =
+        std::min(sound.samples.size(), static_cast<std::size_t>(last) * Sound::FramesPerTick * 2);
+    for (std::size_t i = begin; i < end; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(sound.samples[i])));
+    return peak;
+}
+
+TEST(Sound, TheFileHoldsATickOfStereoSamplesATickAt48000) {
+    ASSERT_EQ(Sound::FramesPerTick, 800) << "48000 samples a second at 60 ticks a second";
+    Mix mix;
+    const WavSound sound = mix.Play(37, {});
+    EXPECT_EQ(sound.rate, 48000);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.Frames(), 37u * 800u);
+    EXPECT_EQ(Peak(sound, 1, 37), 0) << "no event, no sound";
+}
+
+TEST(Sound, AHarderStrikeSoundsLouderByItsGain) {
+    // The same strike sound twice, far enough apart not to overlap: its peak scales
+    // with the gain, and the gain with the puck's speed.
+    const float slow = 2.0f, fast = 8.0f;
+    const float slowGain = Sound::Gain(Event(GameEvent::Kind::Strike, slow));
+    const float fastGain = Sound::Gain(Event(GameEvent::Kind::Strike, fast));
+    EXPECT_GT(fastGain, 2.0f * slowGain);
+    Mix mix;
+    const WavSound sound =
+        mix.Play(40, {{2, Event(GameEvent::Kind::Strike, slow)}, {22, Event(GameEvent::Kind::Strike, fast)}});
+    const int slowPeak = Peak(sound, 2, 21);
+    const int fastPeak = Peak(sound, 22, 40);
+    ASSERT_GT(slowPeak, 1000);
+    EXPECT_NEAR(static_cast<double>(fastPeak) / slowPeak, fastGain / slowGain, 0.03);
+    EXPECT_EQ(Peak(sound, 1, 1), 0) << "nothing before the first strike's tick";
+}
+
+TEST(Sound, ContactsGrowLouderWithSpeedUpToFullAndOtherSoundsKeepTheirLevel) {
+    struct Row {
+        GameEvent::Kind kind;
+        bool bySpeed;
+    };
+    const Row rows[] = {{GameEvent::Kind::Stroke, true}, {GameEvent::Kind::Strike, true},
+                        {GameEvent::Kind::Wall, true},   {GameEvent::Kind::Pucks, true},
+                        {GameEvent::Kind::Goal, false},  {GameEvent::Kind::Win, false}};
+    for (const Row& row : rows) {
+        float last = 0.0f;
+        for (float strength : {0.0f, 0.5f, 2.0f, 5.0f, 9.0f, 19.0f, 40.0f, 1000.0f}) {
+            const float gain = Sound::Gain(Event(row.kind, strength));
+            EXPECT_GT(gain, 0.0f);
+            EXPECT_LE(gain, 1.0f);
+            if (strength > 0.0f) {
+                if (row.bySpeed)
+                    EXPECT_GE(gain, last) << static_cast<int>(row.kind) << " at " << strength;
+                else
+                    EXPECT_EQ(gain, last);
+            }
+            last = gain;
+        }
+    }
+}
+
+TEST(Sound, MutedOrSwitchedOffItWritesSilenceAndKBringsItBack) {
+    const std::vector<std::pair<int, GameEvent>> goals = {{2, Event(GameEvent::Kind::Goal, 1.0f)},
+                                                          {30, Event(GameEvent::Kind::Goal, 1.0f)},
+                                                          {80, Event(GameEvent::Kind::Goal, 1.0f)}};
+    Mix mix;
+    const WavSound muted = mix.Play(120, goals, true);
+    EXPECT_EQ(muted.Frames(), 120u * 800u);
+    EXPECT_EQ(Peak(muted, 1, 120), 0);
+
+    // K before tick 10 cuts the first goal's horn short; the second is not heard; K
+    // before tick 60 brings the third.
+    const WavSound switched = mix.Play(120, goals, false, {10, 60});
+    EXPECT_GT(Peak(switched, 2, 9), 1000);
+    EXPECT_EQ(Peak(switched, 10, 79), 0);
+    EXPECT_GT(Peak(switched, 80, 120), 1000);
+}
+
+TEST(Sound, TicksAllocateNothing) {
+    const fs::path path = fs::temp_directory_path() / ("rinkvane-alloc-" + std::to_string(getpid()) + ".wav");
+    {
+        Sound sound;
+        ASSERT_TRUE(sound.PrepareFile(path.string()));
+        sound.LoadSounds();
+        sound.Open(false, false);
+        GameEvents events;
+        for (int kind = 0; kind < GameEvent::KindCount; ++kind)
+            events.Add(Event(static_cast<GameEvent::Kind>(kind), 3.0f));
+        sound.Tick(events); // the file's block buffer grows once
+        g_allocations = 0;
+        g_counting = true;
+        // More sounds than voices: the oldest are cut short.
+        for (int t = 0; t < 300; ++t) {
+            sound.Tick(events);
+            if (t % 7 == 0)
+                sound.Toggle();
+        }
+        g_counting = false;
+        EXPECT_EQ(g_allocations, 0);
+    }
+    fs::remove(path);
+}
+
+TEST(Sound, AMissingOrDamagedSoundIsReportedOnceAndStaysSilent) {
+    char oldDir[4096] = {};
+    ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
+    const fs::path folder = fs::temp_directory_path() / ("rinkvane-sounds-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const char* name : SoundFileNames)
+        if (std::string(name) != "goal.wav" && std::string(name) != "wall.wav")
+            fs::copy_file(fs::path(RINKVANE_SOURCE_DIR) / "data" / name, folder / name);
+    {
+        std::FILE* damaged = std::fopen((folder / "wall.wav").c_str(), "w");
+        ASSERT_NE(damaged, nullptr);
+        std::fputs("RIFF", damaged);
+        std::fclose(damaged);
+    }
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    const unsigned long before = ReportedErrorCount();
+    Mix mix;
+    const WavSound sound = mix.Play(60, {{2, Event(GameEvent::Kind::Goal, 1.0f)},
+                                         {20, Event(GameEvent::Kind::Wall, 5.0f)},
+                                         {40, Event(GameEvent::Kind::Strike, 5.0f)}});
+    ASSERT_EQ(chdir(oldDir), 0);
+    fs::remove_all(folder);
+    EXPECT_EQ(ReportedErrorCount() - before, 2u) << "goal.wav missing, wall.wav damaged: once each";
+    EXPECT_EQ(Peak(sound, 1, 39), 0);
+    EXPECT_GT(Peak(sound, 40, 60), 1000) << "the other sounds still play";
+}
+
+} // namespace
