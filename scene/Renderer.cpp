@@ -79,6 +79,7 @@ void Renderer::SetUp() {
     m_spotLight.SetSpotExponent(2.0f);
     m_spotLight.SetSpotDirection(0.0f, -1.0f, 0.0f);
     glEnable(GL_LIGHTING);
+    m_sceneryCopy.SetUp();
 }
 
 void Renderer::LoadTextures() {
@@ -90,46 +91,24 @@ void Renderer::LoadTextures() {
 
 void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     m_window = &window;
-    const TickView& view = game.View();
     const int width = window.Width();
     const int height = window.Height();
+    const int viewWidth = width - PanelWidth;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
-    glViewport(0, 0, width - PanelWidth, height);
+    glViewport(0, 0, viewWidth, height);
 
     glPushMatrix();
-    if (view.introShown)
-        glTranslatef(0.0f, view.introY, view.introZ);
-    DrawStartPrompt(game);
-    PlaceCamera(game);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_LIGHTING);
-    PlaceLights(game);
-    DrawRoom(game);
-    SetGoldMaterial();
-    // From here to the default material everything turns with the table; the room
-    // and the lights placed above do not.
-    glRotatef(game.m_yaw, 0.0f, 1.0f, 0.0f);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    DrawLabels();
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    if (view.followed) {
-        glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-        glTranslatef(view.followX, 0.0f, view.followZ);
+    const SceneryKey key = SceneryKeyOf(game, viewWidth, height);
+    if (m_sceneryHeld && key == m_sceneryKey && m_sceneryCopy.Restore(viewWidth, height)) {
+        EnterTableFrame(game);
+    } else {
+        DrawScenery(game);
+        m_sceneryKey = key;
+        m_sceneryHeld = m_sceneryCopy.Save(viewWidth, height);
     }
-    DrawTableAndPucks(game);
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(0.25f, 0.0f, 0.0f);
-    DrawFlipper(game.m_flipper1);
-    DrawFlipper(game.m_flipper2);
-    DrawFlipper(game.m_flipper3);
-    DrawFlipper(game.m_flipper4);
-    SetDefaultMaterial();
-    glDisable(GL_LIGHTING);
+    DrawPieces(game);
     glPopMatrix();
 
     // The panel viewport is as large as the main view so its text has the main
@@ -141,6 +120,116 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     DrawStatusPanel(game, fps);
     glPopMatrix();
     m_window = nullptr;
+}
+
+bool Renderer::SceneryKey::operator==(const SceneryKey& o) const {
+    return viewY == o.viewY && viewZ == o.viewZ && yaw == o.yaw && pitch == o.pitch &&
+           lightsOn[0] == o.lightsOn[0] && lightsOn[1] == o.lightsOn[1] && lightsOn[2] == o.lightsOn[2] &&
+           lightsOn[3] == o.lightsOn[3] && wireframe == o.wireframe && blendTextures == o.blendTextures &&
+           gameStarted == o.gameStarted && introShown == o.introShown && introY == o.introY &&
+           introZ == o.introZ && followed == o.followed && followX == o.followX && followZ == o.followZ &&
+           width == o.width && height == o.height;
+}
+
+Renderer::SceneryKey Renderer::SceneryKeyOf(const Game& game, int width, int height) {
+    const TickView& view = game.View();
+    SceneryKey key;
+    key.viewY = game.m_viewY;
+    key.viewZ = game.m_viewZ;
+    key.yaw = game.m_yaw;
+    key.pitch = game.m_pitch;
+    key.lightsOn[0] = game.m_light1On;
+    key.lightsOn[1] = game.m_light2On;
+    key.lightsOn[2] = game.m_light3On;
+    key.lightsOn[3] = game.m_light4On;
+    key.wireframe = game.m_wireframe;
+    key.blendTextures = game.m_blendTextures;
+    key.gameStarted = game.m_gameStarted;
+    // A translation that is not made leaves its values out of the picture.
+    key.introShown = view.introShown;
+    key.introY = view.introShown ? view.introY : 0.0f;
+    key.introZ = view.introShown ? view.introZ : 0.0f;
+    key.followed = view.followed;
+    key.followX = view.followed ? view.followX : 0.0f;
+    key.followZ = view.followed ? view.followZ : 0.0f;
+    key.width = width;
+    key.height = height;
+    return key;
+}
+
+void Renderer::DrawScenery(const Game& game) {
+    const TickView& view = game.View();
+    EnterIntroFrame(view);
+    DrawStartPrompt(game);
+    PlaceCamera(game);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_LIGHTING);
+    PlaceLights(game);
+    DrawRoom(game);
+    SetGoldMaterial();
+    // From here on everything turns with the table; the room and the lights placed
+    // above do not.
+    TurnTable(game);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    DrawLabels();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    EnterFollowFrame(view);
+    glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
+    DrawStand();
+    glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
+    DrawBoard(game.m_scene);
+}
+
+void Renderer::EnterTableFrame(const Game& game) {
+    // The lights need no placing again: OpenGL keeps them where the drawing of the
+    // restored scenery put them, since every drawing of it is saved or dropped.
+    EnterIntroFrame(game.View());
+    PlaceCamera(game);
+    TurnTable(game);
+    EnterFollowFrame(game.View());
+}
+
+void Renderer::EnterIntroFrame(const TickView& view) {
+    if (view.introShown)
+        glTranslatef(0.0f, view.introY, view.introZ);
+}
+
+void Renderer::TurnTable(const Game& game) {
+    glRotatef(game.m_yaw, 0.0f, 1.0f, 0.0f);
+}
+
+void Renderer::EnterFollowFrame(const TickView& view) {
+    if (view.followed) {
+        glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+        glTranslatef(view.followX, 0.0f, view.followZ);
+    }
+}
+
+void Renderer::DrawPieces(const Game& game) {
+    // Set afresh, as the scenery leaves them when it is drawn: a restored frame drew
+    // none of it.
+    SetGoldMaterial();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, m_puckTexture.Name());
+    // Before play starts, and for a parked puck, the tick saw no puck.
+    for (std::uint32_t i = 0; i < MaxPucks; ++i) {
+        const TickView::PuckPose& pose = game.View().pucks[i];
+        if (pose.shown)
+            DrawPuck(game.m_pucks[i], pose);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.25f, 0.0f, 0.0f);
+    DrawFlipper(game.m_flipper1);
+    DrawFlipper(game.m_flipper2);
+    DrawFlipper(game.m_flipper3);
+    DrawFlipper(game.m_flipper4);
+    SetDefaultMaterial();
+    glDisable(GL_LIGHTING);
 }
 
 void Renderer::DrawStartPrompt(const Game& game) {
@@ -199,20 +288,6 @@ void Renderer::DrawLabels() {
     Text(1.0f, 1.0f, 1.0f, 5.0f, -1.0f, 5.0f, "Left Mouse Button");
     Text(1.0f, 1.0f, 1.0f, 5.0f, -1.0f, -5.0f, "Right Mouse Button");
     Text(1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "Computer Controlled");
-}
-
-void Renderer::DrawTableAndPucks(const Game& game) {
-    glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
-    DrawStand();
-    glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
-    DrawBoard(game.m_scene);
-    glBindTexture(GL_TEXTURE_2D, m_puckTexture.Name());
-    // Before play starts, and for a parked puck, the tick saw no puck.
-    for (std::uint32_t i = 0; i < MaxPucks; ++i) {
-        const TickView::PuckPose& pose = game.View().pucks[i];
-        if (pose.shown)
-            DrawPuck(game.m_pucks[i], pose);
-    }
 }
 
 void Renderer::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {

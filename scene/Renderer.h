@@ -6,6 +6,7 @@
 #include "Light.h"
 #include "Material.h"
 #include "Texture.h"
+#include "ViewCopy.h"
 
 class Flipper;
 class GLWindow;
@@ -33,14 +34,49 @@ public:
     void Draw(const Game& game, float fps, GLWindow& window);
 
 private:
+    /// Everything the picture of the scenery (the room, the lights and their markers,
+    /// the labels, the start prompt, the stand and the board) depends on: while it
+    /// stays the same, a saved copy of the main view's colour and depth stands in for
+    /// drawing the scenery anew.
+    struct SceneryKey {
+        float viewY = 0.0f;
+        float viewZ = 0.0f;
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        bool lightsOn[4] = {};
+        bool wireframe = false;
+        bool blendTextures = false;
+        bool gameStarted = false;
+        bool introShown = false;
+        float introY = 0.0f;
+        float introZ = 0.0f;
+        bool followed = false;
+        float followX = 0.0f;
+        float followZ = 0.0f;
+        /// The main view's size, pixels.
+        int width = 0;
+        int height = 0;
+        bool operator==(const SceneryKey& other) const;
+    };
+    static SceneryKey SceneryKeyOf(const Game& game, int width, int height);
+
     // Steps of the frame, in the order Draw takes them.
+    /// The scenery, leaving the modelview matrix in the table's frame for the pieces.
+    void DrawScenery(const Game& game);
+    /// The scenery's transforms alone, for a frame that restores its picture.
+    void EnterTableFrame(const Game& game);
+    void EnterIntroFrame(const TickView& view);
     void DrawStartPrompt(const Game& game);
     void PlaceCamera(const Game& game);
     void PlaceLights(const Game& game);
     void DrawRoom(const Game& game);
     void SetGoldMaterial();
+    void TurnTable(const Game& game);
     void DrawLabels();
-    void DrawTableAndPucks(const Game& game);
+    /// Follow mode turns the table and moves it so the first puck stays in front.
+    void EnterFollowFrame(const TickView& view);
+    /// The pucks and the flippers, which move from tick to tick.
+    void DrawPieces(const Game& game);
     void DrawPuck(const Puck& puck, const TickView::PuckPose& pose);
     void DrawFlipper(const Flipper& flipper);
     void SetDefaultMaterial();
@@ -69,6 +105,10 @@ private:
     GLUquadric* m_puckQuadric = nullptr;
     GLUquadric* m_flipperQuadric = nullptr;
     GLUquadric* m_standQuadric = nullptr;
+    ViewCopy m_sceneryCopy;
+    /// The scenery drawn last, and whether m_sceneryCopy holds its picture.
+    SceneryKey m_sceneryKey;
+    bool m_sceneryHeld = false;
     /// The window being drawn into, for its bitmap text; set only during Draw.
     GLWindow* m_window = nullptr;
 };
