@@ -101,13 +101,17 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
 
     glPushMatrix();
     const SceneryKey key = SceneryKeyOf(game, viewWidth, height);
-    if (m_sceneryHeld && key == m_sceneryKey && m_sceneryCopy.Restore(viewWidth, height)) {
+    const bool steady = m_lastKey && key == *m_lastKey;
+    if (steady && m_sceneryHeld && m_sceneryCopy.Restore(viewWidth, height)) {
         EnterTableFrame(game);
     } else {
         DrawScenery(game);
-        m_sceneryKey = key;
-        m_sceneryHeld = m_sceneryCopy.Save(viewWidth, height);
+        // Each light's marker is lit by the lights placed before it in this frame and
+        // by the rest where the previous frame placed them, so the scenery settles
+        // only in the second frame of a view: that one is saved.
+        m_sceneryHeld = steady && m_sceneryCopy.Save(viewWidth, height);
     }
+    m_lastKey = key;
     DrawPieces(game);
     glPopMatrix();
 
@@ -185,7 +189,8 @@ void Renderer::DrawScenery(const Game& game) {
 
 void Renderer::EnterTableFrame(const Game& game) {
     // The lights need no placing again: OpenGL keeps them where the drawing of the
-    // restored scenery put them, since every drawing of it is saved or dropped.
+    // restored scenery put them, since a copy is dropped whenever the scenery is drawn
+    // without saving it.
     EnterIntroFrame(game.View());
     PlaceCamera(game);
     TurnTable(game);

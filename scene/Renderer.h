@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <optional>
+
 #include "Game.h"
 #include "Light.h"
 #include "Material.h"
@@ -106,8 +108,8 @@ private:
     GLUquadric* m_flipperQuadric = nullptr;
     GLUquadric* m_standQuadric = nullptr;
     ViewCopy m_sceneryCopy;
-    /// The scenery drawn last, and whether m_sceneryCopy holds its picture.
-    SceneryKey m_sceneryKey;
+    /// The previous frame's scenery, and whether m_sceneryCopy holds its picture.
+    std::optional<SceneryKey> m_lastKey;
     bool m_sceneryHeld = false;
     /// The window being drawn into, for its bitmap text; set only during Draw.
     GLWindow* m_window = nullptr;

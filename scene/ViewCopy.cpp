@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -50,7 +51,10 @@ void DropErrors() {
 void ViewCopy::SetUp() {
     m_available = false;
     m_held = false;
-    if (!HasFramebufferObjects())
+    // The switch makes a frame do what it does where the copy is missing, so that
+    // the two can be compared on the same machine.
+    const char* off = std::getenv("RINKVANE_NO_VIEW_COPY");
+    if ((off != nullptr && std::strcmp(off, "1") == 0) || !HasFramebufferObjects())
         return;
     m_depthFormat = WindowDepthFormat();
     if (m_depthFormat == 0)

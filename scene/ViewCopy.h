@@ -10,7 +10,8 @@
 ///
 /// Where OpenGL has no framebuffer objects, or cannot blit the window's depth into
 /// one, the copy is unavailable: Save and Restore return false and the caller draws
-/// everything itself.
+/// everything itself. RINKVANE_NO_VIEW_COPY=1 in the environment makes it unavailable
+/// anywhere.
 class ViewCopy {
 public:
     ViewCopy() = default;
