@@ -97,6 +97,7 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
+    m_wireframe = game.m_wireframe;
     glViewport(0, 0, viewWidth, height);
 
     glPushMatrix();
@@ -295,6 +296,13 @@ void Renderer::DrawLabels() {
     Text(1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "Computer Controlled");
 }
 
+int Renderer::Bands(int lines) const {
+    // One stack makes the same straight cylinder as many, and one loop the same flat
+    // disk: only the lighting, worked out at the vertices, is sampled more coarsely
+    // across these small pieces. In wireframe the lines are the picture.
+    return m_wireframe ? lines : 1;
+}
+
 void Renderer::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
     const double radius = puck.Radius();
     const double height = puck.Height();
@@ -306,12 +314,12 @@ void Renderer::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     gluQuadricTexture(m_puckQuadric, GL_TRUE);
-    gluCylinder(m_puckQuadric, radius, radius, height, 30, 30);
+    gluCylinder(m_puckQuadric, radius, radius, height, 30, Bands(30));
     glPopMatrix();
 
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_puckQuadric, 0.0, radius, 30, 30, 0.0, 360.0);
+    gluPartialDisk(m_puckQuadric, 0.0, radius, 30, Bands(30), 0.0, 360.0);
     glPopMatrix();
 
     glPopMatrix();
@@ -326,26 +334,26 @@ void Renderer::DrawFlipper(const Flipper& flipper) {
     // The round ends are turned so their axes point down and span y = 0 to -1.
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(m_flipperQuadric, 0.5, 0.5, 1.0, 20, 20);
+    gluCylinder(m_flipperQuadric, 0.5, 0.5, 1.0, 20, Bands(20));
     glPopMatrix();
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -2.75f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(m_flipperQuadric, 0.25, 0.25, 1.0, 20, 20);
+    gluCylinder(m_flipperQuadric, 0.25, 0.25, 1.0, 20, Bands(20));
     glPopMatrix();
 
     // Half discs over the ends: the pivot's faces up on the +z side, the tip's lies
     // beyond the tip facing down.
     glPushMatrix();
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_flipperQuadric, 0.0, 0.5, 20, 20, 90.0, 180.0);
+    gluPartialDisk(m_flipperQuadric, 0.0, 0.5, 20, Bands(20), 90.0, 180.0);
     glPopMatrix();
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -2.75f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_flipperQuadric, 0.0, 0.25, 20, 20, 90.0, 180.0);
+    gluPartialDisk(m_flipperQuadric, 0.0, 0.25, 20, Bands(20), 90.0, 180.0);
     glPopMatrix();
 
     // The bar: left side, right side (the left side's normals turned round), top. It has

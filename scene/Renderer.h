@@ -79,6 +79,9 @@ private:
     void EnterFollowFrame(const TickView& view);
     /// The pucks and the flippers, which move from tick to tick.
     void DrawPieces(const Game& game);
+    /// Stacks of a straight cylinder or loops of a flat disk of a piece: `lines` in
+    /// wireframe, one otherwise.
+    int Bands(int lines) const;
     void DrawPuck(const Puck& puck, const TickView::PuckPose& pose);
     void DrawFlipper(const Flipper& flipper);
     void SetDefaultMaterial();
@@ -113,4 +116,6 @@ private:
     bool m_sceneryHeld = false;
     /// The window being drawn into, for its bitmap text; set only during Draw.
     GLWindow* m_window = nullptr;
+    /// The frame is drawn as lines; set at the start of Draw.
+    bool m_wireframe = false;
 };
