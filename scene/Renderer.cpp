@@ -48,13 +48,14 @@ void Renderer::SetUp() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glShadeModel(GL_SMOOTH);
-    glEnable(GL_BLEND);
+    // No blending: every colour, material and texel the game draws has alpha 1, so
+    // it would only read back each pixel to weigh it by zero.
+    glDisable(GL_BLEND);
     glEnable(GL_COLOR_MATERIAL);
     // The second call replaces the first: the current colour drives the diffuse
     // reflectance, so each object's glColor decides its lit colour.
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT);
     glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
