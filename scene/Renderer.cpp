@@ -94,24 +94,26 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     m_window = &window;
     const int width = window.Width();
     const int height = window.Height();
-    const int viewWidth = width - PanelWidth;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
     m_wireframe = game.m_wireframe;
-    glViewport(0, 0, viewWidth, height);
+    glViewport(0, 0, width - PanelWidth, height);
 
     glPushMatrix();
-    const SceneryKey key = SceneryKeyOf(game, viewWidth, height);
+    // The copy holds the whole window, the panel still blank, so that bringing it
+    // back replaces the clear too: on the software renderer a clear of the window
+    // costs about as much as the copy.
+    const SceneryKey key = SceneryKeyOf(game, width, height);
     const bool steady = m_lastKey && key == *m_lastKey;
-    if (steady && m_sceneryHeld && m_sceneryCopy.Restore(viewWidth, height)) {
+    if (steady && m_sceneryHeld && m_sceneryCopy.Restore(width, height)) {
         EnterTableFrame(game);
     } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawScenery(game);
         // Each light's marker is lit by the lights placed before it in this frame and
         // by the rest where the previous frame placed them, so the scenery settles
         // only in the second frame of a view: that one is saved.
-        m_sceneryHeld = steady && m_sceneryCopy.Save(viewWidth, height);
+        m_sceneryHeld = steady && m_sceneryCopy.Save(width, height);
     }
     m_lastKey = key;
     DrawPieces(game);

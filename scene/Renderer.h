@@ -38,8 +38,8 @@ public:
 private:
     /// Everything the picture of the scenery (the room, the lights and their markers,
     /// the labels, the start prompt, the stand and the board) depends on: while it
-    /// stays the same, a saved copy of the main view's colour and depth stands in for
-    /// drawing the scenery anew.
+    /// stays the same, a saved copy of the window's colour and depth stands in for
+    /// clearing it and drawing the scenery anew.
     struct SceneryKey {
         float viewY = 0.0f;
         float viewZ = 0.0f;
@@ -55,7 +55,7 @@ private:
         bool followed = false;
         float followX = 0.0f;
         float followZ = 0.0f;
-        /// The main view's size, pixels.
+        /// The window's size, pixels.
         int width = 0;
         int height = 0;
         bool operator==(const SceneryKey& other) const;

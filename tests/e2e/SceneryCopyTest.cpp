@@ -1,7 +1,7 @@
 // A frame that brings back the saved picture of the scenery shows what drawing the
 // scenery anew shows: the same demo is played with the saved copy and with
 // RINKVANE_NO_VIEW_COPY=1 (every frame drawn whole, as where OpenGL has no
-// framebuffer objects), and the main views must agree to the last bit. Each case
+// framebuffer objects), and the windows must agree to the last bit. Each case
 // changes one thing the scenery depends on once the intro glide has settled and
 // the copy is in use, and looks a few frames later: a change the copy missed would
 // leave the old scenery on screen.
@@ -95,8 +95,15 @@ TEST_P(SceneryCopy, RestoredFramesMatchFramesDrawnWhole) {
     const Picture drawn = Play(game, demo, false, "drawn.png");
     ASSERT_EQ(restored.width, drawn.width);
     ASSERT_EQ(restored.height, drawn.height);
-    ASSERT_GE(restored.height, kWindowHeight);
-    const PictureDifference d = ComparePictures(restored, drawn, 0, 0, kMainWidth, kWindowHeight);
+    ASSERT_EQ(restored.height, kWindowHeight);
+    ASSERT_GT(restored.width, kMainWidth);
+    // The whole window, since the copy holds the blank panel too, but for the
+    // frame-rate line, which no two runs share.
+    const int rateTop = PanelRowY(2) - 16;
+    const int rateBottom = PanelRowY(2) + 16;
+    PictureDifference d = ComparePictures(restored, drawn, 0, 0, kMainWidth, kWindowHeight);
+    d += ComparePictures(restored, drawn, kMainWidth, 0, restored.width, rateTop);
+    d += ComparePictures(restored, drawn, kMainWidth, rateBottom, restored.width, kWindowHeight);
     if (d.changed != 0) {
         game.Keep();
         DifferencePicture(restored, drawn).Save(game.Path("difference.png"));
