@@ -11,7 +11,7 @@
 
 namespace {
 
-/// The saved copy in a context of our own, on its 64 by 64 window.
+/// The saved copy in a context of our own, in a corner of its window.
 class ViewCopyInOpenGL : public ::testing::Test {
 protected:
     static constexpr int Size = 48;
