@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include <GL/gl.h>
 
@@ -97,37 +98,45 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
     m_wireframe = game.m_wireframe;
-    glViewport(0, 0, width - PanelWidth, height);
 
-    glPushMatrix();
-    // The copy holds the whole window, the panel still blank, so that bringing it
-    // back replaces the clear too: on the software renderer a clear of the window
-    // costs about as much as the copy.
+    // The copy holds the whole window, the panel's still lines included, so that
+    // bringing it back replaces the clear too: on the software renderer a clear of
+    // the window costs about as much as the copy.
     const SceneryKey key = SceneryKeyOf(game, width, height);
     const bool steady = m_lastKey && key == *m_lastKey;
-    if (steady && m_sceneryHeld && m_sceneryCopy.Restore(width, height)) {
-        EnterTableFrame(game);
-    } else {
+    m_lastKey = key;
+    if (!(steady && m_sceneryHeld && m_sceneryCopy.Restore(width, height))) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EnterMainView(width, height);
+        glPushMatrix();
         DrawScenery(game);
+        glPopMatrix();
+        EnterPanel(width, height);
+        DrawStillLines(game);
         // Each light's marker is lit by the lights placed before it in this frame and
         // by the rest where the previous frame placed them, so the scenery settles
         // only in the second frame of a view: that one is saved.
         m_sceneryHeld = steady && m_sceneryCopy.Save(width, height);
     }
-    m_lastKey = key;
+
+    EnterMainView(width, height);
+    glPushMatrix();
+    EnterTableFrame(game);
     DrawPieces(game);
     glPopMatrix();
+    EnterPanel(width, height);
+    DrawMovingLines(game, fps);
+    m_window = nullptr;
+}
 
+void Renderer::EnterMainView(int width, int height) {
+    glViewport(0, 0, width - PanelWidth, height);
+}
+
+void Renderer::EnterPanel(int width, int height) {
     // The panel viewport is as large as the main view so its text has the main
     // view's scale; only its leftmost 200 pixels lie inside the window.
     glViewport(width - PanelWidth, 0, width - PanelWidth, height);
-    glPushMatrix();
-    glTranslatef(0.0f, -1.0f, -20.0f);
-    DrawForceLines(game);
-    DrawStatusPanel(game, fps);
-    glPopMatrix();
-    m_window = nullptr;
 }
 
 bool Renderer::SceneryKey::operator==(const SceneryKey& o) const {
@@ -136,7 +145,7 @@ bool Renderer::SceneryKey::operator==(const SceneryKey& o) const {
            lightsOn[3] == o.lightsOn[3] && wireframe == o.wireframe && blendTextures == o.blendTextures &&
            gameStarted == o.gameStarted && introShown == o.introShown && introY == o.introY &&
            introZ == o.introZ && followed == o.followed && followX == o.followX && followZ == o.followZ &&
-           width == o.width && height == o.height;
+           width == o.width && height == o.height && std::strcmp(stillLines, o.stillLines) == 0;
 }
 
 Renderer::SceneryKey Renderer::SceneryKeyOf(const Game& game, int width, int height) {
@@ -162,6 +171,7 @@ Renderer::SceneryKey Renderer::SceneryKeyOf(const Game& game, int width, int hei
     key.followZ = view.followed ? view.followZ : 0.0f;
     key.width = width;
     key.height = height;
+    FormatStillLines(game, key.stillLines);
     return key;
 }
 
@@ -192,9 +202,9 @@ void Renderer::DrawScenery(const Game& game) {
 }
 
 void Renderer::EnterTableFrame(const Game& game) {
-    // The lights need no placing again: OpenGL keeps them where the drawing of the
-    // restored scenery put them, since a copy is dropped whenever the scenery is drawn
-    // without saving it.
+    // The lights need no placing again: OpenGL keeps them where the scenery drawn in
+    // this frame, or the one whose copy was brought back, put them (a copy is dropped
+    // whenever the scenery is drawn without saving it).
     EnterIntroFrame(game.View());
     PlaceCamera(game);
     TurnTable(game);
@@ -218,8 +228,8 @@ void Renderer::EnterFollowFrame(const TickView& view) {
 }
 
 void Renderer::DrawPieces(const Game& game) {
-    // Set afresh, as the scenery leaves them when it is drawn: a restored frame drew
-    // none of it.
+    // Set afresh, as the scenery left them: the still lines turned lighting and
+    // texturing off, and a restored frame drew nothing before.
     SetGoldMaterial();
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
@@ -388,12 +398,35 @@ void Renderer::SetDefaultMaterial() {
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m_material.DefaultSpecular());
 }
 
-void Renderer::DrawForceLines(const Game& game) {
+void Renderer::FormatStillLines(const Game& game, char (&text)[StillLinesSize]) {
+    // The values the still lines print, as they print them.
+    const float* force = game.m_flipperForce;
+    const Player* players = game.m_players;
+    const bool* won = game.View().wonShown;
+    std::snprintf(text, sizeof text, "%f %f %f %f|%s %u %d|%s %u %d", force[0], force[1], force[2], force[3],
+                  players[0].Name(), players[0].Score(), won[0], players[1].Name(), players[1].Score(),
+                  won[1]);
+}
+
+void Renderer::DrawStillLines(const Game& game) {
+    // Drawn after the scenery as always, whose labels can reach into the panel;
+    // the lines are text, unlit and untextured.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glTranslatef(0.0f, -1.0f, -20.0f);
     const float* force = game.m_flipperForce;
     Text(1.0f, 1.0f, 0.0f, -12.0f, 9.0f, -1.5f, "Flipper1 Force: %fN", force[0]);
     Text(0.0f, 1.0f, 0.0f, -12.0f, 8.0f, -1.5f, "Flipper2 Force: %fN", force[1]);
     Text(1.0f, 0.0f, 1.0f, -12.0f, 7.0f, -1.5f, "Flipper3 Force: %fN", force[2]);
     Text(1.0f, 1.0f, 0.0f, -12.0f, 6.0f, -1.5f, "Flipper4 Force: %fN", force[3]);
+    // The winner lines as they stood before the tick refreshed the flags.
+    const Player* players = game.m_players;
+    glColor3f(1.0f, 1.0f, 0.0f);
+    DrawSide("Left", players[0].Name(), players[0].Score(), game.View().wonShown[0], -1.0f);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    DrawSide("Right", players[1].Name(), players[1].Score(), game.View().wonShown[1], -4.0f);
+    glPopMatrix();
 }
 
 void Renderer::DrawSide(const char* label, const char* name, unsigned score, bool won, float topRow) {
@@ -407,13 +440,13 @@ void Renderer::DrawSide(const char* label, const char* name, unsigned score, boo
     }
 }
 
-void Renderer::DrawStatusPanel(const Game& game, float fps) {
+void Renderer::DrawMovingLines(const Game& game, float fps) {
     const Puck& first = game.m_pucks[0];
-    const Player* players = game.m_players;
     // The panel shows the step and the speed with the opposite sign to the stored
     // one: a puck sliding backwards along its direction reads positive.
     const float minusOne = -1.0f;
-
+    glPushMatrix();
+    glTranslatef(0.0f, -1.0f, -20.0f);
     glColor3f(1.0f, 1.0f, 0.0f);
     glRasterPos3f(LineX, 4.0f, LineZ);
     m_window->Printf("dS = %f", first.Step() * minusOne);
@@ -421,11 +454,7 @@ void Renderer::DrawStatusPanel(const Game& game, float fps) {
     m_window->Printf("Velocity %f", first.LastSpeed() * minusOne);
     glRasterPos3f(LineX, 2.0f, LineZ);
     m_window->Printf("FPS : %f", fps);
-
-    // The winner lines as they stood before the tick refreshed the flags.
-    DrawSide("Left", players[0].Name(), players[0].Score(), game.View().wonShown[0], -1.0f);
-    glColor3f(1.0f, 1.0f, 0.0f);
-    DrawSide("Right", players[1].Name(), players[1].Score(), game.View().wonShown[1], -4.0f);
+    glPopMatrix();
 }
 
 void Renderer::DrawRoomQuads(const SceneGeometry& scene) {

@@ -36,10 +36,13 @@ public:
     void Draw(const Game& game, float fps, GLWindow& window);
 
 private:
+    /// Room for the text of the panel's still lines.
+    static constexpr int StillLinesSize = 256;
+
     /// Everything the picture of the scenery (the room, the lights and their markers,
-    /// the labels, the start prompt, the stand and the board) depends on: while it
-    /// stays the same, a saved copy of the window's colour and depth stands in for
-    /// clearing it and drawing the scenery anew.
+    /// the labels, the start prompt, the stand and the board) and of the panel's still
+    /// lines depends on: while it stays the same, a saved copy of the window's colour
+    /// and depth stands in for clearing it and drawing them anew.
     struct SceneryKey {
         float viewY = 0.0f;
         float viewZ = 0.0f;
@@ -58,15 +61,17 @@ private:
         /// The window's size, pixels.
         int width = 0;
         int height = 0;
+        /// What the panel's still lines say.
+        char stillLines[StillLinesSize] = {};
         bool operator==(const SceneryKey& other) const;
     };
     static SceneryKey SceneryKeyOf(const Game& game, int width, int height);
 
     // Steps of the frame, in the order Draw takes them.
-    /// The scenery, leaving the modelview matrix in the table's frame for the pieces.
+    void EnterMainView(int width, int height);
+    void EnterPanel(int width, int height);
+    /// The scenery, in the main view.
     void DrawScenery(const Game& game);
-    /// The scenery's transforms alone, for a frame that restores its picture.
-    void EnterTableFrame(const Game& game);
     void EnterIntroFrame(const TickView& view);
     void DrawStartPrompt(const Game& game);
     void PlaceCamera(const Game& game);
@@ -77,6 +82,13 @@ private:
     void DrawLabels();
     /// Follow mode turns the table and moves it so the first puck stays in front.
     void EnterFollowFrame(const TickView& view);
+    /// The panel's lines that change only with a flipper's strength, a score or a win.
+    static void FormatStillLines(const Game& game, char (&text)[StillLinesSize]);
+    void DrawStillLines(const Game& game);
+    /// A side's name, score and, once it has won, its winner line, from `topRow` down.
+    void DrawSide(const char* label, const char* name, unsigned score, bool won, float topRow);
+    /// The scenery's transforms alone, into the table's frame for the pieces.
+    void EnterTableFrame(const Game& game);
     /// The pucks and the flippers, which move from tick to tick.
     void DrawPieces(const Game& game);
     /// Stacks of a straight cylinder or loops of a flat disk of a piece: `lines` in
@@ -85,10 +97,8 @@ private:
     void DrawPuck(const Puck& puck, const TickView::PuckPose& pose);
     void DrawFlipper(const Flipper& flipper);
     void SetDefaultMaterial();
-    void DrawForceLines(const Game& game);
-    void DrawStatusPanel(const Game& game, float fps);
-    /// A side's name, score and, once it has won, its winner line, from `topRow` down.
-    void DrawSide(const char* label, const char* name, unsigned score, bool won, float topRow);
+    /// The first puck's step and speed, and the frame rate: new every frame.
+    void DrawMovingLines(const Game& game, float fps);
     void DrawRoomQuads(const SceneGeometry& scene);
     void DrawStand();
     void DrawBoard(const SceneGeometry& scene);

@@ -2,9 +2,9 @@
 // scenery anew shows: the same demo is played with the saved copy and with
 // RINKVANE_NO_VIEW_COPY=1 (every frame drawn whole, as where OpenGL has no
 // framebuffer objects), and the windows must agree to the last bit. Each case
-// changes one thing the scenery depends on once the intro glide has settled and
-// the copy is in use, and looks a few frames later: a change the copy missed would
-// leave the old scenery on screen.
+// changes one thing the scenery or the panel's still lines depend on, once the
+// intro glide has settled and the copy is in use, and looks a few frames later: a
+// change the copy missed would leave the old picture on screen.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,7 @@ std::vector<Change> Changes() {
         {"turn", true, {"button 0 1", "move 540 400", "button 0 0"}},
         {"tilt", true, {"button 2 1", "move 500 340", "button 2 0"}},
         {"follow", true, {"key 86 1", "key 86 0"}},
+        {"strength", true, {"key 53 1", "key 53 0"}}, // a force line of the panel
     };
 }
 
