@@ -113,6 +113,6 @@ TEST_P(SceneryCopy, RestoredFramesMatchFramesDrawnWhole) {
                             << "; restored.png, drawn.png and difference.png are kept in " << game.Path("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, SceneryCopy, ::testing::ValuesIn(Changes()), ChangeName);
+INSTANTIATE_TEST_SUITE_P(SceneryChanges, SceneryCopy, ::testing::ValuesIn(Changes()), ChangeName);
 
 } // namespace
