@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include <GL/gl.h>
 
@@ -48,13 +49,14 @@ void Renderer::SetUp() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glShadeModel(GL_SMOOTH);
-    glEnable(GL_BLEND);
+    // No blending: every colour, material and texel the game draws has alpha 1, so
+    // it would only read back each pixel to weigh it by zero.
+    glDisable(GL_BLEND);
     glEnable(GL_COLOR_MATERIAL);
     // The second call replaces the first: the current colour drives the diffuse
     // reflectance, so each object's glColor decides its lit colour.
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT);
     glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
@@ -79,6 +81,7 @@ void Renderer::SetUp() {
     m_spotLight.SetSpotExponent(2.0f);
     m_spotLight.SetSpotDirection(0.0f, -1.0f, 0.0f);
     glEnable(GL_LIGHTING);
+    m_sceneryCopy.SetUp();
 }
 
 void Renderer::LoadTextures() {
@@ -90,17 +93,91 @@ void Renderer::LoadTextures() {
 
 void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     m_window = &window;
-    const TickView& view = game.View();
     const int width = window.Width();
     const int height = window.Height();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
-    glViewport(0, 0, width - PanelWidth, height);
+    m_wireframe = game.m_wireframe;
 
+    // The copy holds the whole window, the panel's still lines included, so that
+    // bringing it back replaces the clear too: on the software renderer a clear of
+    // the window costs about as much as the copy.
+    const SceneryKey key = SceneryKeyOf(game, width, height);
+    const bool steady = m_lastKey && key == *m_lastKey;
+    m_lastKey = key;
+    if (!(steady && m_sceneryHeld && m_sceneryCopy.Restore(width, height))) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EnterMainView(width, height);
+        glPushMatrix();
+        DrawScenery(game);
+        glPopMatrix();
+        EnterPanel(width, height);
+        DrawStillLines(game);
+        // Each light's marker is lit by the lights placed before it in this frame and
+        // by the rest where the previous frame placed them, so the scenery settles
+        // only in the second frame of a view: that one is saved.
+        m_sceneryHeld = steady && m_sceneryCopy.Save(width, height);
+    }
+
+    EnterMainView(width, height);
     glPushMatrix();
-    if (view.introShown)
-        glTranslatef(0.0f, view.introY, view.introZ);
+    EnterTableFrame(game);
+    DrawPieces(game);
+    glPopMatrix();
+    EnterPanel(width, height);
+    DrawMovingLines(game, fps);
+    m_window = nullptr;
+}
+
+void Renderer::EnterMainView(int width, int height) {
+    glViewport(0, 0, width - PanelWidth, height);
+}
+
+void Renderer::EnterPanel(int width, int height) {
+    // The panel viewport is as large as the main view so its text has the main
+    // view's scale; only its leftmost 200 pixels lie inside the window.
+    glViewport(width - PanelWidth, 0, width - PanelWidth, height);
+}
+
+bool Renderer::SceneryKey::operator==(const SceneryKey& o) const {
+    return viewY == o.viewY && viewZ == o.viewZ && yaw == o.yaw && pitch == o.pitch &&
+           lightsOn[0] == o.lightsOn[0] && lightsOn[1] == o.lightsOn[1] && lightsOn[2] == o.lightsOn[2] &&
+           lightsOn[3] == o.lightsOn[3] && wireframe == o.wireframe && blendTextures == o.blendTextures &&
+           gameStarted == o.gameStarted && introShown == o.introShown && introY == o.introY &&
+           introZ == o.introZ && followed == o.followed && followX == o.followX && followZ == o.followZ &&
+           width == o.width && height == o.height && std::strcmp(stillLines, o.stillLines) == 0;
+}
+
+Renderer::SceneryKey Renderer::SceneryKeyOf(const Game& game, int width, int height) {
+    const TickView& view = game.View();
+    SceneryKey key;
+    key.viewY = game.m_viewY;
+    key.viewZ = game.m_viewZ;
+    key.yaw = game.m_yaw;
+    key.pitch = game.m_pitch;
+    key.lightsOn[0] = game.m_light1On;
+    key.lightsOn[1] = game.m_light2On;
+    key.lightsOn[2] = game.m_light3On;
+    key.lightsOn[3] = game.m_light4On;
+    key.wireframe = game.m_wireframe;
+    key.blendTextures = game.m_blendTextures;
+    key.gameStarted = game.m_gameStarted;
+    // A translation that is not made leaves its values out of the picture.
+    key.introShown = view.introShown;
+    key.introY = view.introShown ? view.introY : 0.0f;
+    key.introZ = view.introShown ? view.introZ : 0.0f;
+    key.followed = view.followed;
+    key.followX = view.followed ? view.followX : 0.0f;
+    key.followZ = view.followed ? view.followZ : 0.0f;
+    key.width = width;
+    key.height = height;
+    FormatStillLines(game, key.stillLines);
+    return key;
+}
+
+void Renderer::DrawScenery(const Game& game) {
+    const TickView& view = game.View();
+    EnterIntroFrame(view);
     DrawStartPrompt(game);
     PlaceCamera(game);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -108,20 +185,62 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     PlaceLights(game);
     DrawRoom(game);
     SetGoldMaterial();
-    // From here to the default material everything turns with the table; the room
-    // and the lights placed above do not.
-    glRotatef(game.m_yaw, 0.0f, 1.0f, 0.0f);
+    // From here on everything turns with the table; the room and the lights placed
+    // above do not.
+    TurnTable(game);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(1.0f, 1.0f, 1.0f);
     DrawLabels();
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
+    EnterFollowFrame(view);
+    glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
+    DrawStand();
+    glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
+    DrawBoard(game.m_scene);
+}
+
+void Renderer::EnterTableFrame(const Game& game) {
+    // The lights need no placing again: OpenGL keeps them where the scenery drawn in
+    // this frame, or the one whose copy was brought back, put them (a copy is dropped
+    // whenever the scenery is drawn without saving it).
+    EnterIntroFrame(game.View());
+    PlaceCamera(game);
+    TurnTable(game);
+    EnterFollowFrame(game.View());
+}
+
+void Renderer::EnterIntroFrame(const TickView& view) {
+    if (view.introShown)
+        glTranslatef(0.0f, view.introY, view.introZ);
+}
+
+void Renderer::TurnTable(const Game& game) {
+    glRotatef(game.m_yaw, 0.0f, 1.0f, 0.0f);
+}
+
+void Renderer::EnterFollowFrame(const TickView& view) {
     if (view.followed) {
         glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
         glTranslatef(view.followX, 0.0f, view.followZ);
     }
-    DrawTableAndPucks(game);
+}
+
+void Renderer::DrawPieces(const Game& game) {
+    // Set afresh, as the scenery left them: the still lines turned lighting and
+    // texturing off, and a restored frame drew nothing before.
+    SetGoldMaterial();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, m_puckTexture.Name());
+    // Before play starts, and for a parked puck, the tick saw no puck.
+    for (std::uint32_t i = 0; i < MaxPucks; ++i) {
+        const TickView::PuckPose& pose = game.View().pucks[i];
+        if (pose.shown)
+            DrawPuck(game.m_pucks[i], pose);
+    }
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.25f, 0.0f, 0.0f);
     DrawFlipper(game.m_flipper1);
@@ -130,17 +249,6 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     DrawFlipper(game.m_flipper4);
     SetDefaultMaterial();
     glDisable(GL_LIGHTING);
-    glPopMatrix();
-
-    // The panel viewport is as large as the main view so its text has the main
-    // view's scale; only its leftmost 200 pixels lie inside the window.
-    glViewport(width - PanelWidth, 0, width - PanelWidth, height);
-    glPushMatrix();
-    glTranslatef(0.0f, -1.0f, -20.0f);
-    DrawForceLines(game);
-    DrawStatusPanel(game, fps);
-    glPopMatrix();
-    m_window = nullptr;
 }
 
 void Renderer::DrawStartPrompt(const Game& game) {
@@ -201,18 +309,11 @@ void Renderer::DrawLabels() {
     Text(1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "Computer Controlled");
 }
 
-void Renderer::DrawTableAndPucks(const Game& game) {
-    glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
-    DrawStand();
-    glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
-    DrawBoard(game.m_scene);
-    glBindTexture(GL_TEXTURE_2D, m_puckTexture.Name());
-    // Before play starts, and for a parked puck, the tick saw no puck.
-    for (std::uint32_t i = 0; i < MaxPucks; ++i) {
-        const TickView::PuckPose& pose = game.View().pucks[i];
-        if (pose.shown)
-            DrawPuck(game.m_pucks[i], pose);
-    }
+int Renderer::Bands(int lines) const {
+    // One stack makes the same straight cylinder as many, and one loop the same flat
+    // disk: only the lighting, worked out at the vertices, is sampled more coarsely
+    // across these small pieces. In wireframe the lines are the picture.
+    return m_wireframe ? lines : 1;
 }
 
 void Renderer::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
@@ -226,12 +327,12 @@ void Renderer::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     gluQuadricTexture(m_puckQuadric, GL_TRUE);
-    gluCylinder(m_puckQuadric, radius, radius, height, 30, 30);
+    gluCylinder(m_puckQuadric, radius, radius, height, 30, Bands(30));
     glPopMatrix();
 
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_puckQuadric, 0.0, radius, 30, 30, 0.0, 360.0);
+    gluPartialDisk(m_puckQuadric, 0.0, radius, 30, Bands(30), 0.0, 360.0);
     glPopMatrix();
 
     glPopMatrix();
@@ -246,26 +347,26 @@ void Renderer::DrawFlipper(const Flipper& flipper) {
     // The round ends are turned so their axes point down and span y = 0 to -1.
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(m_flipperQuadric, 0.5, 0.5, 1.0, 20, 20);
+    gluCylinder(m_flipperQuadric, 0.5, 0.5, 1.0, 20, Bands(20));
     glPopMatrix();
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -2.75f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(m_flipperQuadric, 0.25, 0.25, 1.0, 20, 20);
+    gluCylinder(m_flipperQuadric, 0.25, 0.25, 1.0, 20, Bands(20));
     glPopMatrix();
 
     // Half discs over the ends: the pivot's faces up on the +z side, the tip's lies
     // beyond the tip facing down.
     glPushMatrix();
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_flipperQuadric, 0.0, 0.5, 20, 20, 90.0, 180.0);
+    gluPartialDisk(m_flipperQuadric, 0.0, 0.5, 20, Bands(20), 90.0, 180.0);
     glPopMatrix();
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -2.75f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gluPartialDisk(m_flipperQuadric, 0.0, 0.25, 20, 20, 90.0, 180.0);
+    gluPartialDisk(m_flipperQuadric, 0.0, 0.25, 20, Bands(20), 90.0, 180.0);
     glPopMatrix();
 
     // The bar: left side, right side (the left side's normals turned round), top. It has
@@ -297,12 +398,35 @@ void Renderer::SetDefaultMaterial() {
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m_material.DefaultSpecular());
 }
 
-void Renderer::DrawForceLines(const Game& game) {
+void Renderer::FormatStillLines(const Game& game, char (&text)[StillLinesSize]) {
+    // The values the still lines print, as they print them.
+    const float* force = game.m_flipperForce;
+    const Player* players = game.m_players;
+    const bool* won = game.View().wonShown;
+    std::snprintf(text, sizeof text, "%f %f %f %f|%s %u %d|%s %u %d", force[0], force[1], force[2], force[3],
+                  players[0].Name(), players[0].Score(), won[0], players[1].Name(), players[1].Score(),
+                  won[1]);
+}
+
+void Renderer::DrawStillLines(const Game& game) {
+    // Drawn after the scenery as always, whose labels can reach into the panel;
+    // the lines are text, unlit and untextured.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glTranslatef(0.0f, -1.0f, -20.0f);
     const float* force = game.m_flipperForce;
     Text(1.0f, 1.0f, 0.0f, -12.0f, 9.0f, -1.5f, "Flipper1 Force: %fN", force[0]);
     Text(0.0f, 1.0f, 0.0f, -12.0f, 8.0f, -1.5f, "Flipper2 Force: %fN", force[1]);
     Text(1.0f, 0.0f, 1.0f, -12.0f, 7.0f, -1.5f, "Flipper3 Force: %fN", force[2]);
     Text(1.0f, 1.0f, 0.0f, -12.0f, 6.0f, -1.5f, "Flipper4 Force: %fN", force[3]);
+    // The winner lines as they stood before the tick refreshed the flags.
+    const Player* players = game.m_players;
+    glColor3f(1.0f, 1.0f, 0.0f);
+    DrawSide("Left", players[0].Name(), players[0].Score(), game.View().wonShown[0], -1.0f);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    DrawSide("Right", players[1].Name(), players[1].Score(), game.View().wonShown[1], -4.0f);
+    glPopMatrix();
 }
 
 void Renderer::DrawSide(const char* label, const char* name, unsigned score, bool won, float topRow) {
@@ -316,13 +440,13 @@ void Renderer::DrawSide(const char* label, const char* name, unsigned score, boo
     }
 }
 
-void Renderer::DrawStatusPanel(const Game& game, float fps) {
+void Renderer::DrawMovingLines(const Game& game, float fps) {
     const Puck& first = game.m_pucks[0];
-    const Player* players = game.m_players;
     // The panel shows the step and the speed with the opposite sign to the stored
     // one: a puck sliding backwards along its direction reads positive.
     const float minusOne = -1.0f;
-
+    glPushMatrix();
+    glTranslatef(0.0f, -1.0f, -20.0f);
     glColor3f(1.0f, 1.0f, 0.0f);
     glRasterPos3f(LineX, 4.0f, LineZ);
     m_window->Printf("dS = %f", first.Step() * minusOne);
@@ -330,11 +454,7 @@ void Renderer::DrawStatusPanel(const Game& game, float fps) {
     m_window->Printf("Velocity %f", first.LastSpeed() * minusOne);
     glRasterPos3f(LineX, 2.0f, LineZ);
     m_window->Printf("FPS : %f", fps);
-
-    // The winner lines as they stood before the tick refreshed the flags.
-    DrawSide("Left", players[0].Name(), players[0].Score(), game.View().wonShown[0], -1.0f);
-    glColor3f(1.0f, 1.0f, 0.0f);
-    DrawSide("Right", players[1].Name(), players[1].Score(), game.View().wonShown[1], -4.0f);
+    glPopMatrix();
 }
 
 void Renderer::DrawRoomQuads(const SceneGeometry& scene) {

@@ -121,10 +121,12 @@ PictureDifference ComparePanel(const Picture& actual, const Picture& reference) 
     return ::testing::AssertionFailure() << Describe("main view", main) << "\n" << Describe("panel", panel);
 }
 
-/// The hold the picture tests apply now: the drawing is still today's, so nothing
-/// may change. Both holds stay defined, whichever is in use.
+/// The hold the picture tests apply now: the pieces' cylinders and disks are drawn
+/// with one band where they had many, so their lighting, worked out at fewer
+/// vertices, rounds some pixels differently. Both holds stay defined, whichever is
+/// in use.
 ::testing::AssertionResult MatchesReference(const Picture& actual, const Picture& reference) {
-    return SameAsReference(actual, reference);
+    return CloseToReference(actual, reference);
 }
 
 // ---- traces ------------------------------------------------------------------------

@@ -26,7 +26,8 @@ bool MakeContext() {
     const Window root = RootWindow(display, visual->screen);
     XSetWindowAttributes settings = {};
     settings.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-    const Window window = XCreateWindow(display, root, 0, 0, 64, 64, 0, visual->depth, InputOutput,
+    // As large as the game's window, so that a test can draw the game's frame whole.
+    const Window window = XCreateWindow(display, root, 0, 0, 1000, 800, 0, visual->depth, InputOutput,
                                         visual->visual, CWColormap | CWBorderPixel, &settings);
     const GLXContext context = glXCreateContext(display, visual, nullptr, True);
     XFree(visual);

@@ -1,0 +1,137 @@
+// A drawn frame allocates nothing: the renderer draws frame after frame of
+// four-puck play in a real OpenGL context, through the intro glide (the scenery
+// drawn every frame), the frame that saves it and the frames that bring it back,
+// with the panel's text, without a single call to operator new.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <unistd.h>
+
+#include "Game.h"
+#include "GLWindow.h"
+#include "GlContext.h"
+#include "Registry.h"
+#include "Renderer.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// Replacements built on malloc and free: the compiler cannot see that they belong
+// together and would warn at every delete. The whole plain family is replaced, not
+// only the pair our code uses: the driver's compiler allocates with the others, and
+// a block from the sanitizer's own operator new must not reach our free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+void* Allocate(std::size_t size) noexcept {
+    if (g_counting)
+        ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = Allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+/// The game's window as the renderer sees it: its size and its bitmap text. It is
+/// never shown; the frames go to the test's own context, which is as large.
+class TestWindow : public GLWindow {
+public:
+    TestWindow() { SetSize(1000, 800); }
+};
+
+/// freeglut draws the panel's glyphs; it needs starting, though not a window of its
+/// own, since its glyphs go to whatever context is current.
+void StartGlyphs() {
+    if (Registry::GlutReady())
+        return;
+    char name[] = "scene_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    Registry::SetGlutReady(true);
+}
+
+TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
+    if (!GlContext::Ready())
+        GTEST_SKIP() << "no X display";
+    StartGlyphs();
+    char oldDir[4096] = {};
+    ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
+    // The game and the renderer read their files from the working folder.
+    ASSERT_EQ(chdir(RINKVANE_SOURCE_DIR "/data"), 0);
+    {
+        Game game;
+        Renderer renderer;
+        TestWindow window;
+        renderer.SetUp();
+        game.Start();
+        renderer.LoadTextures();
+        game.OnKeyboard('B', true);
+        for (int i = 0; i < 3; ++i)
+            game.OnKeyboard('L', true);
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                game.Tick();
+                renderer.Draw(game, 60.0f, window);
+                if (i % 60 == 0) {
+                    game.m_flipper1.Fire();
+                    game.m_flipper4.Fire();
+                }
+            }
+        };
+        frames(2); // the first frames may make lazily made state outside the renderer
+        g_allocations = 0;
+        g_counting = true;
+        // The glide settles at tick 200; frames after it restore the scenery.
+        frames(300);
+        g_counting = false;
+        EXPECT_EQ(g_allocations.load(), 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    ASSERT_EQ(chdir(oldDir), 0);
+}
+
+} // namespace
