@@ -42,20 +42,11 @@ void Sound::QuietAudioLibraries() {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     // ALSA's messages about cards that are not there go through a hook it lets a
     // program replace. Debian's OpenAL brings libasound in when the program starts
-    // (through libsndio); where it is not loaded, OpenAL's ALSA output loads it
-    // privately when it looks for a device, and only that copy's messages are heard.
+    // (through libsndio), so the hook is there to find; an OpenAL that loads it
+    // privately later keeps its messages.
     using SetHandler = int (*)(AlsaErrorHandler);
-    void* found = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler");
-    if (found == nullptr) {
-        // Finds that copy once OpenAL has started up, without loading one.
-        alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT");
-        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD)) {
-            found = dlsym(alsa, "snd_lib_error_set_handler");
-            dlclose(alsa);
-        }
-    }
-    if (found != nullptr)
-        reinterpret_cast<SetHandler>(found)(&IgnoreAlsa);
+    if (void* set = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(set)(&IgnoreAlsa);
 }
 
 bool Sound::PrepareFile(const std::string& fileName) {
