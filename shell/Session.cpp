@@ -16,6 +16,7 @@ constexpr std::size_t DefaultTimedFrames = 1u << 20;
 Session::Session(const Options& options, GameWindow& window) : m_options(options), m_window(window) {}
 
 bool Session::Prepare() {
+    Sound::QuietAudioLibraries();
     if (!m_options.playFile.empty()) {
         std::string error;
         if (!m_demo.Load(m_options.playFile, error)) {

@@ -33,22 +33,24 @@ Sound::~Sound() {
 }
 
 void Sound::QuietAudioLibraries() {
-    // A player who set the level wants OpenAL's messages, and ALSA's with them.
-    if (std::getenv("ALSOFT_LOGLEVEL") != nullptr)
+    // A player who set the level wants OpenAL's messages, and ALSA's with them. Once
+    // is enough, and early: the environment is changed before any thread is running.
+    static bool done = false;
+    if (done || std::getenv("ALSOFT_LOGLEVEL") != nullptr)
         return;
+    done = true;
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    // OpenAL loads libasound itself when it looks for a device; its messages about
-    // cards that are not there go through a hook it lets a program replace. Loaded
-    // here first, the same copy is OpenAL's, and stays loaded.
-    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (alsa == nullptr)
-        return;
+    // ALSA's messages about cards that are not there go through a hook it lets a
+    // program replace. Debian's OpenAL brings libasound in when the program starts
+    // (through libsndio), so the hook is there to find; an OpenAL that loads it
+    // privately later keeps its messages.
     using SetHandler = int (*)(AlsaErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set(&IgnoreAlsa);
+    if (void* set = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(set)(&IgnoreAlsa);
 }
 
 bool Sound::PrepareFile(const std::string& fileName) {
+    QuietAudioLibraries();
     m_toFile = true;
     return m_file.Open(fileName, FileRate, FileChannels);
 }
@@ -82,7 +84,6 @@ void Sound::Open(bool device, bool muted) {
 }
 
 bool Sound::OpenDevice() {
-    QuietAudioLibraries();
     m_device = alcOpenDevice(nullptr);
     if (m_device == nullptr) {
         ReportError("no audio device: the game plays without sound");
@@ -99,7 +100,6 @@ bool Sound::OpenDevice() {
 }
 
 bool Sound::OpenLoopback() {
-    QuietAudioLibraries();
     const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     m_render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));

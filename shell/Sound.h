@@ -34,6 +34,10 @@ public:
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
+    /// The audio libraries write to stderr on their own: they are told to keep quiet,
+    /// unless the player asked OpenAL for its messages (ALSOFT_LOGLEVEL). Called before
+    /// any window opens.
+    static void QuietAudioLibraries();
     /// Creates the file that --sound-to names, before any window opens. false,
     /// reported, when it cannot be written.
     bool PrepareFile(const std::string& fileName);
@@ -58,9 +62,6 @@ public:
     static float Gain(const GameEvent& event);
 
 private:
-    /// The audio libraries write to stderr on their own; they are told to keep quiet
-    /// unless the player asked OpenAL for its messages.
-    static void QuietAudioLibraries();
     bool OpenDevice();
     bool OpenLoopback();
     /// Buffers from the loaded sounds, sources for the pool.

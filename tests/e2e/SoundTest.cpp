@@ -411,7 +411,7 @@ Picture HelpShot(GameRun& run, const std::string& name, const std::string& more,
     const std::string png = run.Path(name + ".png");
     std::vector<std::string> args = {"--play", demo, "--frames", "30", "--screenshot", png};
     args.insert(args.end(), extra.begin(), extra.end());
-    EXPECT_EQ(run.Run(args), 0) << run.Stderr();
+    EXPECT_EQ(run.Run(args), 0) << name << ": " << run.Stderr();
     Picture picture;
     EXPECT_TRUE(picture.Load(png)) << png;
     return picture;
