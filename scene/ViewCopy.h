@@ -11,7 +11,7 @@
 /// Where OpenGL has no framebuffer objects, or cannot blit the window's depth into
 /// one, the copy is unavailable: Save and Restore return false and the caller draws
 /// everything itself. RINKVANE_NO_VIEW_COPY=1 in the environment makes it unavailable
-/// anywhere.
+/// anywhere. Its OpenGL objects live as long as the context and are not deleted here.
 class ViewCopy {
 public:
     ViewCopy() = default;
