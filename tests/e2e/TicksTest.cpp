@@ -140,6 +140,11 @@ private:
 
 TEST(Ticks, PacedAtSixtyTheGameKeepsTheClockOnABusyMachine) {
     REQUIRE_DISPLAY();
+#if defined(__SANITIZE_ADDRESS__)
+    // A timing promise of the shipped build; the sanitized one is checked for faults,
+    // not for speed, and its instrumented game thread is several times slower.
+    GTEST_SKIP() << "timing is checked in the plain build";
+#endif
     GameRun run;
     const std::string trace = run.Path("paced.jsonl");
     Load load(sysconf(_SC_NPROCESSORS_ONLN));
