@@ -10,9 +10,6 @@
 #include "FlipperMass.h"
 #include "Player.h"
 
-int s_lastMouseX = 0;
-int s_lastMouseY = 0;
-
 Game::Game() = default;
 
 Game::~Game() {
@@ -21,10 +18,8 @@ Game::~Game() {
 }
 
 void Game::Start() {
-    m_light4On = true;
-    m_light3On = true;
-    m_light2On = true;
-    m_light1On = true;
+    for (bool& on : m_lightOn)
+        on = true;
 
     m_viewZ = 0.0f;
     m_viewY = 0.0f;
@@ -84,9 +79,8 @@ void Game::Tick() {
 }
 
 void Game::ComputeForces() {
-    Flipper* flippers[4] = {&m_flipper1, &m_flipper2, &m_flipper3, &m_flipper4};
-    for (int k = 0; k < 4; ++k)
-        m_flipperForce[k] = flippers[k]->Force() * FlipperMass();
+    for (int k = 0; k < FlipperCount; ++k)
+        m_flipperForce[k] = m_flippers[k].Force() * FlipperMass;
 }
 
 void Game::GlideIntro() {
@@ -119,14 +113,14 @@ void Game::PlayOneTick() {
         Puck& puck = m_pucks[i];
         TickView::PuckPose& pose = m_view.pucks[i];
         pose.shown = !puck.m_parked;
-        puck.Update();
+        puck.Update(m_parkingSlot);
         pose.x = puck.m_x;
         pose.z = puck.m_z;
         pose.spinAngle = puck.SpinAngle();
         const CollisionWorld::BoardContact board =
             m_collisionWorld.CollideWithBoard(m_scene, puck, m_players);
         const unsigned struck =
-            m_collisionWorld.CollideWithFlippers(m_flipper1, m_flipper2, m_flipper3, m_flipper4, puck);
+            m_collisionWorld.CollideWithFlippers(m_flippers[0], m_flippers[1], m_flippers[2], m_flippers[3], puck);
         NotePuckContacts(i, pose.shown, board, struck);
     }
     for (std::uint32_t i = m_puckCount; i < MaxPucks; ++i)
@@ -145,14 +139,14 @@ void Game::PlaceFlippers() {
     using BoardLayout::FlipperPivotX;
     using BoardLayout::FlipperPivotZ;
     using BoardLayout::PlayLevel;
-    m_flipper1.SetPosition(FlipperPivotX, PlayLevel, FlipperPivotZ);
-    m_flipper2.SetPosition(-FlipperPivotX, PlayLevel, FlipperPivotZ);
-    m_flipper2.SetAngle(-m_flipper2.Angle());
-    m_flipper3.SetPosition(-FlipperPivotX, PlayLevel, -FlipperPivotZ);
-    m_flipper3.SetYaw(-180.0f);
-    m_flipper4.SetPosition(FlipperPivotX, PlayLevel, -FlipperPivotZ);
-    m_flipper4.SetAngle(-m_flipper4.Angle());
-    m_flipper4.SetYaw(-180.0f);
+    m_flippers[0].SetPosition(FlipperPivotX, PlayLevel, FlipperPivotZ);
+    m_flippers[1].SetPosition(-FlipperPivotX, PlayLevel, FlipperPivotZ);
+    m_flippers[1].SetAngle(-m_flippers[1].Angle());
+    m_flippers[2].SetPosition(-FlipperPivotX, PlayLevel, -FlipperPivotZ);
+    m_flippers[2].SetYaw(-180.0f);
+    m_flippers[3].SetPosition(FlipperPivotX, PlayLevel, -FlipperPivotZ);
+    m_flippers[3].SetAngle(-m_flippers[3].Angle());
+    m_flippers[3].SetYaw(-180.0f);
 }
 
 void Game::RefreshWinners() {
@@ -207,14 +201,14 @@ std::uint64_t HashGameState(const Game& g, std::uint64_t seed) {
     h << g.m_blendTextures << g.m_computerArmed;
     for (float force : g.m_flipperForce)
         h << force;
-    HashFlipper(h, g.m_flipper1);
-    HashFlipper(h, g.m_flipper2);
-    HashFlipper(h, g.m_flipper3);
-    HashFlipper(h, g.m_flipper4);
+    HashFlipper(h, g.m_flippers[0]);
+    HashFlipper(h, g.m_flippers[1]);
+    HashFlipper(h, g.m_flippers[2]);
+    HashFlipper(h, g.m_flippers[3]);
     h << g.m_followPuck << g.m_fullscreen << g.m_gameStarted << g.m_introY << g.m_introZ;
-    h << s_lastMouseX << s_lastMouseY << g.m_leftButtonDown;
-    h << g.m_light1On << g.m_light2On << g.m_light3On << g.m_light4On;
-    h << s_parkingSlot << g.m_pitch;
+    h << g.m_lastMouseX << g.m_lastMouseY << g.m_leftButtonDown;
+    h << g.m_lightOn[0] << g.m_lightOn[1] << g.m_lightOn[2] << g.m_lightOn[3];
+    h << g.m_parkingSlot << g.m_pitch;
     if (g.m_players != nullptr)
         for (int i = 0; i < 2; ++i)
             h << g.m_players[i].Name() << g.m_players[i].Score() << g.m_players[i].HasWon();

@@ -12,10 +12,9 @@
 
 class Player;
 
-/// The last pointer position passed to OnMouseMove, in window pixels (y from the
-/// bottom edge); 0 at program start. A drag turns the view by the difference.
-extern int s_lastMouseX;
-extern int s_lastMouseY;
+/// Flippers on the board, and point lights the keys switch.
+constexpr int FlipperCount = 4;
+constexpr int LightCount = 4;
 
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
@@ -94,10 +93,8 @@ public:
     /// Escape was pressed: the shell ends the run.
     bool QuitRequested() const { return m_quitRequested; }
 
-    bool m_light1On = false;
-    bool m_light2On = false;
-    bool m_light3On = false;
-    bool m_light4On = false;
+    /// The four point lights, red, green, blue and yellow (keys 1, 2, 9, 0).
+    bool m_lightOn[LightCount] = {};
     SceneGeometry m_scene;
     /// View translations along z and y, world units; keys move them by 0.5.
     float m_viewZ = 0.0f;
@@ -110,10 +107,8 @@ public:
     bool m_blendTextures = false;
     /// The full-screen state last asked for; the shell makes the window follow it.
     bool m_fullscreen = false;
-    Flipper m_flipper1;
-    Flipper m_flipper2;
-    Flipper m_flipper3;
-    Flipper m_flipper4;
+    /// Flipper k+1 at index k: 1 and 4 are the user's (high x), 2 and 3 the computer's.
+    Flipper m_flippers[FlipperCount];
     CollisionWorld m_collisionWorld;
     /// MaxPucks pucks from Start on; only the first m_puckCount take part in play.
     Puck* m_pucks = nullptr;
@@ -132,6 +127,14 @@ public:
     /// Intro glide translations; they rise by 0.1 a tick to about -1 and -20.
     float m_introY = 0.0f;
     float m_introZ = 0.0f;
+    /// The last pointer position passed to OnMouseMove, in window pixels (y from the
+    /// bottom edge); 0 at the start. Both buttons' drags turn the view by the difference.
+    int m_lastMouseX = 0;
+    int m_lastMouseY = 0;
+    /// Next free parking point of a puck that has gone into a goal: x = z = this, 20 at
+    /// the start, one further along for every parked puck placed. It grows for the life
+    /// of the game and is never reset.
+    float m_parkingSlot = 20.0f;
 
 private:
     // Steps of the tick, in the order Tick takes them.

@@ -25,9 +25,8 @@ float HeardSpeed(const Puck& puck) {
 } // namespace
 
 void Game::NoteStrokeStarts() {
-    const Flipper* flippers[4] = {&m_flipper1, &m_flipper2, &m_flipper3, &m_flipper4};
-    for (int k = 0; k < 4; ++k) {
-        if (!flippers[k]->IsFiring() || m_firingNoted[k])
+    for (int k = 0; k < FlipperCount; ++k) {
+        if (!m_flippers[k].IsFiring() || m_firingNoted[k])
             continue;
         GameEvent event;
         event.kind = GameEvent::Kind::Stroke;
@@ -39,10 +38,8 @@ void Game::NoteStrokeStarts() {
 }
 
 void Game::NoteFiring() {
-    m_firingNoted[0] = m_flipper1.IsFiring();
-    m_firingNoted[1] = m_flipper2.IsFiring();
-    m_firingNoted[2] = m_flipper3.IsFiring();
-    m_firingNoted[3] = m_flipper4.IsFiring();
+    for (int k = 0; k < FlipperCount; ++k)
+        m_firingNoted[k] = m_flippers[k].IsFiring();
 }
 
 void Game::NotePuckContacts(std::uint32_t index, bool wasOnTable, const CollisionWorld::BoardContact& board,

@@ -71,46 +71,46 @@ void Game::OnKeyboard(int key, bool down) {
         return;
     switch (std::tolower(key)) {
     case '1':
-        m_light1On = !m_light1On;
+        m_lightOn[0] = !m_lightOn[0];
         break;
     case '2':
-        m_light2On = !m_light2On;
+        m_lightOn[1] = !m_lightOn[1];
         break;
     case '9':
-        m_light3On = !m_light3On;
+        m_lightOn[2] = !m_lightOn[2];
         break;
     case '0':
-        m_light4On = !m_light4On;
+        m_lightOn[3] = !m_lightOn[3];
         break;
     case '3':
-        m_flipper1.SetFiring(true);
+        m_flippers[0].SetFiring(true);
         break;
     case '4':
-        m_flipper4.SetFiring(true);
+        m_flippers[3].SetFiring(true);
         break;
     case '5':
-        m_flipper1.StrengthUp();
+        m_flippers[0].StrengthUp();
         break;
     case '6':
-        m_flipper2.StrengthUp();
+        m_flippers[1].StrengthUp();
         break;
     case '7':
-        m_flipper3.StrengthUp();
+        m_flippers[2].StrengthUp();
         break;
     case '8':
-        m_flipper4.StrengthUp();
+        m_flippers[3].StrengthUp();
         break;
     case 't':
-        m_flipper1.StrengthDown();
+        m_flippers[0].StrengthDown();
         break;
     case 'y':
-        m_flipper2.StrengthDown();
+        m_flippers[1].StrengthDown();
         break;
     case 'u':
-        m_flipper3.StrengthDown();
+        m_flippers[2].StrengthDown();
         break;
     case 'i':
-        m_flipper4.StrengthDown();
+        m_flippers[3].StrengthDown();
         break;
     case 'a':
         m_viewZ += ViewStep;
@@ -164,11 +164,11 @@ void Game::OnMouseButton(int button, bool down) {
     if (button == 0) {
         m_leftButtonDown = down;
         if (down && !Paused())
-            m_flipper1.SetFiring(true);
+            m_flippers[0].SetFiring(true);
     } else if (button == 2) {
         m_rightButtonDown = down;
         if (down && !Paused())
-            m_flipper4.SetFiring(true);
+            m_flippers[3].SetFiring(true);
     }
 }
 
@@ -178,11 +178,11 @@ void Game::OnMouseMove(int x, int y) {
     // While paused the pointer is still followed, so the view does not jump when
     // play goes on, but nothing turns or tilts.
     if (m_leftButtonDown && !Paused())
-        m_yaw = static_cast<float>(m_yaw + (x - s_lastMouseX) * YawPerPixel);
+        m_yaw = static_cast<float>(m_yaw + (x - m_lastMouseX) * YawPerPixel);
     if (m_rightButtonDown && !Paused())
-        m_pitch += (s_lastMouseY - y) * PitchPerPixel;
-    s_lastMouseX = x;
-    s_lastMouseY = y;
+        m_pitch += (m_lastMouseY - y) * PitchPerPixel;
+    m_lastMouseX = x;
+    m_lastMouseY = y;
 }
 
 void Game::ResetPuck(Puck& puck) {

@@ -19,12 +19,12 @@ void Game::RunComputerOpponent() {
         if (x <= FiringLineX && z >= BandHighZ) {
             if (m_computerArmed) {
                 m_computerArmed = false;
-                m_flipper2.SetFiring(true);
+                m_flippers[1].SetFiring(true);
             }
         } else if (x <= FiringLineX && z <= BandLowZ) {
             if (m_computerArmed) {
                 m_computerArmed = false;
-                m_flipper3.SetFiring(true);
+                m_flippers[2].SetFiring(true);
             }
         }
         if (z >= BandLowZ && z <= BandHighZ)

@@ -155,10 +155,8 @@ Renderer::SceneryKey Renderer::SceneryKeyOf(const Game& game, int width, int hei
     key.viewZ = game.m_viewZ;
     key.yaw = game.m_yaw;
     key.pitch = game.m_pitch;
-    key.lightsOn[0] = game.m_light1On;
-    key.lightsOn[1] = game.m_light2On;
-    key.lightsOn[2] = game.m_light3On;
-    key.lightsOn[3] = game.m_light4On;
+    for (int i = 0; i < LightCount; ++i)
+        key.lightsOn[i] = game.m_lightOn[i];
     key.wireframe = game.m_wireframe;
     key.blendTextures = game.m_blendTextures;
     key.gameStarted = game.m_gameStarted;
@@ -243,10 +241,8 @@ void Renderer::DrawPieces(const Game& game) {
     }
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.25f, 0.0f, 0.0f);
-    DrawFlipper(game.m_flipper1);
-    DrawFlipper(game.m_flipper2);
-    DrawFlipper(game.m_flipper3);
-    DrawFlipper(game.m_flipper4);
+    for (const Flipper& flipper : game.m_flippers)
+        DrawFlipper(flipper);
     SetDefaultMaterial();
     glDisable(GL_LIGHTING);
 }
@@ -273,10 +269,10 @@ void Renderer::PlaceLights(const Game& game) {
         GLenum id;
         float x, z;
     };
-    const Placement placements[] = {{&m_light1, game.m_light1On, GL_LIGHT0, -19.0f, 19.0f},
-                                    {&m_light2, game.m_light2On, GL_LIGHT1, 19.0f, 19.0f},
-                                    {&m_light3, game.m_light3On, GL_LIGHT2, 19.0f, -19.0f},
-                                    {&m_light4, game.m_light4On, GL_LIGHT3, -19.0f, -19.0f}};
+    const Placement placements[] = {{&m_light1, game.m_lightOn[0], GL_LIGHT0, -19.0f, 19.0f},
+                                    {&m_light2, game.m_lightOn[1], GL_LIGHT1, 19.0f, 19.0f},
+                                    {&m_light3, game.m_lightOn[2], GL_LIGHT2, 19.0f, -19.0f},
+                                    {&m_light4, game.m_lightOn[3], GL_LIGHT3, -19.0f, -19.0f}};
     for (const Placement& p : placements) {
         if (p.on)
             p.light->EnablePoint(p.id, p.x, 9.0f, p.z, 1.0f);

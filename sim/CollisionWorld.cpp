@@ -356,7 +356,7 @@ void CollisionWorld::ImpartFlipperHit(Flipper& flipper, Puck& puck) {
     // s = (v M + u G) - u G / M, every step in float: with M = 2 and G = 3 a hit doubles
     // the puck's speed and adds one and a half times the flipper's velocity.
     const float u = flipper.Velocity();
-    const float g = FlipperMass();
+    const float g = FlipperMass;
     const float v = puck.Speed();
     const float m = puck.Mass();
     const float pushed = v * m + u * g;

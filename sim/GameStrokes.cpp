@@ -36,8 +36,8 @@ void Game::DriveStroke(Flipper& flipper, float& accumulator, float step) {
 }
 
 void Game::DriveFlippers() {
-    DriveStroke(m_flipper1, m_strokeAngle[0], m_flipperForce[0]);
-    DriveStroke(m_flipper4, m_strokeAngle[3], m_flipperForce[3]);
-    DriveStroke(m_flipper2, m_strokeAngle[1], m_flipperForce[1]);
-    DriveStroke(m_flipper3, m_strokeAngle[2], m_flipperForce[2]);
+    DriveStroke(m_flippers[0], m_strokeAngle[0], m_flipperForce[0]);
+    DriveStroke(m_flippers[3], m_strokeAngle[3], m_flipperForce[3]);
+    DriveStroke(m_flippers[1], m_strokeAngle[1], m_flipperForce[1]);
+    DriveStroke(m_flippers[2], m_strokeAngle[2], m_flipperForce[2]);
 }

@@ -1,18 +1,16 @@
 #include "Puck.h"
 
-float s_parkingSlot = 20.0f;
-
 Puck::Puck() {
     ResetDirection();
 }
 
-void Puck::Update() {
+void Puck::Update(float& parkingSlot) {
     if (m_parked) {
         // Far beyond the walls and flippers, and one further along for each parked puck
         // so no two of them share a point.
-        m_x = s_parkingSlot;
-        m_z = s_parkingSlot;
-        s_parkingSlot = s_parkingSlot + 1.0f;
+        m_x = parkingSlot;
+        m_z = parkingSlot;
+        parkingSlot = parkingSlot + 1.0f;
         return;
     }
 

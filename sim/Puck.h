@@ -7,10 +7,6 @@
 /// Pucks the game owns, and so the most that can be in play at once.
 constexpr std::uint32_t MaxPucks = 4;
 
-/// Next free parking point of a puck that has gone into a goal: x = z = this, 20 at
-/// start, one further along for every parked puck placed. Shared by all pucks.
-extern float s_parkingSlot;
-
 /// One disc sliding on the board: radius 1, height 1, its upper face at y = -1.5. It moves
 /// by a fixed step per frame along its direction; friction changes the step every frame.
 class Puck {
@@ -25,8 +21,10 @@ public:
     Puck& operator=(const Puck&) = delete;
 
     /// One tick: park, or move, spin and apply friction. The puck is seen where the move
-    /// leaves it, before any collision of the same tick moves it on.
-    void Update();
+    /// leaves it, before any collision of the same tick moves it on. `parkingSlot` is the
+    /// next free parking point (x = z = it) that all of a game's pucks share; a parked
+    /// puck takes it and moves it one further along.
+    void Update(float& parkingSlot);
 
     void SetStart(float x, float z);
     /// Back on the table at the start; step, spin and directions are kept.

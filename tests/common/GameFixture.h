@@ -15,9 +15,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(getcwd(m_oldDir, sizeof m_oldDir), m_oldDir);
         ASSERT_EQ(chdir(ShippedDataFolder().c_str()), 0);
-        s_lastMouseX = 0;
-        s_lastMouseY = 0;
-        s_parkingSlot = 20.0f;
         game = new Game;
         game->Start();
     }

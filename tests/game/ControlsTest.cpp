@@ -25,16 +25,16 @@ float B(bool b) {
 
 std::vector<KeyRow> KeyTable() {
     return {
-        {'1', [](Game& w) { return B(w.m_light1On); }, 1, 0},
-        {'2', [](Game& w) { return B(w.m_light2On); }, 1, 0},
-        {'9', [](Game& w) { return B(w.m_light3On); }, 1, 0},
-        {'0', [](Game& w) { return B(w.m_light4On); }, 1, 0},
-        {'3', [](Game& w) { return B(w.m_flipper1.IsFiring()); }, 0, 1},
-        {'4', [](Game& w) { return B(w.m_flipper4.IsFiring()); }, 0, 1},
-        {'5', [](Game& w) { return w.m_flipper1.Strength(); }, 0.01f, 0.011f},
-        {'6', [](Game& w) { return w.m_flipper2.Strength(); }, 0.01f, 0.011f},
-        {'7', [](Game& w) { return w.m_flipper3.Strength(); }, 0.01f, 0.011f},
-        {'8', [](Game& w) { return w.m_flipper4.Strength(); }, 0.01f, 0.011f},
+        {'1', [](Game& w) { return B(w.m_lightOn[0]); }, 1, 0},
+        {'2', [](Game& w) { return B(w.m_lightOn[1]); }, 1, 0},
+        {'9', [](Game& w) { return B(w.m_lightOn[2]); }, 1, 0},
+        {'0', [](Game& w) { return B(w.m_lightOn[3]); }, 1, 0},
+        {'3', [](Game& w) { return B(w.m_flippers[0].IsFiring()); }, 0, 1},
+        {'4', [](Game& w) { return B(w.m_flippers[3].IsFiring()); }, 0, 1},
+        {'5', [](Game& w) { return w.m_flippers[0].Strength(); }, 0.01f, 0.011f},
+        {'6', [](Game& w) { return w.m_flippers[1].Strength(); }, 0.01f, 0.011f},
+        {'7', [](Game& w) { return w.m_flippers[2].Strength(); }, 0.01f, 0.011f},
+        {'8', [](Game& w) { return w.m_flippers[3].Strength(); }, 0.01f, 0.011f},
         {'A', [](Game& w) { return w.m_viewZ; }, 0, 0.5f},
         {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f},
         {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f},
@@ -68,10 +68,10 @@ TEST_F(Controls, EveryKeyOfTheTableActsAlikeInBothCasesAndNotOnKeyUp) {
 TEST_F(Controls, StrengthDownKeysStopAtTheLowestStrength) {
     Key('5');
     Key('T');
-    EXPECT_NEAR(game->m_flipper1.Strength(), 0.01f, 1e-9);
+    EXPECT_NEAR(game->m_flippers[0].Strength(), 0.01f, 1e-9);
     for (char key : {'T', 'Y', 'U', 'I'})
         Key(key);
-    for (Flipper* f : {&game->m_flipper1, &game->m_flipper2, &game->m_flipper3, &game->m_flipper4})
+    for (Flipper* f : {&game->m_flippers[0], &game->m_flippers[1], &game->m_flippers[2], &game->m_flippers[3]})
         EXPECT_FLOAT_EQ(f->Strength(), 0.01f);
 }
 
@@ -81,7 +81,7 @@ TEST_F(Controls, TogglesFlipBackOnTheSecondPress) {
     EXPECT_FALSE(game->m_wireframe);
     Key('1');
     Key('1');
-    EXPECT_TRUE(game->m_light1On);
+    EXPECT_TRUE(game->m_lightOn[0]);
 }
 
 TEST_F(Controls, KeysWithoutARowAndCodesOutsideTheKeySetDoNothing) {
@@ -162,7 +162,7 @@ TEST_F(Controls, LeftDragTurnsTheTableHalfADegreePerPixel) {
     game->OnMouseMove(100, 300); // no button: only the last position changes
     EXPECT_EQ(game->m_yaw, 0.0f);
     game->OnMouseButton(0, true);
-    EXPECT_TRUE(game->m_flipper1.IsFiring());
+    EXPECT_TRUE(game->m_flippers[0].IsFiring());
     game->OnMouseMove(110, 300);
     EXPECT_FLOAT_EQ(game->m_yaw, 5.0f);
     game->OnMouseMove(104, 290); // left by 6: back 3 degrees; no pitch without the right button
@@ -171,14 +171,14 @@ TEST_F(Controls, LeftDragTurnsTheTableHalfADegreePerPixel) {
     game->OnMouseButton(0, false);
     game->OnMouseMove(300, 300);
     EXPECT_FLOAT_EQ(game->m_yaw, 2.0f);
-    EXPECT_EQ(s_lastMouseX, 300);
-    EXPECT_EQ(s_lastMouseY, 300);
+    EXPECT_EQ(game->m_lastMouseX, 300);
+    EXPECT_EQ(game->m_lastMouseY, 300);
 }
 
 TEST_F(Controls, RightDragTiltsTheSceneAndFiresFlipperFour) {
     game->OnMouseMove(500, 400);
     game->OnMouseButton(2, true);
-    EXPECT_TRUE(game->m_flipper4.IsFiring());
+    EXPECT_TRUE(game->m_flippers[3].IsFiring());
     EXPECT_TRUE(game->m_rightButtonDown);
     // Up by 20 pixels (y grows upward): pitch falls by 20 * 0.05 = 1 degree.
     game->OnMouseMove(500, 420);
@@ -193,14 +193,14 @@ TEST_F(Controls, MiddleButtonAndReleasesFireNothing) {
     game->OnMouseButton(0, false);
     game->OnMouseButton(2, false);
     game->OnMouseButton(7, true);
-    EXPECT_FALSE(game->m_flipper1.IsFiring());
-    EXPECT_FALSE(game->m_flipper4.IsFiring());
+    EXPECT_FALSE(game->m_flippers[0].IsFiring());
+    EXPECT_FALSE(game->m_flippers[3].IsFiring());
     EXPECT_FALSE(game->m_leftButtonDown);
 }
 
 TEST_F(Controls, KeyThreeFiresWithoutStartingADrag) {
     Key('3');
-    EXPECT_TRUE(game->m_flipper1.IsFiring());
+    EXPECT_TRUE(game->m_flippers[0].IsFiring());
     game->OnMouseMove(50, 0);
     EXPECT_EQ(game->m_yaw, 0.0f);
 }

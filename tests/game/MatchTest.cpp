@@ -99,8 +99,8 @@ TEST_P(Opponent, FiresOnTheSideOfAPuckBeyondItsLine) {
     game->m_pucks[0].m_x = zone.x;
     game->m_pucks[0].m_z = zone.z;
     game->RunComputerOpponent();
-    EXPECT_EQ(game->m_flipper2.IsFiring(), zone.fires2);
-    EXPECT_EQ(game->m_flipper3.IsFiring(), zone.fires3);
+    EXPECT_EQ(game->m_flippers[1].IsFiring(), zone.fires2);
+    EXPECT_EQ(game->m_flippers[2].IsFiring(), zone.fires3);
     EXPECT_EQ(game->m_computerArmed, zone.armedAfter);
 }
 
@@ -119,13 +119,13 @@ TEST_F(GameFixture, OpponentFiresOncePerArmingAcrossPucks) {
     game->m_pucks[1].m_x = -2.0f;
     game->m_pucks[1].m_z = -2.0f;
     game->RunComputerOpponent();
-    EXPECT_TRUE(game->m_flipper2.IsFiring());
-    EXPECT_FALSE(game->m_flipper3.IsFiring());
+    EXPECT_TRUE(game->m_flippers[1].IsFiring());
+    EXPECT_FALSE(game->m_flippers[2].IsFiring());
     EXPECT_FALSE(game->m_computerArmed);
-    game->m_flipper2.SetFiring(false);
+    game->m_flippers[1].SetFiring(false);
     game->RunComputerOpponent(); // still disarmed: nothing more
-    EXPECT_FALSE(game->m_flipper2.IsFiring());
-    EXPECT_FALSE(game->m_flipper3.IsFiring());
+    EXPECT_FALSE(game->m_flippers[1].IsFiring());
+    EXPECT_FALSE(game->m_flippers[2].IsFiring());
     game->m_pucks[1].m_z = 0.0f; // crosses the band: armed again
     game->RunComputerOpponent();
     EXPECT_TRUE(game->m_computerArmed);
@@ -139,7 +139,7 @@ TEST_F(GameFixture, OpponentNeverFiresBeforePlayStarts) {
     game->m_pucks[0].m_x = -3.0f;
     game->m_pucks[0].m_z = 3.0f;
     Frames(2);
-    EXPECT_FALSE(game->m_flipper2.IsFiring());
+    EXPECT_FALSE(game->m_flippers[1].IsFiring());
     EXPECT_TRUE(game->m_computerArmed);
 }
 

@@ -22,8 +22,8 @@ protected:
         Key('B');
         for (int i = 0; i < 3; ++i)
             Key('L');
-        game->m_flipper1.Fire();
-        game->m_flipper4.Fire();
+        game->m_flippers[0].Fire();
+        game->m_flippers[3].Fire();
     }
     void Button(int button, bool down) { game->OnMouseButton(button, down); }
     void Move(int x, int y) { game->OnMouseMove(x, y); }
@@ -34,7 +34,7 @@ TEST_F(Pause, PausedTicksChangeNothingAndPlayGoesOnAsIfThereHadBeenNoPause) {
     StartPlay();
     Frames(60);
     const std::uint64_t straight = HashGameState(*game);
-    const float straightParking = s_parkingSlot;
+    const float straightParking = game->m_parkingSlot;
 
     TearDown();
     SetUp();
@@ -51,7 +51,7 @@ TEST_F(Pause, PausedTicksChangeNothingAndPlayGoesOnAsIfThereHadBeenNoPause) {
     EXPECT_FALSE(game->Paused());
     Frames(30);
     EXPECT_EQ(HashGameState(*game), straight);
-    EXPECT_EQ(s_parkingSlot, straightParking);
+    EXPECT_EQ(game->m_parkingSlot, straightParking);
 }
 
 TEST_F(Pause, WhilePausedNoKeyOfTheTableActsButFullScreen) {
@@ -79,7 +79,7 @@ TEST_F(Pause, WhilePausedNoKeyOfTheTableActsButFullScreen) {
 TEST_F(Pause, ThePointerAndTheHeldButtonsFollowTheMouseButNothingFiresTurnsOrTilts) {
     StartPlay();
     Frames(200); // the strokes are over
-    ASSERT_FALSE(game->m_flipper1.IsFiring());
+    ASSERT_FALSE(game->m_flippers[0].IsFiring());
     Move(100, 100);
     Key(' ');
     const float yaw = game->m_yaw;
@@ -89,11 +89,11 @@ TEST_F(Pause, ThePointerAndTheHeldButtonsFollowTheMouseButNothingFiresTurnsOrTil
     Button(2, true);
     EXPECT_TRUE(game->m_leftButtonDown);
     EXPECT_TRUE(game->m_rightButtonDown);
-    EXPECT_FALSE(game->m_flipper1.IsFiring());
-    EXPECT_FALSE(game->m_flipper4.IsFiring());
+    EXPECT_FALSE(game->m_flippers[0].IsFiring());
+    EXPECT_FALSE(game->m_flippers[3].IsFiring());
     Move(140, 60);
-    EXPECT_EQ(s_lastMouseX, 140);
-    EXPECT_EQ(s_lastMouseY, 60);
+    EXPECT_EQ(game->m_lastMouseX, 140);
+    EXPECT_EQ(game->m_lastMouseY, 60);
     EXPECT_EQ(game->m_yaw, yaw);
     EXPECT_EQ(game->m_pitch, pitch);
 

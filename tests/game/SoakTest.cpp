@@ -72,7 +72,7 @@ public:
     /// false with Problem() set at the first broken rule.
     bool Check(Game& w) {
         m_puck = -1;
-        const Flipper* flippers[4] = {&w.m_flipper1, &w.m_flipper2, &w.m_flipper3, &w.m_flipper4};
+        const Flipper* flippers[4] = {&w.m_flippers[0], &w.m_flippers[1], &w.m_flippers[2], &w.m_flippers[3]};
         for (int k = 0; k < 4; ++k) {
             const Flipper& f = *flippers[k];
             if (!Finite(f.Angle(), "flipper %d angle", k + 1) ||
@@ -92,7 +92,7 @@ public:
         }
         if (!Finite(w.m_viewZ, "viewZ") || !Finite(w.m_viewY, "viewY") || !Finite(w.m_yaw, "yaw") ||
             !Finite(w.m_pitch, "pitch") || !Finite(w.m_introY, "introY") || !Finite(w.m_introZ, "introZ") ||
-            !Finite(s_parkingSlot, "parking slot"))
+            !Finite(w.m_parkingSlot, "parking slot"))
             return false;
         for (int i = 0; i < 4; ++i) {
             m_puck = i;

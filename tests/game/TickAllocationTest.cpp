@@ -36,8 +36,8 @@ TEST_F(GameFixture, TicksOfPlayAllocateNothing) {
     Key('B');
     for (int i = 0; i < 3; ++i)
         Key('L');
-    game->m_flipper1.Fire();
-    game->m_flipper4.Fire();
+    game->m_flippers[0].Fire();
+    game->m_flippers[3].Fire();
     Frames(2); // the first ticks may touch lazily made state outside the game
     g_allocations = 0;
     g_counting = true;

@@ -117,8 +117,8 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
                 game.Tick();
                 renderer.Draw(game, 60.0f, window);
                 if (i % 60 == 0) {
-                    game.m_flipper1.Fire();
-                    game.m_flipper4.Fire();
+                    game.m_flippers[0].Fire();
+                    game.m_flippers[3].Fire();
                 }
             }
         };

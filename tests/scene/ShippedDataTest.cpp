@@ -7,7 +7,6 @@
 #include "Flipper.h"
 #include "GameEvent.h"
 #include "Image.h"
-#include "ParkingSlot.h"
 #include "Player.h"
 #include "Puck.h"
 #include "Report.h"
@@ -72,7 +71,6 @@ protected:
     static unsigned long s_reports;
     CollisionWorld m_world;
     Player m_players[2];
-    const ParkingSlotAtStart m_parking;
 };
 
 std::unique_ptr<SceneGeometry> ShippedData::s_scene;
@@ -163,7 +161,6 @@ TEST_F(ShippedData, EveryPuckTheWallsAllowScoresAtTheGoalLines) {
     const float zs[] = {0.0f, static_cast<float>(highWall - 1.0), static_cast<float>(highWall - 0.9),
                         static_cast<float>(lowWall + 1.0), static_cast<float>(lowWall + 0.9)};
     for (float z : zs) {
-        s_parkingSlot = 20.0f;
         Puck atUserEnd;
         PassAt(atUserEnd, static_cast<float>(Board(7).x), z);
         EXPECT_TRUE(atUserEnd.m_parked) << "z = " << z;

@@ -1,6 +1,5 @@
 #include "CollisionWorld.h"
 #include "Files.h"
-#include "ParkingSlot.h"
 #include "Player.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
@@ -75,7 +74,8 @@ protected:
     CollisionWorld m_world;
     Player m_players[2];
     Puck m_puck;
-    const ParkingSlotAtStart m_parking;
+    /// The game's parking slot as a game starts it.
+    float m_parkingSlot = 20.0f;
 };
 
 ScratchFolder* BoardCollisionTest::s_root = nullptr;
@@ -198,10 +198,10 @@ TEST_F(BoardCollisionTest, ParkedPuckScoresOnce) {
     PlacePuck(10.0f, 0.0f, Vector3(1.0, 0.0, 0.0));
     m_world.CollideWithBoard(*s_wide, m_puck, m_players);
     EXPECT_EQ(m_players[0].Score(), 1u);
-    m_puck.Update();
+    m_puck.Update(m_parkingSlot);
     EXPECT_EQ(m_puck.m_x, 20.0f);
     m_world.CollideWithBoard(*s_wide, m_puck, m_players);
-    m_puck.Update();
+    m_puck.Update(m_parkingSlot);
     m_world.CollideWithBoard(*s_wide, m_puck, m_players);
     EXPECT_EQ(m_players[0].Score(), 1u);
     EXPECT_EQ(m_players[1].Score(), 0u);

@@ -123,6 +123,8 @@ protected:
     CollisionWorld m_world;
     Flipper m_flippers[4];
     Puck m_puck;
+    /// The game's parking slot as a game starts it.
+    float m_parkingSlot = 20.0f;
 };
 
 TEST(FlipperStrikeTest, EachFlipperStrikesWithItsLeadingSide) {
@@ -302,7 +304,7 @@ TEST_F(FlipperContactTest, PuckHeldAgainstAFlipperStaysFinite) {
         m_flippers[0].StrengthUp();
     }
     for (int frame = 0; frame < 200; ++frame) {
-        m_puck.Update();
+        m_puck.Update(m_parkingSlot);
         m_puck.m_x = 3.2f;
         m_puck.m_z = 3.0f;
         Collide();

@@ -31,7 +31,7 @@ TEST(FlipperTest, CornerNormals) {
 TEST(FlipperTest, StartStrengthGivesForceOneAndVelocityOneTenth) {
     const Flipper flipper;
     // Force 0.01 / 0.1 / 0.1 = 1 (0.99999994 in float), shown times the mass 3 as 2.9999998.
-    EXPECT_EQ(flipper.Force() * FlipperMass(), 2.9999998f);
+    EXPECT_EQ(flipper.Force() * FlipperMass, 2.9999998f);
     // Velocity 0.01 / 0.1 = 0.1.
     EXPECT_NEAR(flipper.Velocity(), 0.1f, 1e-8f);
 }
@@ -51,7 +51,7 @@ TEST(FlipperTest, StrengthUpStopsAtTheTop) {
         EXPECT_EQ(flipper.Strength(), 0.1f);
     }
     // At the top the force is 10 and the stroke steps 30 degrees per frame.
-    EXPECT_NEAR(flipper.Force() * FlipperMass(), 30.0f, 1e-5f);
+    EXPECT_NEAR(flipper.Force() * FlipperMass, 30.0f, 1e-5f);
     EXPECT_NEAR(flipper.Velocity(), 1.0f, 1e-6f);
 }
 

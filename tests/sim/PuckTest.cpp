@@ -1,12 +1,16 @@
 #include "Puck.h"
 
-#include "ParkingSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
+/// One tick of a puck on the table, which takes no parking slot.
+void Slide(Puck& puck) {
+    float parkingSlot = 20.0f;
+    puck.Update(parkingSlot);
+}
 
 // With time step 0.1 and mass 2 the friction rule comes to
 //   step' = step - 0.38 * 0.1^2 + 0.65 * step^2 / 2 = step - 0.0038 + 0.325 step^2,
@@ -14,7 +18,7 @@ namespace {
 
 TEST(PuckTest, NewPuckFirstUpdate) {
     Puck puck;
-    puck.Update();
+    Slide(puck);
     // Direction (-0.1, 0, 0.1) normalised is (-1/sqrt2, 0, 1/sqrt2); the move is 0.01 along it.
     const double h = std::sqrt(0.5);
     EXPECT_NEAR(puck.Direction().x, -h, 1e-12);
@@ -37,7 +41,7 @@ TEST(PuckTest, StoppedPuckStaysPutOneFrameThenSlidesBackwards) {
     Puck puck;
     puck.SetStart(2.0f, -3.0f);
     puck.SetSpeed(0.0f);
-    puck.Update();
+    Slide(puck);
     EXPECT_EQ(puck.m_x, 2.0f);
     EXPECT_EQ(puck.m_z, -3.0f);
     // 0 - 0.0038 + 0; the spin step 1 - 0.0038.
@@ -65,7 +69,7 @@ TEST(PuckTest, FrictionStepsAroundTheFixedPoints) {
     for (const Case& c : cases) {
         Puck puck;
         puck.SetSpeed(c.speed);
-        puck.Update();
+        Slide(puck);
         EXPECT_NEAR(puck.Step(), c.nextStep, 1e-7f) << "speed " << c.speed;
     }
 }
@@ -73,7 +77,7 @@ TEST(PuckTest, FrictionStepsAroundTheFixedPoints) {
 TEST(PuckTest, StepSettlesAtTheAttractingFixedPoint) {
     Puck puck;
     for (int frame = 0; frame < 2000; ++frame) {
-        puck.Update();
+        Slide(puck);
     }
     EXPECT_NEAR(puck.Step(), -0.108131f, 1e-5f);
 }
@@ -101,9 +105,9 @@ TEST(PuckTest, UpdateBoundsTheNextStepToOneRadius) {
     for (float speed : {10.0f, 9.0f}) {
         Puck puck;
         puck.SetSpeed(speed);
-        puck.Update();
+        Slide(puck);
         EXPECT_EQ(puck.Step(), 1.0f) << "speed " << speed;
-        puck.Update();
+        Slide(puck);
         EXPECT_EQ(puck.Step(), 1.0f) << "speed " << speed;
     }
 }
@@ -127,7 +131,7 @@ TEST(PuckTest, ResetPuckMovesAndSpinsOffAsANewOneDoes) {
     EXPECT_EQ(puck.SpinDirection().z, 1.0);
     puck.SetSpinDirection(Vector3(1.0, 0.0, 0.0));
     puck.ResetDirection();
-    puck.Update();
+    Slide(puck);
     // As in a new puck's first frame: 0.01 along (-1, 0, 1) / sqrt2, and the spin angle
     // 1.0 + 0.01 + 10 * -0.1 = 0.01, which only the spin direction's x of -0.1 gives.
     const double h = std::sqrt(0.5);
@@ -137,8 +141,9 @@ TEST(PuckTest, ResetPuckMovesAndSpinsOffAsANewOneDoes) {
 }
 
 class ParkingTest : public ::testing::Test {
-private:
-    const ParkingSlotAtStart m_parking;
+protected:
+    /// The game's parking slot as a game starts it.
+    float m_parkingSlot = 20.0f;
 };
 
 TEST_F(ParkingTest, ParkedPucksTakeSuccessiveSlots) {
@@ -147,23 +152,23 @@ TEST_F(ParkingTest, ParkedPucksTakeSuccessiveSlots) {
     Puck free;
     first.m_parked = true;
     second.m_parked = true;
-    first.Update();
-    free.Update();
-    second.Update();
+    first.Update(m_parkingSlot);
+    free.Update(m_parkingSlot);
+    second.Update(m_parkingSlot);
     EXPECT_EQ(first.m_x, 20.0f);
     EXPECT_EQ(first.m_z, 20.0f);
     EXPECT_EQ(second.m_x, 21.0f);
     EXPECT_EQ(second.m_z, 21.0f);
-    EXPECT_EQ(s_parkingSlot, 22.0f);
+    EXPECT_EQ(m_parkingSlot, 22.0f);
     // A parked puck neither moves by its step nor feels friction.
     EXPECT_EQ(first.Step(), 0.01f);
     EXPECT_EQ(first.SpinStep(), 1.0f);
     EXPECT_EQ(first.SpinAngle(), 1.0f);
-    free.Update();
-    EXPECT_EQ(s_parkingSlot, 22.0f);
-    first.Update();
+    free.Update(m_parkingSlot);
+    EXPECT_EQ(m_parkingSlot, 22.0f);
+    first.Update(m_parkingSlot);
     EXPECT_EQ(first.m_x, 22.0f);
-    EXPECT_EQ(s_parkingSlot, 23.0f);
+    EXPECT_EQ(m_parkingSlot, 23.0f);
 }
 
 TEST_F(ParkingTest, ReturnToStartBringsAParkedPuckBackUnchanged) {
@@ -174,7 +179,7 @@ TEST_F(ParkingTest, ReturnToStartBringsAParkedPuckBackUnchanged) {
     puck.SetDirections(Vector3(0.6, 0.0, 0.8));
     puck.SetSpinDirection(Vector3(0.0, 0.0, -1.0));
     puck.m_parked = true;
-    puck.Update();
+    puck.Update(m_parkingSlot);
     EXPECT_EQ(puck.m_x, 20.0f);
 
     puck.ReturnToStart();
