@@ -119,8 +119,8 @@ void Game::PlayOneTick() {
         pose.spinAngle = puck.SpinAngle();
         const CollisionWorld::BoardContact board =
             m_collisionWorld.CollideWithBoard(m_scene, puck, m_players);
-        const unsigned struck =
-            m_collisionWorld.CollideWithFlippers(m_flippers[0], m_flippers[1], m_flippers[2], m_flippers[3], puck);
+        const unsigned struck = m_collisionWorld.CollideWithFlippers(m_flippers[0], m_flippers[1],
+                                                                     m_flippers[2], m_flippers[3], puck);
         NotePuckContacts(i, pose.shown, board, struck);
     }
     for (std::uint32_t i = m_puckCount; i < MaxPucks; ++i)

@@ -71,7 +71,8 @@ TEST_F(Controls, StrengthDownKeysStopAtTheLowestStrength) {
     EXPECT_NEAR(game->m_flippers[0].Strength(), 0.01f, 1e-9);
     for (char key : {'T', 'Y', 'U', 'I'})
         Key(key);
-    for (Flipper* f : {&game->m_flippers[0], &game->m_flippers[1], &game->m_flippers[2], &game->m_flippers[3]})
+    for (Flipper* f :
+         {&game->m_flippers[0], &game->m_flippers[1], &game->m_flippers[2], &game->m_flippers[3]})
         EXPECT_FLOAT_EQ(f->Strength(), 0.01f);
 }
 
@@ -89,8 +90,7 @@ TEST_F(Controls, KeysWithoutARowAndCodesOutsideTheKeySetDoNothing) {
     const std::uint64_t before = HashGameState(*game);
     // 'D', 'Q', space, Enter, 'p'+256 (beyond a byte), negatives, a huge code, and
     // 112+256: a function key as the platform passes it must not act as 'P'.
-    for (int code :
-         {int('D'), int('Q'), int('d'), 13, 'P' + 256, 112 + 256, -1, -200, 1 << 30, 256})
+    for (int code : {int('D'), int('Q'), int('d'), 13, 'P' + 256, 112 + 256, -1, -200, 1 << 30, 256})
         Key(code);
     EXPECT_EQ(HashGameState(*game), before);
     EXPECT_FALSE(game->QuitRequested());

@@ -1,6 +1,5 @@
 #include "Puck.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cmath>
