@@ -53,7 +53,7 @@ void OnTickEnd(void* context, unsigned long frame) {
     }
     clock.last = now;
     if (frame >= clock.frames) {
-        Main::Quit(0);
+        Main::Quit(ExitCode::Ok);
     }
 }
 

@@ -44,7 +44,7 @@ bool s_liveInput = true;
 double s_tickRate = 0.0;
 unsigned long s_ticks = 0;
 bool s_loopEnded = false;
-int s_exitCode = 0;
+int s_exitCode = ExitCode::Ok;
 /// When the next tick is due, when paced.
 Clock::time_point s_nextTick;
 /// The tick clock starts afresh at the next pass (at start, and after the window was
@@ -166,7 +166,7 @@ void OnGlutError(const char* format, va_list args) {
     ReportError("window system: %s", text);
     // freeglut cannot go on after an error; keep destructors away from it.
     Registry::SetGlutReady(false);
-    exit(1);
+    exit(ExitCode::NoDisplay);
 }
 
 void OnGlutWarning(const char* format, va_list args) {
@@ -371,7 +371,7 @@ bool MainWindowHidden() {
 
 int Main::Execute() {
     if (!Start()) {
-        return 1;
+        return ExitCode::NoDisplay;
     }
     while (Step()) {
     }
@@ -380,7 +380,7 @@ int Main::Execute() {
 
 bool Main::Start() {
     s_loopEnded = false;
-    s_exitCode = 0;
+    s_exitCode = ExitCode::Ok;
     s_ticks = 0;
     s_restartClock = true;
     if (!InitGlut()) {

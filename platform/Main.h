@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitCode.h"
 #include "LoopHooks.h"
 
 /// The program driver: owns the native window system session and the loop.
@@ -14,7 +15,9 @@
 /// While the main window is hidden nothing ticks and nothing is drawn.
 class Main {
 public:
-    /// Runs the whole program: returns the exit code (0 when the window is closed).
+    /// Runs the whole program: returns the exit code, ExitCode::Ok when the window is
+    /// closed, ExitCode::NoDisplay when no window could be made. A window system that
+    /// fails later ends the process with ExitCode::NoDisplay.
     static int Execute();
 
     /// Ticks run before a frame is drawn when drawing falls behind, at the most.

@@ -9,6 +9,7 @@
 #include "BoardLayout.h"
 #include "FlipperMass.h"
 #include "Player.h"
+#include "StateWalk.h"
 
 Game::Game() = default;
 
@@ -117,8 +118,9 @@ void Game::PlayOneTick() {
         pose.x = puck.m_x;
         pose.z = puck.m_z;
         pose.spinAngle = puck.SpinAngle();
-        const CollisionWorld::BoardContact board =
-            m_collisionWorld.CollideWithBoard(m_scene, puck, m_players);
+        const CollisionWorld::BoardContact board = m_collisionWorld.CollideWithBoard(m_scene, puck);
+        if (board.scorer >= 0)
+            m_players[board.scorer].AddPoint();
         const unsigned struck = m_collisionWorld.CollideWithFlippers(m_flippers[0], m_flippers[1],
                                                                      m_flippers[2], m_flippers[3], puck);
         NotePuckContacts(i, pose.shown, board, struck);
@@ -160,69 +162,51 @@ void Game::RefreshWinners() {
 
 namespace {
 
-/// FNV-1a over the bytes of each value in turn.
+/// FNV-1a over the bytes of each hashed field in turn, as the state walk gives them.
 class StateHash {
 public:
     explicit StateHash(std::uint64_t seed) : m_hash(seed) {}
-    template <typename T> StateHash& operator<<(const T& value) {
+
+    template <typename T> void Field(const char*, const T& value) { Bytes(value); }
+    void Field(const char*, const char* text) {
+        for (; *text != '\0'; ++text)
+            Bytes(*text);
+        Bytes('\0');
+    }
+    void Field(const char*, const Vector3& v) {
+        Bytes(v.x);
+        Bytes(v.y);
+        Bytes(v.z);
+    }
+    template <typename T> void Fields(const char*, const T* values, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            Bytes(values[i]);
+    }
+    template <typename Each> void Objects(const char*, std::size_t count, Each each) {
+        for (std::size_t i = 0; i < count; ++i)
+            each(*this, i);
+    }
+    void TraceOnly(const char*, bool) {}
+
+    std::uint64_t Value() const { return m_hash; }
+
+private:
+    template <typename T> void Bytes(const T& value) {
         unsigned char bytes[sizeof value];
         std::memcpy(bytes, &value, sizeof value);
         for (unsigned char byte : bytes) {
             m_hash ^= byte;
             m_hash *= 1099511628211ull;
         }
-        return *this;
     }
-    StateHash& operator<<(const char* text) {
-        for (; *text != '\0'; ++text)
-            *this << *text;
-        return *this << '\0';
-    }
-    std::uint64_t Value() const { return m_hash; }
 
-private:
     std::uint64_t m_hash;
 };
-
-void HashFlipper(StateHash& h, const Flipper& flipper) {
-    h << flipper.Angle() << flipper.Strength() << flipper.IsFiring() << flipper.IsReturning();
-}
-
-void HashVector(StateHash& h, const Vector3& v) {
-    h << v.x << v.y << v.z;
-}
 
 } // namespace
 
 std::uint64_t HashGameState(const Game& g, std::uint64_t seed) {
-    // The trace's fields but the frame rate, in the trace's own key order. A field
-    // joins only by a deliberate change of the pinned values that tests keep.
     StateHash h(seed);
-    h << g.m_blendTextures << g.m_computerArmed;
-    for (float force : g.m_flipperForce)
-        h << force;
-    HashFlipper(h, g.m_flippers[0]);
-    HashFlipper(h, g.m_flippers[1]);
-    HashFlipper(h, g.m_flippers[2]);
-    HashFlipper(h, g.m_flippers[3]);
-    h << g.m_followPuck << g.m_fullscreen << g.m_gameStarted << g.m_introY << g.m_introZ;
-    h << g.m_lastMouseX << g.m_lastMouseY << g.m_leftButtonDown;
-    h << g.m_lightOn[0] << g.m_lightOn[1] << g.m_lightOn[2] << g.m_lightOn[3];
-    h << g.m_parkingSlot << g.m_pitch;
-    if (g.m_players != nullptr)
-        for (int i = 0; i < 2; ++i)
-            h << g.m_players[i].Name() << g.m_players[i].Score() << g.m_players[i].HasWon();
-    h << g.m_puckCount;
-    if (g.m_pucks != nullptr)
-        for (std::uint32_t i = 0; i < MaxPucks; ++i) {
-            const Puck& p = g.m_pucks[i];
-            h << p.m_x << p.m_z << p.m_parked << p.Step() << p.LastSpeed() << p.SpinStep() << p.SpinAngle();
-            HashVector(h, p.Direction());
-            HashVector(h, p.SpinDirection());
-        }
-    h << g.m_rightButtonDown;
-    for (float angle : g.m_strokeAngle)
-        h << angle;
-    h << g.m_viewY << g.m_viewZ << g.m_wireframe << g.m_yaw;
+    WalkGameState(g, h);
     return h.Value();
 }

@@ -49,9 +49,9 @@ struct TickView {
 /// game's data model; a field that neither the constructor nor Start sets starts at
 /// zero. The shell, the trace and the tests read and write them directly.
 ///
-/// The class is split by subsystem: the tick in play/Game.cpp, the strokes in
-/// sim/GameStrokes.cpp, the input rules, the computer opponent and the events a tick
-/// reports in play/.
+/// The class is split by subsystem, all in play/: the tick in Game.cpp, the strokes in
+/// GameStrokes.cpp, the input rules, the computer opponent and the events a tick
+/// reports.
 class Game {
 public:
     /// Reads the four geometry files from the working directory (reported when bad).
@@ -185,6 +185,6 @@ private:
     std::uint32_t m_pairContact = 0;
 };
 
-/// A 64-bit hash of every field the trace shows but the frame rate, in a fixed order:
-/// two runs with the same hash after every tick played the same game.
+/// A 64-bit hash of every field the trace shows but the trace-only ones (WalkGameState),
+/// in a fixed order: two runs with the same hash after every tick played the same game.
 std::uint64_t HashGameState(const Game& game, std::uint64_t hash = 14695981039346656037ull);

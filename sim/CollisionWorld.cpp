@@ -3,7 +3,6 @@
 #include "BoardLayout.h"
 #include "Flipper.h"
 #include "FlipperMass.h"
-#include "Player.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
 #include "Trig.h"
@@ -70,8 +69,7 @@ CollisionWorld::CollisionWorld() {
     m_halfTurn.Load(m_halfTurnValues);
 }
 
-CollisionWorld::BoardContact CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck,
-                                                              Player* players) {
+CollisionWorld::BoardContact CollisionWorld::CollideWithBoard(const SceneGeometry& scene, Puck& puck) {
     BoardContact met;
     const std::uint32_t count = scene.BoardVertexCount();
     // The wall and goal vertices are only defined for the 16-vertex strip; any other board
@@ -102,13 +100,11 @@ CollisionWorld::BoardContact CollisionWorld::CollideWithBoard(const SceneGeometr
     const float lower = z - 1.5f;
     if (upper < goalHighZ && lower > goalLowZ) {
         if (x <= lowGoalLineX) {
-            players[1].AddPoint();
             puck.m_parked = true;
             met.scorer = 1;
             return met;
         }
         if (x >= highGoalLineX) {
-            players[0].AddPoint();
             puck.m_parked = true;
             met.scorer = 0;
             return met;

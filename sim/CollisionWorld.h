@@ -8,27 +8,27 @@
 #include <cstdint>
 
 class Flipper;
-class Player;
 class SceneGeometry;
 
 /// Finds and resolves every contact of a puck: the two side walls, the two goals, the four
 /// flippers and the other pucks. Nothing carries over from one call to the next; every
-/// effect lands on the pucks, the flippers and the players. What each pass met is also
-/// returned, for the game to tell; the answer changes nothing.
+/// effect lands on the pucks and the flippers. What each pass met is also returned: the
+/// game awards a goal's point from it and tells the rest; the answer changes nothing.
 class CollisionWorld {
 public:
     /// What one board pass met.
     struct BoardContact {
         /// The puck touched a side wall and was mirrored off it.
         bool wall = false;
-        /// The player (0 or 1) whose point the puck's goal made; -1 for no goal.
+        /// The side (0 the computer, 1 the user) whose point the puck's goal made; -1 for
+        /// no goal. The puck is parked; the point is the game's to award.
         int scorer = -1;
     };
 
     CollisionWorld();
 
-    /// Goal test, then at most one side wall. `players` is the pair {"COMPUTER", "USER"}.
-    BoardContact CollideWithBoard(const SceneGeometry& scene, Puck& puck, Player* players);
+    /// Goal test, then at most one side wall.
+    BoardContact CollideWithBoard(const SceneGeometry& scene, Puck& puck);
     /// Tests the puck against the striking side edge and the tip edge of each flipper, in
     /// the order given: flippers 1 and 2 at +z, 3 and 4 (turned round) at -z. Returns the
     /// flippers that struck the puck: bit k for the k-th flipper given, from 0.

@@ -21,10 +21,11 @@ void ReportOutputError(const char* format, ...) __attribute__((format(printf, 1,
 /// Whether ReportOutputError was called.
 bool OutputFailed();
 
-// Start-up problems. The game reads its data files while it is built, before the
-// command line has been looked at; what goes wrong then must not be printed in front
-// of --help or a refused option, only when the game really starts. Every line from
-// HoldReports until EndStartupReports is also kept as a list, for showing in the game.
+// Start-up problems. A program may read its data files before it has checked all it
+// was given (the files its options name); what goes wrong with the data must not be
+// printed in front of a refusal of those, only when the program really starts. Every
+// line from HoldReports until EndStartupReports is also kept as a list, for showing
+// in the program.
 
 /// From now on lines are stored instead of printed, and the start-up begins.
 void HoldReports();

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "ExitCode.h"
 #include "Main.h"
 
 GameWindow::GameWindow() {
@@ -43,7 +44,7 @@ void GameWindow::OnKeyboard(int key, bool down) {
     // A request for the current state does nothing.
     SetFullscreen(m_game.m_fullscreen);
     if (m_game.QuitRequested())
-        Main::Quit(0);
+        Main::Quit(ExitCode::Ok);
 }
 
 void GameWindow::ShowSound(Sound::State state) {

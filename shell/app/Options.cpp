@@ -59,7 +59,7 @@ const char* Options::Usage() {
            "  --play FILE        play the input events of a recorded demo (live input is ignored)\n"
            "  --record FILE      record every input event into FILE as a demo\n"
            "  --frames N         end with exit code 0 right after tick N\n"
-           "  --trace FILE       append one JSON line of game state after every tick\n"
+           "  --trace FILE       write one JSON line of game state after every tick\n"
            "  --screenshot FILE  save a picture of the last tick as PNG when --frames ends the run\n"
            "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
            "                     ends one tick after the demo's last event unless --frames is given\n"

@@ -2,18 +2,7 @@
 
 #include <string>
 
-/// How a run ends, for scripts: the codes main returns.
-namespace ExitCode {
-/// The run ended as asked (--frames, Escape, the window closed), with every output whole.
-constexpr int Ok = 0;
-/// The X display could not be opened; the platform's loop returns it.
-constexpr int NoDisplay = 1;
-/// The command line or a file it names was refused before a window opened.
-constexpr int Refused = 2;
-/// The run ended normally, but a trace, recording, screenshot, sound file or the
-/// timedemo line could not be written whole; the message said which.
-constexpr int OutputLost = 3;
-} // namespace ExitCode
+#include "ExitCode.h"
 
 /// The command line. With no options the program is exactly the game; the others
 /// drive it for tests, benchmarks and bug reports and can be combined.

@@ -77,12 +77,12 @@ int Session::RunHeadless() {
             Deliver(event);
             game.OnInput(event);
             if (game.QuitRequested())
-                return 0;
+                return ExitCode::Ok;
         }
         game.Tick();
         TickEnd(m_ticks + 1);
     }
-    return 0;
+    return ExitCode::Ok;
 }
 
 void Session::OnTick(void* context) {
@@ -117,7 +117,7 @@ void Session::TickEnd(unsigned long ticks) {
         if (!m_options.headless) {
             if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
                 m_window.CaptureNextSwap(m_options.screenshotFile.c_str());
-            Main::Quit(0);
+            Main::Quit(ExitCode::Ok);
         }
         return;
     }

@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
+#include "ExitCode.h"
 #include "GameApp.h"
 #include "Main.h"
 #include "Options.h"
@@ -8,35 +10,17 @@
 #include "Report.h"
 #include "Session.h"
 
-namespace {
-/// The game reads its data files while it is built, before main: what is wrong with
-/// them waits until the command line has been read, so that --help or a refused
-/// option prints only what it is about, and is printed when the game really starts.
-struct HoldStartupReports {
-    HoldStartupReports() {
-        char prefix[64];
-        std::snprintf(prefix, sizeof prefix, "%s: ", ProgramName);
-        SetReportPrefix(prefix);
-        Main::SetProgramName(ProgramName);
-        HoldReports();
-    }
-};
-} // namespace
-
-// Defined before the game in this file, so it is constructed first.
-static HoldStartupReports s_holdStartupReports;
-
-// The whole game is built here, before main runs: the window's constructor reads
-// the geometry files but makes no OpenGL call.
-static GameApp s_gameApp;
-
 int main(int argc, char** argv) {
-    StopHoldingReports();
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%s: ", ProgramName);
+    SetReportPrefix(prefix);
+    Main::SetProgramName(ProgramName);
     // A file-size limit then makes the write that crosses it fail with EFBIG, and a
     // pipe whose reader has gone with EPIPE, which the writer reports, instead of
     // killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    // The command line first: --help, --version and a refused option touch no file.
     Options options;
     switch (options.Parse(argc, argv)) {
     case Options::Outcome::ExitOk:
@@ -46,9 +30,16 @@ int main(int argc, char** argv) {
     case Options::Outcome::Run:
         break;
     }
+    // Building the game reads its data files. What is wrong with them waits until the
+    // session has taken its own files, so that a refused demo or output file prints
+    // only what it is about, and is printed when the game really starts. The window's
+    // constructor makes no OpenGL call.
+    HoldReports();
+    const auto app = std::make_unique<GameApp>();
+    StopHoldingReports();
     int code = ExitCode::Ok;
     {
-        Session session(options, s_gameApp.m_window);
+        Session session(options, app->m_window);
         if (!session.Prepare())
             return ExitCode::Refused;
         PrintHeldReports();

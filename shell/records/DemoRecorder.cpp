@@ -4,7 +4,7 @@
 #include "ProgramName.h"
 
 bool DemoRecorder::Open(const std::string& fileName) {
-    if (!m_file.Open(fileName, false, "demo file"))
+    if (!m_file.Open(fileName, "demo file"))
         return false;
     m_file.Write("%s\n# recorded by %s %s\n", Demo::Header, ProgramName, RINKVANE_VERSION);
     return true;

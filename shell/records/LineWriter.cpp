@@ -15,11 +15,11 @@ LineWriter::~LineWriter() {
     Close();
 }
 
-bool LineWriter::Open(const std::string& fileName, bool append, const char* what) {
+bool LineWriter::Open(const std::string& fileName, const char* what) {
     m_fileName = fileName;
     m_what = what;
-    const int descriptor =
-        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    // O_TRUNC leaves a FIFO or a terminal as it is.
+    const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         ReportError("%s: cannot open %s for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(), what,
                     std::strerror(errno));

@@ -18,10 +18,10 @@ public:
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    /// Creates the file empty, or with `append` opens it to write after what it holds.
-    /// `what` names the file's kind in messages ("demo file"). false, reported (not as
-    /// lost output: nothing was started yet), when it cannot be opened.
-    bool Open(const std::string& fileName, bool append, const char* what);
+    /// Creates the file empty (a FIFO, which cannot be emptied, is opened to write
+    /// into). `what` names the file's kind in messages ("demo file"). false, reported
+    /// (not as lost output: nothing was started yet), when it cannot be opened.
+    bool Open(const std::string& fileName, const char* what);
     /// Writes through a copy of an open descriptor (standard output), called `name`
     /// in messages. false, reported as lost output, when the descriptor is not open.
     bool Adopt(int descriptor, const std::string& name, const char* what);

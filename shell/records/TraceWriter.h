@@ -6,12 +6,19 @@
 
 class Game;
 
-/// Appends one JSON object a line with the game's state after every tick. Numbers
-/// are written so that they read back to the exact stored value (a float is written
-/// as the double it widens to).
+/// Writes one JSON object a line with the game's state after every tick: the fields
+/// of WalkGameState, the tick's number and the frame rate. Numbers are written so
+/// that they read back to the exact stored value (a float is written as the double it
+/// widens to).
 class TraceWriter {
 public:
-    /// Opens the file for appending; false (reported) if it cannot.
+    /// The keys of what the shell adds: the tick's number, and the rate of the frames
+    /// drawn, which no two runs measure alike.
+    static constexpr const char* FrameKey = "frame";
+    static constexpr const char* FpsKey = "fps";
+
+    /// Creates the file afresh (a FIFO is opened to write into); false (reported) if
+    /// it cannot.
     bool Open(const std::string& fileName);
     /// `fps` is the rate of the frames drawn, which is the shell's, not the game's.
     void Write(unsigned long tick, const Game& game, float fps);

@@ -18,6 +18,7 @@
 
 #include "Files.h"
 #include "ShippedData.h"
+#include "TraceWriter.h"
 
 namespace {
 // Every run plays its sound into OpenAL's null output, which takes it and plays nothing:
@@ -205,7 +206,7 @@ std::vector<nlohmann::json> GameRun::ReadTrace(const std::string& name) const {
 std::vector<nlohmann::json> GameRun::ReadTraceWithoutRate(const std::string& name) const {
     std::vector<nlohmann::json> lines = ReadTrace(name);
     for (nlohmann::json& line : lines)
-        line.erase("fps");
+        line.erase(TraceWriter::FpsKey);
     return lines;
 }
 

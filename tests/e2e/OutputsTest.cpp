@@ -6,9 +6,11 @@
 // reason, and what was written stays readable: a file cut short ends at a whole line
 // and every line of it parses; a screenshot is whole or empty.
 //
+// The trace file: every run starts it afresh, as the recording; a FIFO takes it too.
+//
 // Start-up text: --help, -h, --version and refused options in a folder without the
-// data files print only what they are about; a start there reports each missing file
-// once.
+// data files print only what they are about, and open none of them; a start there
+// reports each missing file once.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Demo.h"
 #include "GameRun.h"
 #include "Options.h"
+#include "ShippedData.h"
 
 namespace {
 
@@ -235,6 +242,46 @@ TEST(OutputFailureWindowClosed, EndsWithCode3) {
     EXPECT_NE(lines[0].find("/dev/full: cannot write trace file"), std::string::npos) << lines[0];
 }
 
+/// The tick numbers of a trace's lines, in file order.
+std::vector<unsigned long> TracedTicks(const std::string& text) {
+    std::vector<unsigned long> ticks;
+    for (const std::string& line : Lines(text))
+        ticks.push_back(nlohmann::json::parse(line)["frame"].get<unsigned long>());
+    return ticks;
+}
+
+TEST(TraceFile, EveryRunStartsItAfresh) {
+    GameRun game;
+    const std::string trace = game.Path("t.jsonl");
+    const std::vector<unsigned long> fiveTicks = {1, 2, 3, 4, 5};
+    // A longer trace from an earlier run is cut back, not left to trail the new lines.
+    ASSERT_EQ(game.Run({"--headless", "--frames", "8", "--trace", trace}), 0) << game.Stderr();
+    ASSERT_EQ(TracedTicks(ReadAll(trace)).size(), 8u);
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_EQ(game.Run({"--headless", "--frames", "5", "--trace", trace}), 0) << game.Stderr();
+        EXPECT_EQ(TracedTicks(ReadAll(trace)), fiveTicks) << "after run " << run;
+    }
+}
+
+TEST(TraceFile, GoesIntoAFifo) {
+    GameRun game;
+    const std::string fifo = game.Path("trace.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    game.Start({"--headless", "--frames", "5", "--trace", fifo});
+    // The game's open waits for this reader, and the reader's end of file for the game's
+    // last line.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(reader, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(reader);
+    EXPECT_EQ(game.Wait(60), 0) << game.Stderr();
+    EXPECT_EQ(TracedTicks(text), (std::vector<unsigned long>{1, 2, 3, 4, 5}));
+}
+
 struct StartupCase {
     std::string name;
     std::vector<std::string> args;
@@ -249,8 +296,9 @@ void PrintTo(const StartupCase& row, std::ostream* out) {
 
 class StartupText : public ::testing::TestWithParam<StartupCase> {};
 
-/// In an empty folder the data files are all missing, which the game finds while it
-/// is built, before it reads the command line.
+/// In an empty folder the data files are all missing. Each row ends before the game
+/// really starts, so none of them is told of, not even by a refused demo, which is
+/// looked at once the game has been built.
 TEST_P(StartupText, InAFolderWithoutDataPrintsOnlyItsOwnText) {
     const StartupCase& row = GetParam();
     GameRun game;
@@ -287,6 +335,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "rinkvane: --frames needs a whole number of frames from 0 to 4000000000, not "
                     "'\\x8e\\xcd\\x1b[2J'\n"}),
     [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+
+/// A folder whose data files are FIFOs without a writer: opening one to read waits for
+/// ever. The command line is read before the game is built, so help, the version and a
+/// refused option end at once beside them.
+TEST(StartupText, TheCommandLineAloneOpensNoDataFile) {
+    GameRun game;
+    const std::string folder = game.Path("fifos");
+    fs::create_directory(folder);
+    std::vector<std::string> names(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
+    names.insert(names.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
+    for (const std::string& name : names)
+        ASSERT_EQ(mkfifo((folder + "/" + name).c_str(), 0600), 0) << name;
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0},
+        {{"-h"}, 0},
+        {{"--version"}, 0},
+        {{"--bogus"}, 2},
+        {{"--fps", "fast"}, 2},
+        {{"--headless"}, 2},
+        {{"--frames", "5", "--screenshot", folder}, 2},
+    };
+    for (const Case& c : cases) {
+        const int code = game.Run(c.args, folder, 20);
+        ASSERT_NE(code, -1) << c.args[0] << " waited on a data file";
+        EXPECT_EQ(code, c.code) << c.args[0] << "\n" << game.Stderr();
+    }
+}
 
 /// Started for real in the same empty folder, the game tells of each missing file
 /// once, and plays.

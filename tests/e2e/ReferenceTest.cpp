@@ -8,9 +8,9 @@
 //                        panel's frame-rate line blacked out
 //   traces/NAME.hashes   for each frame of a demo's replay, in order, one line: the
 //                        64-bit FNV-1a hash, as 16 lower-case hex digits, of that
-//                        frame's trace line read with nlohmann::json, "fps" erased
-//                        (and the fields added since, at their resting values), and
-//                        written back with dump() (no spaces, keys in order)
+//                        frame's trace line read with nlohmann::json, the frame rate
+//                        and the trace-only fields (at their resting values) erased,
+//                        and written back with dump() (no spaces, keys in order)
 // The frame rate is left out of both because no two runs measure the same one. A
 // whole trace is nearly 2 kB a frame, too much to keep for 2000-frame demos; the
 // hashes still show the first frame that strays, and a failing run keeps its trace.
@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "StateWalk.h"
+#include "TraceWriter.h"
 
 namespace {
 
@@ -132,13 +134,14 @@ PictureDifference ComparePanel(const Picture& actual, const Picture& reference) 
 // ---- traces ------------------------------------------------------------------------
 
 /// A trace line as the references knew it: without the frame rate, and without the
-/// fields the trace gained after the references were made. Those must hold their
-/// resting values in the references' demos, which never use the keys behind them.
+/// trace-only fields, which the trace gained after the references were made. Those
+/// must hold their resting values in the references' demos, which never use the
+/// controls behind them.
 nlohmann::json AsReferenceLine(nlohmann::json line) {
-    line.erase("fps");
-    for (const char* newer : {"paused", "helpShown"}) {
-        EXPECT_EQ(line[newer], false) << newer << " at frame " << line["frame"];
-        line.erase(newer);
+    line.erase(TraceWriter::FpsKey);
+    for (const TraceOnlyFlag& flag : TraceOnlyFlags) {
+        EXPECT_EQ(line[flag.key], flag.resting) << flag.key << " at frame " << line[TraceWriter::FrameKey];
+        line.erase(flag.key);
     }
     return line;
 }

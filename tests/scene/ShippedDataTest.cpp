@@ -7,7 +7,6 @@
 #include "Flipper.h"
 #include "GameEvent.h"
 #include "Image.h"
-#include "Player.h"
 #include "Puck.h"
 #include "Report.h"
 #include "RoomBox.h"
@@ -47,8 +46,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(s_reports, 0u);
         ASSERT_EQ(s_scene->BoardVertexCount(), 16u);
-        m_players[0].SetName("COMPUTER");
-        m_players[1].SetName("USER");
     }
 
     static Point Board(int i) {
@@ -64,13 +61,16 @@ protected:
     void PassAt(Puck& puck, float x, float z) {
         puck.m_x = x;
         puck.m_z = z;
-        m_world.CollideWithBoard(*s_scene, puck, m_players);
+        const CollisionWorld::BoardContact met = m_world.CollideWithBoard(*s_scene, puck);
+        if (met.scorer >= 0)
+            ++m_goals[met.scorer];
     }
 
     static std::unique_ptr<SceneGeometry> s_scene;
     static unsigned long s_reports;
     CollisionWorld m_world;
-    Player m_players[2];
+    /// Goals the passes found, by the side whose point each is: 0 the computer, 1 the user.
+    unsigned m_goals[2] = {};
 };
 
 std::unique_ptr<SceneGeometry> ShippedData::s_scene;
@@ -115,7 +115,7 @@ TEST_F(ShippedData, NoStartPositionTouchesAWall) {
         b.x = static_cast<float>(Board(start.z > 0.0f ? 5 : 11).x);
         EXPECT_GT(m_world.SegmentDistance(puck, a, b), puck.Radius());
     }
-    EXPECT_EQ(m_players[0].Score() + m_players[1].Score(), 0u);
+    EXPECT_EQ(m_goals[0] + m_goals[1], 0u);
 }
 
 TEST_F(ShippedData, NoPuckSlipsBetweenAPivotAndAWall) {
@@ -168,8 +168,8 @@ TEST_F(ShippedData, EveryPuckTheWallsAllowScoresAtTheGoalLines) {
         PassAt(atComputerEnd, static_cast<float>(Board(8).x), z);
         EXPECT_TRUE(atComputerEnd.m_parked) << "z = " << z;
     }
-    EXPECT_EQ(m_players[0].Score(), 5u);
-    EXPECT_EQ(m_players[1].Score(), 5u);
+    EXPECT_EQ(m_goals[0], 5u);
+    EXPECT_EQ(m_goals[1], 5u);
     // The bounds are the ice's own edges, under the walls.
     EXPECT_EQ(Board(7).z, Board(6).z);
     EXPECT_EQ(Board(9).z, Board(8).z);

@@ -3,16 +3,21 @@
 // tick's state into one value that is pinned here. A change that moves any number of
 // any tick shows as a new value; one that means to (a new field in the hash, a
 // deliberate change of the rules) pins the new value in the same commit.
+//
+// A game keeps all it needs in itself: two games in one process, ticked in turn,
+// each play exactly as they do alone.
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Demo.h"
 #include "GameFixture.h"
+#include "TraceWriter.h"
 
 namespace {
 
@@ -40,6 +45,76 @@ TEST_F(Determinism, TheBenchmarkDemoPlaysToThePinnedHash) {
     char actual[32];
     std::snprintf(actual, sizeof actual, "0x%016" PRIx64, hash);
     EXPECT_EQ(hash, PinnedBenchmarkHash) << "the benchmark demo now hashes to " << actual;
+}
+
+/// A game of its own playing a demo, tick by tick, as a headless run does.
+class DemoPlay {
+public:
+    explicit DemoPlay(const std::string& path) {
+        std::string error;
+        m_loaded = m_demo.Load(path, error);
+        EXPECT_TRUE(m_loaded) << error;
+        m_game.Start();
+    }
+
+    /// The events due, one tick, and the trace line after it.
+    std::string Tick() {
+        const std::vector<DemoEvent>& events = m_demo.Events();
+        for (; m_next < events.size() && events[m_next].frame <= m_ticks; ++m_next)
+            m_game.OnInput(events[m_next].event);
+        m_game.Tick();
+        ++m_ticks;
+        return TraceWriter::Line(m_ticks, m_game, 0.0f);
+    }
+
+    bool Loaded() const { return m_loaded; }
+    const Game& TheGame() const { return m_game; }
+
+private:
+    Game m_game;
+    Demo m_demo;
+    bool m_loaded = false;
+    std::size_t m_next = 0;
+    unsigned long m_ticks = 0;
+};
+
+/// The first tick whose lines differ, from 1; 0 when the two traces are alike.
+std::size_t FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return i + 1;
+    return a.size() == b.size() ? 0 : std::min(a.size(), b.size()) + 1;
+}
+
+TEST_F(Determinism, TwoGamesTickedInTurnEachPlayAsAlone) {
+    // Both demos score goals, which park pucks at each game's own parking slot, and
+    // move the pointer, which each game's own mouse position follows.
+    const std::string paths[2] = {RINKVANE_SOURCE_DIR "/tests/e2e/demos/match.demo",
+                                  RINKVANE_SOURCE_DIR "/bench/timedemo.demo"};
+    constexpr int Ticks = 2000;
+    std::vector<std::string> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        DemoPlay play(paths[i]);
+        ASSERT_TRUE(play.Loaded());
+        for (int tick = 0; tick < Ticks; ++tick)
+            alone[i].push_back(play.Tick());
+        EXPECT_GT(play.TheGame().m_parkingSlot, 20.0f) << paths[i] << " parks no puck";
+    }
+    ASSERT_NE(FirstDifference(alone[0], alone[1]), 0u);
+
+    DemoPlay first(paths[0]);
+    DemoPlay second(paths[1]);
+    std::vector<std::string> together[2];
+    for (int tick = 0; tick < Ticks; ++tick) {
+        together[0].push_back(first.Tick());
+        together[1].push_back(second.Tick());
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t tick = FirstDifference(together[i], alone[i]);
+        EXPECT_EQ(tick, 0u) << paths[i] << " strays at tick " << tick << " beside the other game:\n"
+                            << together[i][tick - 1] << "\nalone:\n"
+                            << alone[i][tick - 1];
+    }
 }
 
 } // namespace

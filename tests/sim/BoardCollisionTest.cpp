@@ -1,6 +1,5 @@
 #include "CollisionWorld.h"
 #include "Files.h"
-#include "Player.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
 #include "ScratchFolder.h"
@@ -52,11 +51,6 @@ protected:
         delete s_root;
     }
 
-    void SetUp() override {
-        m_players[0].SetName("COMPUTER");
-        m_players[1].SetName("USER");
-    }
-
     void PlacePuck(float x, float z, const Vector3& direction) {
         m_puck.m_x = x;
         m_puck.m_z = z;
@@ -72,7 +66,6 @@ protected:
     static SceneGeometry* s_short;
 
     CollisionWorld m_world;
-    Player m_players[2];
     Puck m_puck;
     /// The game's parking slot as a game starts it.
     float m_parkingSlot = 20.0f;
@@ -116,7 +109,9 @@ TEST_F(BoardCollisionTest, WallsReflectAndPushOut) {
     };
     for (const Case& c : cases) {
         PlacePuck(0.0f, c.z, c.direction);
-        m_world.CollideWithBoard(*s_wide, m_puck, m_players);
+        const CollisionWorld::BoardContact met = m_world.CollideWithBoard(*s_wide, m_puck);
+        EXPECT_EQ(met.wall, c.newDirection.z != c.direction.z) << "z " << c.z;
+        EXPECT_EQ(met.scorer, -1) << "z " << c.z;
         EXPECT_NEAR(m_puck.m_z, c.newZ, 1e-6f) << "z " << c.z;
         EXPECT_EQ(m_puck.m_x, 0.0f);
         EXPECT_NEAR(m_puck.Direction().x, c.newDirection.x, 1e-12) << "z " << c.z;
@@ -125,7 +120,6 @@ TEST_F(BoardCollisionTest, WallsReflectAndPushOut) {
         EXPECT_NEAR(m_puck.SpinDirection().z, c.newSpin.z, 1e-12) << "z " << c.z;
         EXPECT_EQ(m_puck.Step(), 0.01f); // speed is kept
     }
-    EXPECT_EQ(m_players[0].Score() + m_players[1].Score(), 0u);
 }
 
 TEST_F(BoardCollisionTest, OnlyPucksBeyondOneUnitOfTheCentreLineMeetAWall) {
@@ -141,7 +135,7 @@ TEST_F(BoardCollisionTest, OnlyPucksBeyondOneUnitOfTheCentreLineMeetAWall) {
     for (const Case& c : cases) {
         const double toward = c.z < 0 ? -1.0 : 1.0;
         PlacePuck(0.0f, c.z, Vector3(0.0, 0.0, toward));
-        m_world.CollideWithBoard(*s_narrow, m_puck, m_players);
+        EXPECT_EQ(m_world.CollideWithBoard(*s_narrow, m_puck).wall, c.tested) << "z " << c.z;
         EXPECT_NEAR(m_puck.m_z, c.newZ, 1e-6f) << "z " << c.z;
         EXPECT_EQ(m_puck.Direction().z, c.tested ? -toward : toward) << "z " << c.z;
     }
@@ -150,24 +144,25 @@ TEST_F(BoardCollisionTest, OnlyPucksBeyondOneUnitOfTheCentreLineMeetAWall) {
 TEST_F(BoardCollisionTest, GoalTestBoundsAndScoringSide) {
     // Inside the mouth: z + 1.5 < 3 and z - 1.5 > -3 (strict). Scored: x <= -10 for the
     // user (low-x end, the computer's flippers), x >= 10 for the computer (inclusive).
+    // The pass names the side whose point it is and parks the puck; it awards nothing.
+    constexpr int None = -1, Computer = 0, User = 1;
     struct Case {
         float x, z;
-        unsigned computer, user;
+        int scorer;
     };
     const Case cases[] = {
-        {-10.0f, 0.0f, 0, 1},  {-12.0f, 1.49f, 0, 1}, {-10.5f, -1.49f, 0, 1}, {-9.999f, 0.0f, 0, 0},
-        {10.0f, 0.0f, 1, 0},   {11.0f, -1.49f, 1, 0}, {9.999f, 0.0f, 0, 0},   {-10.0f, 1.5f, 0, 0},
-        {-10.0f, -1.5f, 0, 0}, {10.0f, 1.5f, 0, 0},   {15.0f, 5.0f, 0, 0},    {-15.0f, -5.0f, 0, 0},
+        {-10.0f, 0.0f, User},    {-12.0f, 1.49f, User},     {-10.5f, -1.49f, User}, {-9.999f, 0.0f, None},
+        {10.0f, 0.0f, Computer}, {11.0f, -1.49f, Computer}, {9.999f, 0.0f, None},   {-10.0f, 1.5f, None},
+        {-10.0f, -1.5f, None},   {10.0f, 1.5f, None},       {15.0f, 5.0f, None},    {-15.0f, -5.0f, None},
     };
     for (const Case& c : cases) {
-        Player players[2];
         Puck puck;
         puck.m_x = c.x;
         puck.m_z = c.z;
-        m_world.CollideWithBoard(*s_wide, puck, players);
-        EXPECT_EQ(players[0].Score(), c.computer) << c.x << ", " << c.z;
-        EXPECT_EQ(players[1].Score(), c.user) << c.x << ", " << c.z;
-        EXPECT_EQ(puck.m_parked, c.computer + c.user == 1) << c.x << ", " << c.z;
+        const CollisionWorld::BoardContact met = m_world.CollideWithBoard(*s_wide, puck);
+        EXPECT_EQ(met.scorer, c.scorer) << c.x << ", " << c.z;
+        EXPECT_FALSE(met.wall) << c.x << ", " << c.z;
+        EXPECT_EQ(puck.m_parked, c.scorer != None) << c.x << ", " << c.z;
         // Beyond an end but outside the mouth, nothing stops the puck.
         EXPECT_EQ(puck.m_x, c.x);
         EXPECT_EQ(puck.m_z, c.z);
@@ -177,8 +172,9 @@ TEST_F(BoardCollisionTest, GoalTestBoundsAndScoringSide) {
 TEST_F(BoardCollisionTest, ScoredPuckIsNotWallTested) {
     // At z = 1.4 the puck is 0.35 from the wall at 1.75 and inside the mouth (2.9 < 3).
     PlacePuck(-10.0f, 1.4f, Vector3(0.0, 0.0, 1.0));
-    m_world.CollideWithBoard(*s_narrow, m_puck, m_players);
-    EXPECT_EQ(m_players[1].Score(), 1u);
+    const CollisionWorld::BoardContact goal = m_world.CollideWithBoard(*s_narrow, m_puck);
+    EXPECT_EQ(goal.scorer, 1);
+    EXPECT_FALSE(goal.wall);
     EXPECT_TRUE(m_puck.m_parked);
     EXPECT_EQ(m_puck.m_z, 1.4f);
     EXPECT_EQ(m_puck.Direction().z, 1.0);
@@ -188,44 +184,40 @@ TEST_F(BoardCollisionTest, ScoredPuckIsNotWallTested) {
     other.m_x = -9.9f;
     other.m_z = 1.4f;
     other.SetDirections(Vector3(0.0, 0.0, 1.0));
-    m_world.CollideWithBoard(*s_narrow, other, m_players);
-    EXPECT_EQ(m_players[1].Score(), 1u);
+    const CollisionWorld::BoardContact wall = m_world.CollideWithBoard(*s_narrow, other);
+    EXPECT_EQ(wall.scorer, -1);
+    EXPECT_TRUE(wall.wall);
     EXPECT_NEAR(other.m_z, 0.75f, 1e-6f);
     EXPECT_EQ(other.Direction().z, -1.0);
 }
 
 TEST_F(BoardCollisionTest, ParkedPuckScoresOnce) {
     PlacePuck(10.0f, 0.0f, Vector3(1.0, 0.0, 0.0));
-    m_world.CollideWithBoard(*s_wide, m_puck, m_players);
-    EXPECT_EQ(m_players[0].Score(), 1u);
+    EXPECT_EQ(m_world.CollideWithBoard(*s_wide, m_puck).scorer, 0);
     m_puck.Update(m_parkingSlot);
     EXPECT_EQ(m_puck.m_x, 20.0f);
-    m_world.CollideWithBoard(*s_wide, m_puck, m_players);
+    EXPECT_EQ(m_world.CollideWithBoard(*s_wide, m_puck).scorer, -1);
     m_puck.Update(m_parkingSlot);
-    m_world.CollideWithBoard(*s_wide, m_puck, m_players);
-    EXPECT_EQ(m_players[0].Score(), 1u);
-    EXPECT_EQ(m_players[1].Score(), 0u);
+    EXPECT_EQ(m_world.CollideWithBoard(*s_wide, m_puck).scorer, -1);
 }
 
 TEST_F(BoardCollisionTest, BoardWithoutSixteenVerticesHasNoWallsOrGoals) {
     // The 12-vertex board was refused: a puck in the goal and one against where the wall
     // would be are both left alone.
     PlacePuck(-10.0f, 0.0f, Vector3(-1.0, 0.0, 0.0));
-    m_world.CollideWithBoard(*s_short, m_puck, m_players);
+    EXPECT_EQ(m_world.CollideWithBoard(*s_short, m_puck).scorer, -1);
     EXPECT_FALSE(m_puck.m_parked);
-    EXPECT_EQ(m_players[1].Score(), 0u);
 
     PlacePuck(0.0f, -7.5f, Vector3(0.0, 0.0, -1.0));
-    m_world.CollideWithBoard(*s_short, m_puck, m_players);
+    EXPECT_FALSE(m_world.CollideWithBoard(*s_short, m_puck).wall);
     EXPECT_EQ(m_puck.m_z, -7.5f);
     EXPECT_EQ(m_puck.Direction().z, -1.0);
 
     const SceneGeometry missing(s_root->Path("missing"));
     ASSERT_EQ(missing.BoardVertexCount(), 0u);
     PlacePuck(10.0f, 0.0f, Vector3(1.0, 0.0, 0.0));
-    m_world.CollideWithBoard(missing, m_puck, m_players);
+    EXPECT_EQ(m_world.CollideWithBoard(missing, m_puck).scorer, -1);
     EXPECT_FALSE(m_puck.m_parked);
-    EXPECT_EQ(m_players[0].Score(), 0u);
 }
 
 TEST(SegmentDistanceTest, ClosestPointOfTheSegment) {

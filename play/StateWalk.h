@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Game.h"
+#include "Player.h"
+
+/// A flag the trace shows and the state hash leaves out. `resting` is its value
+/// whenever the feature behind it is left alone: traces made before the flag existed
+/// still compare once it is left out at that value.
+struct TraceOnlyFlag {
+    const char* key;
+    bool (*read)(const Game& game);
+    bool resting;
+};
+
+/// Every trace-only field of the game. A field that joins the state from now on joins
+/// here, so the pinned hash and the reference traces hold; one that joined the hash
+/// would mean pinning a new hash on purpose.
+inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
+    {"paused", [](const Game& game) { return game.Paused(); }, false},
+    {"helpShown", [](const Game& game) { return game.HelpShown(); }, false},
+};
+
+/// Walks every field of the game's state that the trace shows, each once, under its
+/// trace key: the one list the trace and the state hash both read. The hashed fields
+/// come in the hash's order, which is the keys' alphabetical order; changing it, or a
+/// field's type, changes the pinned hash. The visitor takes:
+///   Field(key, value)         a flag, a number, a text (const char*) or a Vector3
+///   Fields(key, values, n)    n flags or numbers in a row
+///   Objects(key, n, each)     n objects; each(visitor, i) walks the i-th one's fields
+///   TraceOnly(key, flag)      a field of TraceOnlyFlags
+/// The trace adds the tick's number and the frame rate, which are the shell's.
+template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
+    v.Field("blendTextures", g.m_blendTextures);
+    v.Field("computerArmed", g.m_computerArmed);
+    v.Fields("flipperForce", g.m_flipperForce, FlipperCount);
+    v.Objects("flippers", FlipperCount, [&g](auto& item, std::size_t k) {
+        const Flipper& flipper = g.m_flippers[k];
+        item.Field("angle", flipper.Angle());
+        item.Field("strength", flipper.Strength());
+        item.Field("firing", flipper.IsFiring());
+        item.Field("returning", flipper.IsReturning());
+    });
+    v.Field("followPuck", g.m_followPuck);
+    v.Field("fullscreen", g.m_fullscreen);
+    v.Field("gameStarted", g.m_gameStarted);
+    v.Field("introY", g.m_introY);
+    v.Field("introZ", g.m_introZ);
+    const int lastMouse[2] = {g.m_lastMouseX, g.m_lastMouseY};
+    v.Fields("lastMouse", lastMouse, 2);
+    v.Field("leftButtonDown", g.m_leftButtonDown);
+    v.Fields("lightsOn", g.m_lightOn, LightCount);
+    v.Field("parkingSlot", g.m_parkingSlot);
+    v.Field("pitch", g.m_pitch);
+    // Pucks and players exist from Start on; before it both lists are empty.
+    v.Objects("players", g.m_players != nullptr ? 2u : 0u, [&g](auto& item, std::size_t i) {
+        const Player& player = g.m_players[i];
+        item.Field("name", player.Name());
+        item.Field("score", player.Score());
+        item.Field("won", player.HasWon());
+    });
+    v.Field("puckCount", g.m_puckCount);
+    v.Objects("pucks", g.m_pucks != nullptr ? std::size_t{MaxPucks} : 0u, [&g](auto& item, std::size_t i) {
+        const Puck& puck = g.m_pucks[i];
+        item.Field("x", puck.m_x);
+        item.Field("z", puck.m_z);
+        item.Field("parked", puck.m_parked);
+        item.Field("step", puck.Step());
+        item.Field("speed", puck.LastSpeed());
+        item.Field("spinStep", puck.SpinStep());
+        item.Field("spinAngle", puck.SpinAngle());
+        item.Field("direction", puck.Direction());
+        item.Field("spinDirection", puck.SpinDirection());
+    });
+    v.Field("rightButtonDown", g.m_rightButtonDown);
+    v.Fields("strokeAngle", g.m_strokeAngle, FlipperCount);
+    v.Field("viewY", g.m_viewY);
+    v.Field("viewZ", g.m_viewZ);
+    v.Field("wireframe", g.m_wireframe);
+    v.Field("yaw", g.m_yaw);
+    for (const TraceOnlyFlag& flag : TraceOnlyFlags)
+        v.TraceOnly(flag.key, flag.read(g));
+}
