@@ -2,8 +2,8 @@
 
 /// The files the game reads at start from its working folder, the data folder, by name.
 /// The data generator writes each under its name here, and tools/Install.cmake installs
-/// the file of every line below that ends in `= "name";`: give a data file its name here
-/// and nowhere else.
+/// the file of every line below of the form `constexpr const char* Name = "file";`: give
+/// a data file its name here and nowhere else.
 namespace DataFiles {
 
 // The room's and the board's geometry.

@@ -13,10 +13,11 @@ set(RINKVANE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/rinkvane")
 
 install(TARGETS rinkvane RUNTIME DESTINATION "${RINKVANE_INSTALL_GAMEDIR}")
 
-# The data files by the names the game reads them under, every name quoted in
-# sim/DataFiles.h: data/ holds the icons' sources too, and the game needs these only.
+# The data files by the names the game reads them under, each of sim/DataFiles.h's
+# lines `constexpr const char* Name = "file";`: data/ holds the icons' sources too, and
+# the game needs these only.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/sim/DataFiles.h")
-file(STRINGS "${PROJECT_SOURCE_DIR}/sim/DataFiles.h" RINKVANE_DATA_FILE_LINES REGEX "= \"[^\"]+\";")
+file(STRINGS "${PROJECT_SOURCE_DIR}/sim/DataFiles.h" RINKVANE_DATA_FILE_LINES REGEX "^constexpr const char\\* [A-Za-z]+ = \"[^\"]+\";")
 set(RINKVANE_DATA_FILES "")
 foreach(line IN LISTS RINKVANE_DATA_FILE_LINES)
   string(REGEX REPLACE ".*= \"([^\"]+)\";.*" "data/\\1" file "${line}")
