@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "DataFiles.h"
 #include "Puck.h"
 
 /// Something a tick did that a player would hear. The tick reports it and nothing
@@ -36,10 +37,10 @@ struct GameEvent {
     float strength = 0.0f;
 };
 
-/// The data file that each kind of event sounds from, in the working folder, in the
-/// order of the kinds. The data generator writes them under these names.
-constexpr const char* SoundFileNames[GameEvent::KindCount] = {"stroke.wav", "strike.wav", "wall.wav",
-                                                              "pucks.wav",  "goal.wav",   "win.wav"};
+/// The data file that each kind of event sounds from, in the order of the kinds.
+constexpr const char* SoundFileNames[GameEvent::KindCount] = {DataFiles::StrokeSound, DataFiles::StrikeSound,
+                                                              DataFiles::WallSound,   DataFiles::PucksSound,
+                                                              DataFiles::GoalSound,   DataFiles::WinSound};
 
 /// One tick's events, in the order the tick met them, in fixed storage so a tick
 /// allocates nothing.

@@ -11,8 +11,8 @@
 
 namespace {
 
-/// Pucks touch when their centres are this close: twice a puck's radius of 1.
-constexpr double PuckContactDistance = 2.0;
+/// Pucks touch when their centres are this close: twice a puck's radius.
+constexpr double PuckContactDistance = 2.0 * PuckRadius;
 
 void SetPoint(Vector4& v, float x, float y, float z) {
     v.x = x;
@@ -369,12 +369,13 @@ void CollisionWorld::ImpartFlipperHit(Flipper& flipper, Puck& puck) {
 }
 
 void CollisionWorld::ResetOutline() {
-    SetPoint(m_outline[LeftBase], -0.5f, 0.0f, 0.0f);
-    SetPoint(m_outline[LeftTip], -0.25f, 0.0f, -2.75f);
-    SetPoint(m_outline[RightBase], 0.5f, 0.0f, 0.0f);
-    SetPoint(m_outline[RightTip], 0.25f, 0.0f, -2.75f);
-    SetPoint(m_outline[TipLeft], -0.25f, 0.0f, -2.75f);
-    SetPoint(m_outline[TipRight], 0.25f, 0.0f, -2.75f);
+    // The bar's top edges: both sides, and the tip across.
+    SetPoint(m_outline[LeftBase], -Flipper::PivotRadius, 0.0f, 0.0f);
+    SetPoint(m_outline[LeftTip], -Flipper::TipRadius, 0.0f, -Flipper::Length);
+    SetPoint(m_outline[RightBase], Flipper::PivotRadius, 0.0f, 0.0f);
+    SetPoint(m_outline[RightTip], Flipper::TipRadius, 0.0f, -Flipper::Length);
+    SetPoint(m_outline[TipLeft], -Flipper::TipRadius, 0.0f, -Flipper::Length);
+    SetPoint(m_outline[TipRight], Flipper::TipRadius, 0.0f, -Flipper::Length);
     m_tipNormal.SetDirection(0.0, 0.0, -1.0);
     m_leftSideNormal = m_localLeftSideNormal;
     m_rightSideNormal = m_localRightSideNormal;

@@ -2,14 +2,14 @@
 
 Flipper::Flipper()
     : m_corners{
-          Vector3(-0.5, 0.0, 0.0),     // left, top, pivot end
-          Vector3(-0.25, 0.0, -2.75),  // left, top, tip end
-          Vector3(-0.25, -1.0, -2.75), // left, bottom, tip end
-          Vector3(-0.5, -1.0, 0.0),    // left, bottom, pivot end
-          Vector3(0.5, 0.0, 0.0),      // right, top, pivot end
-          Vector3(0.5, -1.0, 0.0),     // right, bottom, pivot end
-          Vector3(0.25, -1.0, -2.75),  // right, bottom, tip end
-          Vector3(0.25, 0.0, -2.75),   // right, top, tip end
+          Vector3(-PivotRadius, 0.0, 0.0),       // left, top, pivot end
+          Vector3(-TipRadius, 0.0, -Length),     // left, top, tip end
+          Vector3(-TipRadius, -Height, -Length), // left, bottom, tip end
+          Vector3(-PivotRadius, -Height, 0.0),   // left, bottom, pivot end
+          Vector3(PivotRadius, 0.0, 0.0),        // right, top, pivot end
+          Vector3(PivotRadius, -Height, 0.0),    // right, bottom, pivot end
+          Vector3(TipRadius, -Height, -Length),  // right, bottom, tip end
+          Vector3(TipRadius, 0.0, -Length),      // right, top, tip end
       } {
     ComputeNormals();
 }

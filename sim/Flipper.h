@@ -4,10 +4,21 @@
 
 /// One of the four bats at the board's corners: a tapered bar with rounded ends that turns
 /// about a vertical axis through its pivot. In its own frame the pivot is the origin, the
-/// bar points along -z to its tip at z = -2.75, is 1.0 wide at the pivot and 0.5 at the
-/// tip, its top face at y = 0 and its bottom at y = -1.
+/// bar points along -z to its tip at z = -Length, is twice PivotRadius wide at the pivot
+/// and twice TipRadius at the tip, its top face at y = 0 and its bottom at y = -Height.
 class Flipper {
 public:
+    /// The bar's measures, world units; the collision world tests the same outline that
+    /// the renderer draws. Half the bar's width at the pivot, and the radius of the round
+    /// pivot end.
+    static constexpr float PivotRadius = 0.5f;
+    /// Half the bar's width at the tip, and the radius of the round tip end.
+    static constexpr float TipRadius = 0.25f;
+    /// From the pivot to the tip, along -z.
+    static constexpr float Length = 2.75f;
+    /// From the top face down to the bottom one.
+    static constexpr float Height = 1.0f;
+
     /// Sets the corners and their normals.
     Flipper();
     Flipper(const Flipper&) = delete;

@@ -7,8 +7,13 @@
 /// Pucks the game owns, and so the most that can be in play at once.
 constexpr std::uint32_t MaxPucks = 4;
 
-/// One disc sliding on the board: radius 1, height 1, its upper face at y = -1.5. It moves
-/// by a fixed step per frame along its direction; friction changes the step every frame.
+/// A puck's measures, world units: the radius of its disc, and its thickness, which hangs
+/// below its upper face.
+constexpr float PuckRadius = 1.0f;
+constexpr float PuckHeight = 1.0f;
+
+/// One disc sliding on the board, of radius PuckRadius and PuckHeight thick, its upper face at y = -1.5. It
+/// moves by a fixed step per frame along its direction; friction changes the step every frame.
 class Puck {
 public:
     float m_x = 0.0f;      ///< x of the centre, world units
@@ -85,6 +90,6 @@ private:
     float m_startX = 0.0f;
     float m_startZ = 0.0f;
     float m_spinStep = 1.0f;
-    float m_radius = 1.0f;
-    float m_height = 1.0f; ///< thickness, hanging below m_y
+    float m_radius = PuckRadius;
+    float m_height = PuckHeight; ///< thickness, hanging below m_y
 };

@@ -1,5 +1,6 @@
 #include "SceneGeometry.h"
 
+#include "DataFiles.h"
 #include "Report.h"
 
 #include <charconv>
@@ -103,19 +104,19 @@ SceneGeometry::SceneGeometry(const std::string& folder) : m_folder(folder) {
 }
 
 void SceneGeometry::Open() {
-    m_roomDataFile.open(m_folder + RoomDataFileName, std::ios::in);
-    m_roomNormalsFile.open(m_folder + RoomNormalsFileName, std::ios::in);
-    m_boardDataFile.open(m_folder + BoardDataFileName, std::ios::in);
-    m_boardNormalsFile.open(m_folder + BoardNormalsFileName, std::ios::in);
+    m_roomDataFile.open(m_folder + DataFiles::RoomData, std::ios::in);
+    m_roomNormalsFile.open(m_folder + DataFiles::RoomNormals, std::ios::in);
+    m_boardDataFile.open(m_folder + DataFiles::BoardData, std::ios::in);
+    m_boardNormalsFile.open(m_folder + DataFiles::BoardNormals, std::ios::in);
 }
 
 void SceneGeometry::ReadCounts() {
-    m_roomVertexCount = ReadCount(m_roomDataFile, RoomDataFileName, "room");
-    m_boardVertexCount = ReadCount(m_boardDataFile, BoardDataFileName, "board");
+    m_roomVertexCount = ReadCount(m_roomDataFile, DataFiles::RoomData, "room");
+    m_boardVertexCount = ReadCount(m_boardDataFile, DataFiles::BoardData, "board");
     if (m_boardVertexCount != 0 && m_boardVertexCount != BoardLayout::VertexCount) {
         // The texture table and the collision world's wall and goal vertices assume 16.
         ReportError("%s%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
-                    m_folder.c_str(), BoardDataFileName, m_boardVertexCount, BoardLayout::VertexCount);
+                    m_folder.c_str(), DataFiles::BoardData, m_boardVertexCount, BoardLayout::VertexCount);
         m_boardVertexCount = 0;
     }
 }
@@ -184,12 +185,13 @@ bool SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* nu
 }
 
 void SceneGeometry::ReadRoomVertices() {
-    ReadNumbers(m_roomDataFile, RoomDataFileName, m_roomVertices.get(), std::uint64_t{m_roomVertexCount} * 4);
+    ReadNumbers(m_roomDataFile, DataFiles::RoomData, m_roomVertices.get(),
+                std::uint64_t{m_roomVertexCount} * 4);
     m_roomDataFile.close();
 }
 
 void SceneGeometry::ReadRoomNormals() {
-    ReadNumbers(m_roomNormalsFile, RoomNormalsFileName, m_roomNormals.get(),
+    ReadNumbers(m_roomNormalsFile, DataFiles::RoomNormals, m_roomNormals.get(),
                 std::uint64_t{m_roomVertexCount} * 3);
     m_roomNormalsFile.close();
     // Each quad shows the whole picture once, corners in vertex order.
@@ -204,14 +206,14 @@ void SceneGeometry::ReadBoardVertices() {
     // A board with zeros for its missing vertices would put walls and goal lines at
     // the origin, where the collision world would read them every frame: a short or
     // malformed board file leaves no board at all.
-    if (!ReadNumbers(m_boardDataFile, BoardDataFileName, m_boardVertices.get(),
+    if (!ReadNumbers(m_boardDataFile, DataFiles::BoardData, m_boardVertices.get(),
                      std::uint64_t{m_boardVertexCount} * 4, "; no board is drawn"))
         m_boardVertexCount = 0;
     m_boardDataFile.close();
 }
 
 void SceneGeometry::ReadBoardNormals() {
-    ReadNumbers(m_boardNormalsFile, BoardNormalsFileName, m_boardNormals.get(),
+    ReadNumbers(m_boardNormalsFile, DataFiles::BoardNormals, m_boardNormals.get(),
                 std::uint64_t{m_boardVertexCount} * 3);
     m_boardNormalsFile.close();
     for (std::uint32_t i = 0; i < BoardLayout::VertexCount; ++i) {

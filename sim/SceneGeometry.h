@@ -8,7 +8,7 @@
 #include "BoardLayout.h"
 
 /// The fixed scenery's data: the room around the table and the board (playing surface
-/// and side walls), read once, at construction, from four text files. The renderer
+/// and side walls), read once, at construction, from four text files (DataFiles::Geometry). The renderer
 /// draws them (with the stand, which has no data of its own); the game reads the board.
 ///
 /// The board is also the playing field's definition. It is a quad strip of exactly 16
@@ -23,11 +23,6 @@
 /// the elements the file did not supply are zero.
 class SceneGeometry {
 public:
-    static constexpr const char* RoomDataFileName = "hockeyRoomData.txt";
-    static constexpr const char* RoomNormalsFileName = "hockeyRoomDataNormals.txt";
-    static constexpr const char* BoardDataFileName = "hockeyBoardData.txt";
-    static constexpr const char* BoardNormalsFileName = "hockeyBoardDataNormals.txt";
-
     /// Reads the four files from the working directory.
     SceneGeometry();
     /// Reads the four files from `folder` ("" is the working directory; a "/" is put

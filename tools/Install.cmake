@@ -13,12 +13,17 @@ set(RINKVANE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/rinkvane")
 
 install(TARGETS rinkvane RUNTIME DESTINATION "${RINKVANE_INSTALL_GAMEDIR}")
 
-# Named one by one: data/ holds the icons' sources too, and the game needs these only.
-install(FILES data/hockeyRoomData.txt data/hockeyRoomDataNormals.txt data/hockeyBoardData.txt
-              data/hockeyBoardDataNormals.txt data/corridor.bmp data/chineseart.bmp data/hockeyboard.bmp
-              data/puck.bmp data/stroke.wav data/strike.wav data/wall.wav data/pucks.wav data/goal.wav
-              data/win.wav
-        DESTINATION "${RINKVANE_INSTALL_DATADIR}")
+# The data files by the names the game reads them under, each of sim/DataFiles.h's
+# lines `constexpr const char* Name = "file";`: data/ holds the icons' sources too, and
+# the game needs these only.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/sim/DataFiles.h")
+file(STRINGS "${PROJECT_SOURCE_DIR}/sim/DataFiles.h" RINKVANE_DATA_FILE_LINES REGEX "^constexpr const char\\* [A-Za-z]+ = \"[^\"]+\";")
+set(RINKVANE_DATA_FILES "")
+foreach(line IN LISTS RINKVANE_DATA_FILE_LINES)
+  string(REGEX REPLACE ".*= \"([^\"]+)\";.*" "data/\\1" file "${line}")
+  list(APPEND RINKVANE_DATA_FILES "${file}")
+endforeach()
+install(FILES ${RINKVANE_DATA_FILES} DESTINATION "${RINKVANE_INSTALL_DATADIR}")
 
 foreach(size 48x48 64x64 128x128 256x256)
   install(FILES data/icons/${size}/rinkvane.png DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps")

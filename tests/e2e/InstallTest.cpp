@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 
 #include "Files.h"
-#include "GameEvent.h"
 #include "GameRun.h"
 #include "ShippedData.h"
 
@@ -27,13 +26,6 @@ const std::string BinDir = RINKVANE_INSTALL_BINDIR;
 const std::string GameDir = RINKVANE_INSTALL_GAMEDIR;
 const std::string ShareDir = RINKVANE_INSTALL_SHAREDIR;
 
-/// Every file the game reads from its data folder.
-std::vector<std::string> DataFiles() {
-    std::vector<std::string> files(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
-    files.insert(files.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
-    files.insert(files.end(), std::begin(SoundFileNames), std::end(SoundFileNames));
-    return files;
-}
 const int IconSizes[] = {48, 64, 128, 256};
 
 std::string IconFolder(int size) {
@@ -105,7 +97,7 @@ TEST(Install, PutsEachFileWhereItBelongsAndNothingElse) {
 
     std::set<std::string> expected = {BinDir + "/rinkvane", GameDir + "/rinkvane",
                                       ShareDir + "/applications/rinkvane.desktop"};
-    for (const std::string& name : DataFiles())
+    for (const std::string name : ShippedDataFileNames())
         expected.insert(ShareDir + "/rinkvane/" + name);
     for (int size : IconSizes)
         expected.insert(ShareDir + "/icons/hicolor/" + IconFolder(size) + "/apps/rinkvane.png");
@@ -113,7 +105,7 @@ TEST(Install, PutsEachFileWhereItBelongsAndNothingElse) {
 
     EXPECT_TRUE(Executable(prefix + "/" + BinDir + "/rinkvane"));
     EXPECT_TRUE(Executable(prefix + "/" + GameDir + "/rinkvane"));
-    for (const std::string& name : DataFiles())
+    for (const std::string name : ShippedDataFileNames())
         EXPECT_TRUE(ReadFileBytes(prefix + "/" + ShareDir + "/rinkvane/" + name) ==
                     ReadFileBytes(GameRun::DataDir() + "/" + name))
             << name << " differs from the one in data/";

@@ -50,10 +50,10 @@ TEST(Scenery, RoomBoardAndStandAreLitAndTexturedFromTheirPictures) {
     // The same start with the geometry files but without the pictures.
     const std::filesystem::path bare = game.Path("bare");
     std::filesystem::create_directories(bare);
-    for (const char* file : ShippedGeometryNames)
+    for (const char* file : DataFiles::Geometry)
         std::filesystem::copy_file(std::filesystem::path(GameRun::DataDir()) / file, bare / file);
     ASSERT_TRUE(game.Screenshot({}, 210, "plain.png", plain, bare.string()));
-    for (const char* picture : ShippedPictureNames)
+    for (const char* picture : DataFiles::Pictures)
         EXPECT_NE(game.Stderr().find(picture), std::string::npos) << picture << " is not reported missing";
 
     for (const Region& r : Regions) {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "SceneGeometry.h"
+#include "DataFiles.h"
 
-/// The geometry target's input is the four geometry files in this order, split at
+/// The geometry target's input is the four geometry files in DataFiles::Geometry's order, split at
 /// GeometryPartSeparator: the last file holds all that follows the third separator,
 /// and the files an input with fewer separators does not reach are missing. The
 /// record separator is a byte no geometry file holds, so a seed made from the
 /// shipped files splits back into them exactly.
 constexpr char GeometryPartSeparator = '\x1e';
-constexpr const char* GeometryFileNames[4] = {
-    SceneGeometry::RoomDataFileName, SceneGeometry::RoomNormalsFileName, SceneGeometry::BoardDataFileName,
-    SceneGeometry::BoardNormalsFileName};
+constexpr const auto& GeometryFileNames = DataFiles::Geometry;

@@ -5,7 +5,6 @@
 #include "CollisionWorld.h"
 #include "Files.h"
 #include "Flipper.h"
-#include "GameEvent.h"
 #include "Image.h"
 #include "Puck.h"
 #include "Report.h"
@@ -331,7 +330,7 @@ TEST_F(ShippedData, RoomQuadsFaceInwardAsTheirNormalsDo) {
 
 TEST(ShippedPictures, LoadAndOneIsPalettised) {
     int palettised = 0;
-    for (const char* name : ShippedPictureNames) {
+    for (const char* name : DataFiles::Pictures) {
         const std::string path = DataFolder + "/" + name;
         Image image;
         ASSERT_TRUE(image.Load(path.c_str())) << name;
@@ -354,10 +353,7 @@ TEST(MakeData, RegeneratesTheShippedFilesByteForByte) {
     const ScratchFolder folder;
     const std::string command = "'" + tool + "' '" + folder.Folder() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<const char*> names(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
-    names.insert(names.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
-    names.insert(names.end(), std::begin(SoundFileNames), std::end(SoundFileNames));
-    for (const char* name : names) {
+    for (const char* name : ShippedDataFileNames()) {
         const std::string made = ReadFileBytes(folder.Path(name));
         EXPECT_FALSE(made.empty()) << name;
         EXPECT_TRUE(made == ReadFileBytes(DataFolder + "/" + name))

@@ -102,10 +102,10 @@ TEST_P(ShippedTexture, IsCompleteAndMipmapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ShippedTexture,
-                         ::testing::Values(Shipped{"corridor.bmp", 256, 512},
-                                           Shipped{"chineseart.bmp", 512, 128},
-                                           Shipped{"hockeyboard.bmp", 512, 1024},
-                                           Shipped{"puck.bmp", 256, 256}),
+                         ::testing::Values(Shipped{DataFiles::CorridorPicture, 256, 512},
+                                           Shipped{DataFiles::ArtPicture, 512, 128},
+                                           Shipped{DataFiles::BoardPicture, 512, 1024},
+                                           Shipped{DataFiles::PuckPicture, 256, 256}),
                          [](const ::testing::TestParamInfo<Shipped>& info) {
                              const std::string name = info.param.name;
                              return name.substr(0, name.find('.'));
@@ -115,14 +115,14 @@ TEST_F(TextureInOpenGL, ColoursArriveInRedGreenBlueOrder) {
     // The board's centre line is red: at x = 0 (s = 0.5, column 256) and z = 3, which the
     // ice band puts at t = 0.24 + (5.75 - 3) / 11.5 * 0.48 = 0.3548, row 363 of 1024.
     Texture board;
-    board.Load(DataFolder + "hockeyboard.bmp");
+    board.Load(DataFolder + DataFiles::BoardPicture);
     const std::vector<int> red = Texel(256, 363);
     EXPECT_GT(red[0], 150);
     EXPECT_LT(red[2], 100);
     // The puck's hub (the middle of the 8-bit picture, outside the small dark centre) is
     // gold: more red than green, more green than blue.
     Texture puck;
-    puck.Load(DataFolder + "puck.bmp");
+    puck.Load(DataFolder + DataFiles::PuckPicture);
     const std::vector<int> gold = Texel(128 + 11, 128);
     EXPECT_GT(gold[0], gold[1]);
     EXPECT_GT(gold[1], gold[2] + 40);

@@ -1,4 +1,5 @@
 #include "CollisionWorld.h"
+#include "DataFiles.h"
 #include "Files.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
@@ -28,10 +29,10 @@ std::string WriteBoard(const std::filesystem::path& folder, float wallZ, unsigne
         board << (i % 2 == 0 ? -10.0f : 10.0f) << " -1.5 " << pairZ[(i / 2) % 8] << " 1\n";
         normals += "0 1 0\n";
     }
-    WriteFileBytes((folder / SceneGeometry::BoardDataFileName).string(), board.str());
-    WriteFileBytes((folder / SceneGeometry::BoardNormalsFileName).string(), normals);
-    WriteFileBytes((folder / SceneGeometry::RoomDataFileName).string(), "0\n");
-    WriteFileBytes((folder / SceneGeometry::RoomNormalsFileName).string(), "");
+    WriteFileBytes((folder / DataFiles::BoardData).string(), board.str());
+    WriteFileBytes((folder / DataFiles::BoardNormals).string(), normals);
+    WriteFileBytes((folder / DataFiles::RoomData).string(), "0\n");
+    WriteFileBytes((folder / DataFiles::RoomNormals).string(), "");
     return folder.string();
 }
 

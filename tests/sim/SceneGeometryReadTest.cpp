@@ -1,5 +1,6 @@
 #include "SceneGeometry.h"
 
+#include "DataFiles.h"
 #include "Files.h"
 #include "Reports.h"
 #include "ScratchFolder.h"
@@ -91,13 +92,13 @@ class GeometryLayout : public GeometryFolder, public ::testing::WithParamInterfa
 TEST_P(GeometryLayout, GivesTheSameArrays) {
     const Numbers n = Sample();
     const std::string separator = GetParam().separator;
-    Write(SceneGeometry::RoomDataFileName, Join(n.room, separator));
-    Write(SceneGeometry::RoomNormalsFileName, Join(n.roomNormals, separator));
-    Write(SceneGeometry::BoardDataFileName, Join(n.board, separator));
+    Write(DataFiles::RoomData, Join(n.room, separator));
+    Write(DataFiles::RoomNormals, Join(n.roomNormals, separator));
+    Write(DataFiles::BoardData, Join(n.board, separator));
     // The last number of a file needs no separator after it.
     std::string boardNormals = Join(n.boardNormals, separator);
     boardNormals.resize(boardNormals.size() - separator.size());
-    Write(SceneGeometry::BoardNormalsFileName, boardNormals);
+    Write(DataFiles::BoardNormals, boardNormals);
 
     std::unique_ptr<SceneGeometry> scene;
     unsigned long reports = 0;
@@ -132,14 +133,14 @@ TEST_F(GeometryFolder, BoardTextureTableFollowsThePairs) {
 
 TEST_F(GeometryFolder, SurplusNormalsAreIgnored) {
     const Numbers n = Sample();
-    Write(SceneGeometry::RoomDataFileName, Join(n.room, " "));
-    Write(SceneGeometry::RoomNormalsFileName, Join(n.roomNormals, " ") + "7 8 9 and then some words");
+    Write(DataFiles::RoomData, Join(n.room, " "));
+    Write(DataFiles::RoomNormals, Join(n.roomNormals, " ") + "7 8 9 and then some words");
     std::unique_ptr<SceneGeometry> scene;
     unsigned long reports = 0;
     const std::string messages = Read(scene, reports);
     // Only the missing board files are reported.
     EXPECT_EQ(reports, 1u) << messages;
-    EXPECT_EQ(messages.find(SceneGeometry::RoomNormalsFileName), std::string::npos) << messages;
+    EXPECT_EQ(messages.find(DataFiles::RoomNormals), std::string::npos) << messages;
     EXPECT_EQ(Floats(scene->RoomNormals(), 6), Floats(ExpectedRoomNormals, 6));
 }
 
@@ -151,12 +152,10 @@ TEST_F(GeometryFolder, AllFilesMissing) {
     EXPECT_EQ(scene->BoardVertexCount(), 0u);
     // The two data files are reported; their normals are not needed with no vertices.
     EXPECT_EQ(reports, 2u) << messages;
-    EXPECT_NE(
-        messages.find("rinkvane: " + (m_folder / SceneGeometry::RoomDataFileName).string() + " is missing"),
-        std::string::npos)
-        << messages;
-    EXPECT_NE(messages.find((m_folder / SceneGeometry::BoardDataFileName).string() + " is missing"),
+    EXPECT_NE(messages.find("rinkvane: " + (m_folder / DataFiles::RoomData).string() + " is missing"),
               std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find((m_folder / DataFiles::BoardData).string() + " is missing"), std::string::npos)
         << messages;
 }
 
@@ -179,11 +178,11 @@ class GeometryBadRoom : public GeometryFolder, public ::testing::WithParamInterf
 
 TEST_P(GeometryBadRoom, IsReportedOnceAndLeavesZeros) {
     const BadRoom& c = GetParam();
-    Write(SceneGeometry::RoomDataFileName, c.data);
+    Write(DataFiles::RoomData, c.data);
     if (c.normals != nullptr) {
-        Write(SceneGeometry::RoomNormalsFileName, c.normals);
+        Write(DataFiles::RoomNormals, c.normals);
     }
-    Write(SceneGeometry::BoardDataFileName, "0");
+    Write(DataFiles::BoardData, "0");
     std::unique_ptr<SceneGeometry> scene;
     unsigned long reports = 0;
     const std::string messages = Read(scene, reports);
@@ -208,105 +207,76 @@ INSTANTIATE_TEST_SUITE_P(
                 SixNormals,
                 3,
                 {10.5f, 20.5f, 30.5f, 1, 40.5f, 50.5f, 60.5f, 1, 70.5f, 80.5f},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "ends after 10 of 12 numbers"},
         BadRoom{"WordInsteadOfNumber",
                 "2\n1 2 3 1\n4 five 6 1",
                 SixNormals,
                 2,
                 {1, 2, 3, 1, 4},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "\"five\""},
         BadRoom{"NumberRunIntoWord",
                 "2 1 2 3 1 4 5.5x 6 1",
                 SixNormals,
                 2,
                 {1, 2, 3, 1, 4},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "\"5.5x\""},
-        BadRoom{"Infinity", "1 inf 0 0 1", SixNormals, 1, {}, SceneGeometry::RoomDataFileName, "\"inf\""},
-        BadRoom{"HexadecimalFloat",
-                "1 0x1p3 0 0 1",
-                SixNormals,
-                1,
-                {},
-                SceneGeometry::RoomDataFileName,
-                "\"0x1p3\""},
-        BadRoom{"ExponentWithoutDigits",
-                "1 2 1e 0 1",
-                SixNormals,
-                1,
-                {2},
-                SceneGeometry::RoomDataFileName,
-                "\"1e\""},
-        BadRoom{"TooLargeForAFloat",
-                "1 0 1e39 0 1",
-                SixNormals,
-                1,
-                {0},
-                SceneGeometry::RoomDataFileName,
-                "\"1e39\""},
+        BadRoom{"Infinity", "1 inf 0 0 1", SixNormals, 1, {}, DataFiles::RoomData, "\"inf\""},
+        BadRoom{"HexadecimalFloat", "1 0x1p3 0 0 1", SixNormals, 1, {}, DataFiles::RoomData, "\"0x1p3\""},
+        BadRoom{"ExponentWithoutDigits", "1 2 1e 0 1", SixNormals, 1, {2}, DataFiles::RoomData, "\"1e\""},
+        BadRoom{"TooLargeForAFloat", "1 0 1e39 0 1", SixNormals, 1, {0}, DataFiles::RoomData, "\"1e39\""},
         BadRoom{"CountTooLargeForTheFile",
                 "4000000000 1 2 3 1",
                 SixNormals,
                 0,
                 {},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "vertex count 4000000000 is more than"},
         BadRoom{"CountBeyond32Bits",
                 "99999999999 1 2 3 1",
                 SixNormals,
                 0,
                 {},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "\"99999999999\" is not an unsigned decimal number"},
         BadRoom{"NegativeCount",
                 "-1 1 2 3 1",
                 SixNormals,
                 0,
                 {},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "\"-1\" is not an unsigned decimal number"},
         BadRoom{"SignedCount",
                 "+1 1 2 3 1",
                 SixNormals,
                 0,
                 {},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "\"+1\" is not an unsigned decimal number"},
         BadRoom{"RealCount",
                 "1.0 1 2 3 1",
                 SixNormals,
                 0,
                 {},
-                SceneGeometry::RoomDataFileName,
+                DataFiles::RoomData,
                 "\"1.0\" is not an unsigned decimal number"},
-        BadRoom{"EmptyFile",
-                " \n\t",
-                SixNormals,
-                0,
-                {},
-                SceneGeometry::RoomDataFileName,
-                "holds no vertex count"},
-        BadRoom{"NormalsMissing",
-                "1 1 2 3 1",
-                nullptr,
-                1,
-                {1, 2, 3, 1},
-                SceneGeometry::RoomNormalsFileName,
-                "is missing"},
+        BadRoom{"EmptyFile", " \n\t", SixNormals, 0, {}, DataFiles::RoomData, "holds no vertex count"},
+        BadRoom{
+            "NormalsMissing", "1 1 2 3 1", nullptr, 1, {1, 2, 3, 1}, DataFiles::RoomNormals, "is missing"},
         BadRoom{"NormalsShort",
                 "2 1 2 3 1 4 5 6 1",
                 "0 0 1 0",
                 2,
                 {1, 2, 3, 1, 4, 5, 6, 1},
-                SceneGeometry::RoomNormalsFileName,
+                DataFiles::RoomNormals,
                 "ends after 4 of 6 numbers"}),
     [](const ::testing::TestParamInfo<BadRoom>& info) { return info.param.name; });
 
 TEST_F(GeometryFolder, ShortNormalsLeaveTheRestZero) {
-    Write(SceneGeometry::RoomDataFileName, "2 1 2 3 1 4 5 6 1");
-    Write(SceneGeometry::RoomNormalsFileName, "0.5 0.25 1 0");
+    Write(DataFiles::RoomData, "2 1 2 3 1 4 5 6 1");
+    Write(DataFiles::RoomNormals, "0.5 0.25 1 0");
     std::unique_ptr<SceneGeometry> scene;
     unsigned long reports = 0;
     Read(scene, reports);
@@ -321,16 +291,15 @@ TEST_F(GeometryFolder, BoardOfOtherThanSixteenVerticesIsRefused) {
     for (int i = 0; i < 15; ++i) {
         board += "1 -1.5 5 1\n";
     }
-    Write(SceneGeometry::BoardDataFileName, board);
-    Write(SceneGeometry::RoomDataFileName, "0");
+    Write(DataFiles::BoardData, board);
+    Write(DataFiles::RoomData, "0");
     std::unique_ptr<SceneGeometry> scene;
     unsigned long reports = 0;
     const std::string messages = Read(scene, reports);
     EXPECT_EQ(scene->BoardVertexCount(), 0u);
     EXPECT_EQ(reports, 1u) << messages;
-    EXPECT_NE(
-        messages.find((m_folder / SceneGeometry::BoardDataFileName).string() + ": holds 15 board vertices"),
-        std::string::npos)
+    EXPECT_NE(messages.find((m_folder / DataFiles::BoardData).string() + ": holds 15 board vertices"),
+              std::string::npos)
         << messages;
 }
 
@@ -339,10 +308,9 @@ TEST_F(GeometryFolder, ShortOrMalformedBoardLeavesNoBoard) {
     // refused; zeros for the rest would put walls and goal lines at the origin.
     for (const char* tail : {"", "2 -1.5 five 1\n"}) {
         SCOPED_TRACE(tail);
-        Write(SceneGeometry::BoardDataFileName,
-              "16\n1 -1.5 5 1\n" + std::string(tail) + std::string(200, '\n'));
-        Write(SceneGeometry::BoardNormalsFileName, "0 1 0");
-        Write(SceneGeometry::RoomDataFileName, "0");
+        Write(DataFiles::BoardData, "16\n1 -1.5 5 1\n" + std::string(tail) + std::string(200, '\n'));
+        Write(DataFiles::BoardNormals, "0 1 0");
+        Write(DataFiles::RoomData, "0");
         std::unique_ptr<SceneGeometry> scene;
         unsigned long reports = 0;
         const std::string messages = Read(scene, reports);
@@ -354,8 +322,8 @@ TEST_F(GeometryFolder, ShortOrMalformedBoardLeavesNoBoard) {
 }
 
 TEST_F(GeometryFolder, FolderWithoutTrailingSlashGetsOne) {
-    Write(SceneGeometry::RoomDataFileName, "1 1 2 3 1");
-    Write(SceneGeometry::RoomNormalsFileName, "0 1 0");
+    Write(DataFiles::RoomData, "1 1 2 3 1");
+    Write(DataFiles::RoomNormals, "0 1 0");
     std::unique_ptr<SceneGeometry> withSlash;
     std::unique_ptr<SceneGeometry> withoutSlash;
     const Reports said = CaptureReports([&] {

@@ -2,15 +2,16 @@
 
 // The playing field. The collision world measures from the centre of a puck's upper
 // face, which lies at PuckLevel with the flippers' top faces, and a puck is 1 high and
-// has radius 1. The board's geometry and its markings are both laid out from these and
-// from the game's own layout of the field.
+// has radius 1 (the game's PuckHeight and PuckRadius). The board's geometry and its markings are both laid
+// out from these and from the game's own layout of the field.
 
 #include "BoardLayout.h"
+#include "Flipper.h"
+#include "Puck.h"
 
 #include <cstdint>
 
 constexpr double PuckLevel = BoardLayout::PlayLevel;
-constexpr double PuckRadius = 1.0;
 /// The board's top: the pucks' lower faces slide on it, the stand's upper cone reaches
 /// up to 0.01 under it.
 constexpr double IceLevel = -2.5;
@@ -59,7 +60,7 @@ static_assert(WallZ - 3.0 > PuckRadius, "a puck at its start would touch a wall"
 static_assert((WallZ - PuckRadius) - FlipperPivot <= PuckRadius,
               "a puck could slip between a pivot and a wall");
 static_assert(IceEdgeZ - 1.5 >= WallZ, "a puck between the walls could pass a goal line unscored");
-static_assert(GoalLineX > FlipperPivot + 0.5, "the flippers must stand on the board");
+static_assert(GoalLineX > FlipperPivot + Flipper::PivotRadius, "the flippers must stand on the board");
 
 // The board's strip, pair by pair across the board: pair p is vertices 2p (at the
 // low-x goal line) and 2p + 1 (at the high-x one). Pairs 0 to 3 run over the +z wall

@@ -9,6 +9,7 @@
 // Every run writes byte-identical files, whatever the C library's maths (see Maths.h).
 
 #include "BoardLayout.h"
+#include "DataFiles.h"
 #include "Geometry.h"
 #include "SceneGeometry.h"
 #include "Pictures.h"
@@ -63,14 +64,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    ok = WriteText(folder + SceneGeometry::RoomDataFileName, VertexText(room)) && ok;
-    ok = WriteText(folder + SceneGeometry::RoomNormalsFileName, NormalText(room)) && ok;
-    ok = WriteText(folder + SceneGeometry::BoardDataFileName, VertexText(board)) && ok;
-    ok = WriteText(folder + SceneGeometry::BoardNormalsFileName, NormalText(board)) && ok;
-    ok = WriteBytes(folder + "corridor.bmp", corridor::Bmp()) && ok;
-    ok = WriteBytes(folder + "chineseart.bmp", art::Bmp()) && ok;
-    ok = WriteBytes(folder + "hockeyboard.bmp", board::Bmp()) && ok;
-    ok = WriteBytes(folder + "puck.bmp", puck::Bmp()) && ok;
+    ok = WriteText(folder + DataFiles::RoomData, VertexText(room)) && ok;
+    ok = WriteText(folder + DataFiles::RoomNormals, NormalText(room)) && ok;
+    ok = WriteText(folder + DataFiles::BoardData, VertexText(board)) && ok;
+    ok = WriteText(folder + DataFiles::BoardNormals, NormalText(board)) && ok;
+    ok = WriteBytes(folder + DataFiles::CorridorPicture, corridor::Bmp()) && ok;
+    ok = WriteBytes(folder + DataFiles::ArtPicture, art::Bmp()) && ok;
+    ok = WriteBytes(folder + DataFiles::BoardPicture, board::Bmp()) && ok;
+    ok = WriteBytes(folder + DataFiles::PuckPicture, puck::Bmp()) && ok;
     for (int kind = 0; kind < GameEvent::KindCount; ++kind) {
         ok = WriteBytes(folder + SoundFileNames[kind], sounds::Wav(static_cast<GameEvent::Kind>(kind))) && ok;
     }

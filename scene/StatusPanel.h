@@ -1,0 +1,23 @@
+#pragma once
+
+class Game;
+class GLWindow;
+
+/// The text panel at the window's right edge: the flipper forces, the first puck's step
+/// and speed, the frame rate, and each side's name, score and winner line. It is drawn
+/// in the panel's viewport with lighting and texturing off.
+namespace StatusPanel {
+
+/// Room for the text of the still lines.
+constexpr int StillLinesSize = 256;
+
+/// What the still lines say, as they print it: the lines that change only with a
+/// flipper's strength, a score or a win, and so belong with the saved scenery.
+void FormatStillLines(const Game& game, char (&text)[StillLinesSize]);
+/// The flipper forces and both sides' lines.
+void DrawStillLines(const Game& game, GLWindow& window);
+/// The first puck's step and speed, and the frame rate: new every frame. `fps` is the
+/// rate of the frames drawn before this one.
+void DrawMovingLines(const Game& game, float fps, GLWindow& window);
+
+} // namespace StatusPanel
