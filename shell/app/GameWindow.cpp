@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "Controls.h"
 #include "Main.h"
 
 GameWindow::GameWindow() {
@@ -40,10 +41,23 @@ void GameWindow::OnMouseMove(int x, int y) {
 
 void GameWindow::OnKeyboard(int key, bool down) {
     m_game.OnKeyboard(key, down);
-    // A request for the current state does nothing.
-    SetFullscreen(m_game.m_fullscreen);
-    if (m_game.QuitRequested())
-        Main::Quit(0);
+    const ControlHit hit = down ? FindKeyControl(key) : ControlHit{};
+    if (!hit)
+        return;
+    switch (hit.control->shell) {
+    case ShellAction::WindowMode:
+        // The window follows the game's flag, which the key left as it was if it did
+        // not act; a request for the current state does nothing.
+        SetFullscreen(m_game.m_fullscreen);
+        break;
+    case ShellAction::Quit:
+        if (m_game.QuitRequested())
+            Main::Quit(0);
+        break;
+    case ShellAction::Sound: // the session's, as the key is delivered
+    case ShellAction::None:
+        break;
+    }
 }
 
 void GameWindow::ShowSound(Sound::State state) {
