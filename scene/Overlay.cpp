@@ -88,7 +88,7 @@ void Overlay::DrawHelp(int width, int height) {
     const std::size_t problems = StartupProblemCount();
     if (problems == 0)
         return;
-    y -= LineHeight;
+    // Straight under the controls, y already a line below the last.
     Line(1.0f, 0.5f, 0.4f, left, y, "Some game files could not be read at start:");
     y -= LineHeight;
     for (std::size_t i = 0; i < problems && y > LineHeight; ++i, y -= LineHeight) {

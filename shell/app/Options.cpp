@@ -56,7 +56,7 @@ std::string ControlLines() {
     std::string lines;
     for (const Control& control : AllControls()) {
         std::string keys = ControlInputNames(control).text;
-        keys.resize(std::max<std::size_t>(keys.size(), 20), ' ');
+        keys.resize(std::max<std::size_t>(keys.size(), 18), ' ');
         lines += "  " + keys + " " + control.words + "\n";
     }
     return lines;
