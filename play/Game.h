@@ -11,6 +11,8 @@
 #include "SceneGeometry.h"
 
 class Player;
+struct Control;
+struct ControlInput;
 
 /// Flippers on the board, and point lights the keys switch.
 constexpr int FlipperCount = 4;
@@ -92,6 +94,9 @@ public:
     bool AnyKeyPressed() const { return m_anyKeyPressed; }
     /// Escape was pressed: the shell ends the run.
     bool QuitRequested() const { return m_quitRequested; }
+    /// Whether a row of the controls acts now, with the game paused or the help shown
+    /// or neither.
+    bool ControlActs(const Control& control) const;
 
     /// The four point lights, red, green, blue and yellow (keys 1, 2, 9, 0).
     bool m_lightOn[LightCount] = {};
@@ -161,9 +166,8 @@ private:
     void ResetPucksAndWinners();
     void ResetScores();
 
-    /// The keys beyond the game's table: Space pauses, H and F1 show the help.
-    /// true when the key was one of them and has been handled.
-    bool PauseOrHelpKey(int key);
+    /// The game's part of one input of the controls.
+    void CarryOut(const ControlInput& input);
 
     TickView m_view;
     bool m_quitRequested = false;

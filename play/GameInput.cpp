@@ -1,9 +1,9 @@
 // Keyboard and mouse. The input rules run between ticks and only change the game's
 // fields or call operations of the flippers, pucks and players; their effects show
-// in the next tick. Full screen and quitting are the shell's to carry out.
+// in the next tick. Which input does what, and when, is the table of controls; the
+// window change, quitting and the sound are the shell's to carry out.
 
-#include <cctype>
-
+#include "Controls.h"
 #include "Game.h"
 #include "Player.h"
 
@@ -30,9 +30,45 @@ void Game::OnInput(const InputEvent& event) {
     }
 }
 
-bool Game::PauseOrHelpKey(int key) {
-    const bool letterH = key == 'H' || key == 'h';
-    if (key == KeyF1 || letterH) {
+bool Game::ControlActs(const Control& control) const {
+    if (m_helpShown && !control.overHelp)
+        return false;
+    return !m_paused || control.whilePaused;
+}
+
+void Game::OnKeyboard(int key, bool down) {
+    if (!down)
+        return;
+    m_anyKeyPressed = true;
+    const ControlHit hit = FindKeyControl(key);
+    if (hit && ControlActs(*hit.control))
+        CarryOut(*hit.input);
+}
+
+void Game::OnMouseButton(int button, bool down) {
+    const ControlHit hit = FindButtonControl(button);
+    if (!hit)
+        return;
+    // A release does not stop a stroke: once fired, a flipper runs its stroke. While
+    // paused the held-button flags still follow the mouse, so no drag is stuck or
+    // lost when play goes on, but nothing fires.
+    if (hit.input->action == GameAction::FireAndTurn)
+        m_leftButtonDown = down;
+    else if (hit.input->action == GameAction::FireAndTilt)
+        m_rightButtonDown = down;
+    if (down && ControlActs(*hit.control))
+        CarryOut(*hit.input);
+}
+
+void Game::CarryOut(const ControlInput& input) {
+    const int target = input.target;
+    switch (input.action) {
+    case GameAction::None:
+        break;
+    case GameAction::Quit:
+        m_quitRequested = true;
+        break;
+    case GameAction::ToggleHelp:
         if (m_helpShown) {
             m_helpShown = false;
             m_paused = m_pausedBeforeHelp;
@@ -40,135 +76,65 @@ bool Game::PauseOrHelpKey(int key) {
             m_pausedBeforeHelp = m_paused;
             m_helpShown = true;
         }
-        return true;
-    }
-    // While the help shows, no other key of the game acts (Escape is taken before).
-    if (m_helpShown)
-        return true;
-    if (key == ' ') {
+        break;
+    case GameAction::TogglePause:
         m_paused = !m_paused;
-        return true;
-    }
-    return false;
-}
-
-void Game::OnKeyboard(int key, bool down) {
-    if (!down)
-        return;
-    m_anyKeyPressed = true;
-    if (key == 27) {
-        m_quitRequested = true;
-        return;
-    }
-    if (PauseOrHelpKey(key))
-        return;
-    // tolower is only defined for unsigned char values (and EOF); a demo can hold
-    // any integer, and no key of the table lies outside 0..255.
-    if (key < 0 || key > 255)
-        return;
-    // While paused only full screen still acts.
-    if (m_paused && std::tolower(key) != 'f')
-        return;
-    switch (std::tolower(key)) {
-    case '1':
-        m_lightOn[0] = !m_lightOn[0];
         break;
-    case '2':
-        m_lightOn[1] = !m_lightOn[1];
+    case GameAction::ToggleLight:
+        m_lightOn[target] = !m_lightOn[target];
         break;
-    case '9':
-        m_lightOn[2] = !m_lightOn[2];
+    case GameAction::Fire:
+    case GameAction::FireAndTurn:
+    case GameAction::FireAndTilt:
+        // The held flags are the buttons' own: key 3 fires flipper 1 but starts no drag.
+        m_flippers[target].SetFiring(true);
         break;
-    case '0':
-        m_lightOn[3] = !m_lightOn[3];
+    case GameAction::StrengthUp:
+        m_flippers[target].StrengthUp();
         break;
-    case '3':
-        m_flippers[0].SetFiring(true);
+    case GameAction::StrengthDown:
+        m_flippers[target].StrengthDown();
         break;
-    case '4':
-        m_flippers[3].SetFiring(true);
-        break;
-    case '5':
-        m_flippers[0].StrengthUp();
-        break;
-    case '6':
-        m_flippers[1].StrengthUp();
-        break;
-    case '7':
-        m_flippers[2].StrengthUp();
-        break;
-    case '8':
-        m_flippers[3].StrengthUp();
-        break;
-    case 't':
-        m_flippers[0].StrengthDown();
-        break;
-    case 'y':
-        m_flippers[1].StrengthDown();
-        break;
-    case 'u':
-        m_flippers[2].StrengthDown();
-        break;
-    case 'i':
-        m_flippers[3].StrengthDown();
-        break;
-    case 'a':
+    case GameAction::ViewNearer:
         m_viewZ += ViewStep;
         break;
-    case 's':
+    case GameAction::ViewFarther:
         m_viewZ -= ViewStep;
         break;
-    case 'z':
+    case GameAction::ViewUp:
         m_viewY += ViewStep;
         break;
-    case 'x':
+    case GameAction::ViewDown:
         m_viewY -= ViewStep;
         break;
-    case 'b':
+    case GameAction::StartPlay:
         m_gameStarted = true;
         break;
-    case 'c':
+    case GameAction::ToggleBlend:
         m_blendTextures = !m_blendTextures;
         break;
-    case 'f':
+    case GameAction::ToggleFullscreen:
         // The flag follows the requests made, not the window's actual state.
         m_fullscreen = !m_fullscreen;
         break;
-    case 'v':
+    case GameAction::ToggleFollow:
         m_followPuck = !m_followPuck;
         break;
-    case 'n':
+    case GameAction::ToggleWireframe:
         m_wireframe = !m_wireframe;
         break;
-    case 'l':
+    case GameAction::AddPuck:
         AddPuck();
         break;
-    case 'm':
+    case GameAction::RemovePuck:
         RemovePuck();
         break;
-    case 'p':
+    case GameAction::ResetPucksAndWinners:
         ResetPucksAndWinners();
         break;
-    case 'r':
+    case GameAction::ResetScores:
         ResetScores();
         break;
-    default:
-        break;
-    }
-}
-
-void Game::OnMouseButton(int button, bool down) {
-    // A release does not stop a stroke: once fired, a flipper runs its stroke. While
-    // paused the held-button flags still follow the mouse, so no drag is stuck or
-    // lost when play goes on, but nothing fires.
-    if (button == 0) {
-        m_leftButtonDown = down;
-        if (down && !Paused())
-            m_flippers[0].SetFiring(true);
-    } else if (button == 2) {
-        m_rightButtonDown = down;
-        if (down && !Paused())
-            m_flippers[3].SetFiring(true);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
+#include "Controls.h"
 #include "GLWindow.h"
 #include "Game.h"
 #include "Report.h"
@@ -15,34 +18,6 @@ constexpr int LineHeight = 18;
 /// Where the actions start, right of the keys.
 constexpr int ActionColumn = 190;
 
-struct Control {
-    const char* keys;
-    const char* action;
-};
-
-/// The player's controls, as the README lists them, then the keys that pause and help.
-const Control Controls[] = {
-    {"B", "start play"},
-    {"left mouse button", "fire your flipper at the near side (drag: turn the table)"},
-    {"right mouse button", "fire your flipper at the far side (drag: tilt the view)"},
-    {"3, 4", "fire the left-button or right-button flipper without a drag"},
-    {"5, 6, 7, 8", "strengthen flipper 1, 2, 3, 4 (2 and 3 are the computer's)"},
-    {"T, Y, U, I", "weaken flipper 1, 2, 3, 4"},
-    {"A, S", "move the scene nearer, farther"},
-    {"Z, X", "move the scene up, down"},
-    {"1, 2, 9, 0", "switch the red, green, blue, yellow light"},
-    {"L", "one more puck (past four: back to one, every puck placed anew)"},
-    {"M", "one puck fewer"},
-    {"P", "put the pucks in play back at their start, one puck in play"},
-    {"R", "reset both scores"},
-    {"V", "camera follows the first puck"},
-    {"C", "texture blend mode"},
-    {"N", "wireframe"},
-    {"F", "full screen and back"},
-    {"Space", "pause, and go on"},
-    {"H, F1", "show this help, and hide it again"},
-    {"Escape", "quit"},
-};
 } // namespace
 
 void Overlay::Draw(const Game& game, GLWindow& window) {
@@ -97,21 +72,23 @@ void Overlay::DrawHelp(int width, int height) {
     int y = height - 50;
     Line(1.0f, 1.0f, 0.0f, left, y, "RINKVANE - CONTROLS (the game is paused; H or F1 to go back)");
     y -= 2 * LineHeight;
-    for (const Control& control : Controls) {
-        Line(1.0f, 1.0f, 0.0f, left, y, control.keys);
-        Line(1.0f, 1.0f, 1.0f, left + ActionColumn, y, control.action);
+    for (const Control& control : AllControls()) {
+        // The sound's row tells whether it is on; K acts even over the help, so the
+        // line shows the change at once.
+        const char* state = control.shell != ShellAction::Sound ? ""
+                            : m_sound == SoundShown::On         ? " (on now)"
+                            : m_sound == SoundShown::Off        ? " (off now)"
+                                                                : " (none: no audio device)";
+        char action[160];
+        std::snprintf(action, sizeof action, "%s%s", control.words, state);
+        Line(1.0f, 1.0f, 0.0f, left, y, ControlInputNames(control).text);
+        Line(1.0f, 1.0f, 1.0f, left + ActionColumn, y, action);
         y -= LineHeight;
     }
-    // K acts even over the help, so the line shows the change at once.
-    Line(1.0f, 1.0f, 0.0f, left, y, "K");
-    Line(1.0f, 1.0f, 1.0f, left + ActionColumn, y,
-         m_sound == SoundShown::On    ? "Sound: on (K)"
-         : m_sound == SoundShown::Off ? "Sound: off (K)"
-                                      : "Sound: none (no audio device)");
     const std::size_t problems = StartupProblemCount();
     if (problems == 0)
         return;
-    y -= LineHeight;
+    // Straight under the controls, y already a line below the last.
     Line(1.0f, 0.5f, 0.4f, left, y, "Some game files could not be read at start:");
     y -= LineHeight;
     for (std::size_t i = 0; i < problems && y > LineHeight; ++i, y -= LineHeight) {

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "Controls.h"
 #include "ExitCode.h"
 #include "Main.h"
 
@@ -41,10 +42,23 @@ void GameWindow::OnMouseMove(int x, int y) {
 
 void GameWindow::OnKeyboard(int key, bool down) {
     m_game.OnKeyboard(key, down);
-    // A request for the current state does nothing.
-    SetFullscreen(m_game.m_fullscreen);
-    if (m_game.QuitRequested())
-        Main::Quit(ExitCode::Ok);
+    const ControlHit hit = down ? FindKeyControl(key) : ControlHit{};
+    if (!hit)
+        return;
+    switch (hit.control->shell) {
+    case ShellAction::WindowMode:
+        // The window follows the game's flag, which the key left as it was if it did
+        // not act; a request for the current state does nothing.
+        SetFullscreen(m_game.m_fullscreen);
+        break;
+    case ShellAction::Quit:
+        if (m_game.QuitRequested())
+            Main::Quit(ExitCode::Ok);
+        break;
+    case ShellAction::Sound: // the session's, as the key is delivered
+    case ShellAction::None:
+        break;
+    }
 }
 
 void GameWindow::ShowSound(Sound::State state) {

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Controls.h"
 #include "Demo.h"
 #include "ProgramName.h"
 #include "Report.h"
@@ -48,9 +50,20 @@ const char* WriteProblem(const char* path) {
         return std::strerror(ENOTDIR);
     return access(folder.c_str(), W_OK | X_OK) == 0 ? nullptr : std::strerror(errno);
 }
+
+/// The controls for --help, a line each: the keys or buttons, then what they do.
+std::string ControlLines() {
+    std::string lines;
+    for (const Control& control : AllControls()) {
+        std::string keys = ControlInputNames(control).text;
+        keys.resize(std::max<std::size_t>(keys.size(), 18), ' ');
+        lines += "  " + keys + " " + control.words + "\n";
+    }
+    return lines;
+}
 } // namespace
 
-const char* Options::Usage() {
+std::string Options::Usage() {
     return "Usage: rinkvane [options]\n"
            "A table game: start play with B, fire your flippers with the mouse buttons.\n"
            "Run it from the folder that holds its data files.\n"
@@ -72,6 +85,9 @@ const char* Options::Usage() {
            "  --help, -h         show this text\n"
            "  --version          show the version\n"
            "\n"
+           "Controls:\n" +
+           ControlLines() +
+           "\n"
            "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
            "file, before a window opened; 3 the run ended, but the trace, recording,\n"
            "screenshot, sound file or timedemo line could not be written whole (the message\n"
@@ -82,7 +98,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
-            std::fputs(Usage(), stdout);
+            std::fputs(Usage().c_str(), stdout);
             return Outcome::ExitOk;
         }
         if (std::strcmp(option, "--version") == 0) {

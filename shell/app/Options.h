@@ -15,7 +15,8 @@ public:
     /// ExitCode::Refused.
     Outcome Parse(int argc, const char* const* argv);
 
-    static const char* Usage();
+    /// The --help text: the options, the controls and the exit codes.
+    static std::string Usage();
 
     /// Demo to play (--play or --timedemo); empty for none.
     std::string playFile;

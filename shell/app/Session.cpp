@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Controls.h"
 #include "GameWindow.h"
 #include "LineWriter.h"
 #include "Main.h"
@@ -130,11 +131,23 @@ void Session::TickEnd(unsigned long ticks) {
 
 void Session::Deliver(const InputEvent& event) {
     m_recorder.Write(m_ticks, event);
-    // K is the sound's, not the game's: it acts whatever the game is doing, paused or
-    // showing the help, and like every key it is recorded and replayed.
-    if (event.kind == InputEvent::Kind::Key && event.b != 0 && (event.a == 'K' || event.a == 'k')) {
+    // The sound's control is the session's, not the game's; like every key it is
+    // recorded and replayed. The game has not taken the key yet, which the sound's
+    // row does not mind: it changes no pause.
+    if (event.kind != InputEvent::Kind::Key || event.b == 0)
+        return;
+    const ControlHit hit = FindKeyControl(event.a);
+    if (!hit || !m_window.TheGame().ControlActs(*hit.control))
+        return;
+    switch (hit.control->shell) {
+    case ShellAction::Sound:
         m_sound.Toggle();
         m_window.ShowSound(m_sound.CurrentState());
+        break;
+    case ShellAction::WindowMode: // the window's, once the game has taken the key
+    case ShellAction::Quit:
+    case ShellAction::None:
+        break;
     }
 }
 

@@ -1,9 +1,12 @@
 // The keyboard and the mouse, as the platform delivers them to the game.
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "GameFixture.h"
 #include "TableLayout.h"
 
@@ -11,51 +14,81 @@ namespace {
 
 using Controls = GameFixture;
 
-/// What one key of the table does, seen from the game's fields.
+/// What one key does, seen from the game's fields, and whether it still acts while
+/// Space has paused the game and while the help shows.
 struct KeyRow {
-    char key; // upper-case letter or digit
+    int key; // upper-case letter, digit, or the code of a key beyond them
     std::function<float(Game&)> read;
     float before;
     float after;
+    bool whilePaused;
+    bool overHelp;
+    /// Brings the game to where the key shows its effect; none for most.
+    std::function<void(Game&)> prepare = nullptr;
 };
 
 float B(bool b) {
     return b ? 1.0f : 0.0f;
 }
 
+constexpr bool Yes = true, No = false;
+
 std::vector<KeyRow> KeyTable() {
+    const auto pressed = [](int key) { return [key](Game& w) { w.OnKeyboard(key, true); }; };
     return {
-        {'1', [](Game& w) { return B(w.m_lightOn[0]); }, 1, 0},
-        {'2', [](Game& w) { return B(w.m_lightOn[1]); }, 1, 0},
-        {'9', [](Game& w) { return B(w.m_lightOn[2]); }, 1, 0},
-        {'0', [](Game& w) { return B(w.m_lightOn[3]); }, 1, 0},
-        {'3', [](Game& w) { return B(w.m_flippers[0].IsFiring()); }, 0, 1},
-        {'4', [](Game& w) { return B(w.m_flippers[3].IsFiring()); }, 0, 1},
-        {'5', [](Game& w) { return w.m_flippers[0].Strength(); }, 0.01f, 0.011f},
-        {'6', [](Game& w) { return w.m_flippers[1].Strength(); }, 0.01f, 0.011f},
-        {'7', [](Game& w) { return w.m_flippers[2].Strength(); }, 0.01f, 0.011f},
-        {'8', [](Game& w) { return w.m_flippers[3].Strength(); }, 0.01f, 0.011f},
-        {'A', [](Game& w) { return w.m_viewZ; }, 0, 0.5f},
-        {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f},
-        {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f},
-        {'X', [](Game& w) { return w.m_viewY; }, 0, -0.5f},
-        {'B', [](Game& w) { return B(w.m_gameStarted); }, 0, 1},
-        {'C', [](Game& w) { return B(w.m_blendTextures); }, 0, 1},
-        {'F', [](Game& w) { return B(w.m_fullscreen); }, 0, 1},
-        {'V', [](Game& w) { return B(w.m_followPuck); }, 0, 1},
-        {'N', [](Game& w) { return B(w.m_wireframe); }, 0, 1},
-        {'L', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 2},
-        {'M', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 0},
+        {'1', [](Game& w) { return B(w.m_lightOn[0]); }, 1, 0, No, No},
+        {'2', [](Game& w) { return B(w.m_lightOn[1]); }, 1, 0, No, No},
+        {'9', [](Game& w) { return B(w.m_lightOn[2]); }, 1, 0, No, No},
+        {'0', [](Game& w) { return B(w.m_lightOn[3]); }, 1, 0, No, No},
+        {'3', [](Game& w) { return B(w.m_flippers[0].IsFiring()); }, 0, 1, No, No},
+        {'4', [](Game& w) { return B(w.m_flippers[3].IsFiring()); }, 0, 1, No, No},
+        {'5', [](Game& w) { return w.m_flippers[0].Strength(); }, 0.01f, 0.011f, No, No},
+        {'6', [](Game& w) { return w.m_flippers[1].Strength(); }, 0.01f, 0.011f, No, No},
+        {'7', [](Game& w) { return w.m_flippers[2].Strength(); }, 0.01f, 0.011f, No, No},
+        {'8', [](Game& w) { return w.m_flippers[3].Strength(); }, 0.01f, 0.011f, No, No},
+        {'T', [](Game& w) { return w.m_flippers[0].Strength(); }, 0.011f, 0.01f, No, No, pressed('5')},
+        {'Y', [](Game& w) { return w.m_flippers[1].Strength(); }, 0.011f, 0.01f, No, No, pressed('6')},
+        {'U', [](Game& w) { return w.m_flippers[2].Strength(); }, 0.011f, 0.01f, No, No, pressed('7')},
+        {'I', [](Game& w) { return w.m_flippers[3].Strength(); }, 0.011f, 0.01f, No, No, pressed('8')},
+        {'A', [](Game& w) { return w.m_viewZ; }, 0, 0.5f, No, No},
+        {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f, No, No},
+        {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f, No, No},
+        {'X', [](Game& w) { return w.m_viewY; }, 0, -0.5f, No, No},
+        {'B', [](Game& w) { return B(w.m_gameStarted); }, 0, 1, No, No},
+        {'C', [](Game& w) { return B(w.m_blendTextures); }, 0, 1, No, No},
+        {'F', [](Game& w) { return B(w.m_fullscreen); }, 0, 1, Yes, No},
+        {'V', [](Game& w) { return B(w.m_followPuck); }, 0, 1, No, No},
+        {'N', [](Game& w) { return B(w.m_wireframe); }, 0, 1, No, No},
+        {'L', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 2, No, No},
+        {'M', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 0, No, No},
+        {'P', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 2, 1, No, No, pressed('L')},
+        {'R', [](Game& w) { return static_cast<float>(w.m_players[0].Score() + w.m_players[1].Score()); }, 3,
+         0, No, No,
+         [](Game& w) {
+             w.m_players[0].AddPoint();
+             w.m_players[1].AddPoint();
+             w.m_players[1].AddPoint();
+         }},
+        {' ', [](Game& w) { return B(w.PauseKeyed()); }, 0, 1, Yes, No},
+        {'H', [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
+        {KeyF1, [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
+        {27, [](Game& w) { return B(w.QuitRequested()); }, 0, 1, Yes, Yes},
     };
+}
+
+std::string KeyName(int key) {
+    return key == KeyF1 ? "F1" : key == 27 ? "Escape" : std::string("'") + char(key) + "'";
 }
 
 TEST_F(Controls, EveryKeyOfTheTableActsAlikeInBothCasesAndNotOnKeyUp) {
     for (const KeyRow& row : KeyTable()) {
         const bool letter = row.key >= 'A' && row.key <= 'Z';
-        for (int code : {int(row.key), letter ? row.key + 32 : int(row.key)}) {
-            SCOPED_TRACE(std::string("key ") + row.key + " code " + std::to_string(code));
+        for (int code : {row.key, letter ? row.key + 32 : row.key}) {
+            SCOPED_TRACE("key " + KeyName(row.key) + " code " + std::to_string(code));
             TearDown();
             SetUp();
+            if (row.prepare)
+                row.prepare(*game);
             ASSERT_FLOAT_EQ(row.read(*game), row.before);
             game->OnKeyboard(code, false);
             EXPECT_FLOAT_EQ(row.read(*game), row.before) << "a key-up must do nothing";
@@ -63,6 +96,110 @@ TEST_F(Controls, EveryKeyOfTheTableActsAlikeInBothCasesAndNotOnKeyUp) {
             EXPECT_NEAR(row.read(*game), row.after, 1e-6);
         }
     }
+}
+
+TEST_F(Controls, OnlyTheirOwnKeysActWhilePausedAndOverTheHelp) {
+    struct Hold {
+        const char* name;
+        int key;
+        bool KeyRow::*acts;
+    };
+    for (const Hold& hold :
+         {Hold{"paused", ' ', &KeyRow::whilePaused}, Hold{"help", 'H', &KeyRow::overHelp}}) {
+        for (const KeyRow& row : KeyTable()) {
+            SCOPED_TRACE(std::string(hold.name) + ", key " + KeyName(row.key));
+            TearDown();
+            SetUp();
+            if (row.prepare)
+                row.prepare(*game);
+            Key(hold.key);
+            const float held = row.read(*game);
+            Key(row.key);
+            EXPECT_EQ(row.read(*game) != held, row.*hold.acts);
+        }
+    }
+}
+
+TEST(ControlsTable, EveryKeyTheGameTakesHasARowAboveAndEveryRowAKey) {
+    // A key added to the controls has its effect written down here too.
+    std::vector<int> keys;
+    for (const Control& control : AllControls()) {
+        for (int i = 0; i < control.inputCount; ++i) {
+            const ControlInput& input = control.inputs[i];
+            if (input.device == ControlInput::Device::Key && input.action != GameAction::None)
+                keys.push_back(input.code);
+        }
+    }
+    std::vector<int> tested;
+    for (const KeyRow& row : KeyTable())
+        tested.push_back(row.key);
+    std::sort(keys.begin(), keys.end());
+    std::sort(tested.begin(), tested.end());
+    EXPECT_EQ(keys, tested);
+}
+
+/// A row of README's controls table, or the row the table of controls gives for it.
+using ReadmeRow = std::vector<std::string>;
+
+/// The rows of the table under README's "## Controls", past its header, cell by cell.
+std::vector<ReadmeRow> ReadmeControlRows() {
+    std::ifstream readme(RINKVANE_SOURCE_DIR "/README.md");
+    EXPECT_TRUE(readme) << "README.md";
+    std::vector<ReadmeRow> rows;
+    std::string line;
+    bool inSection = false;
+    int headerLines = 0;
+    while (std::getline(readme, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            if (inSection)
+                break;
+            inSection = line == "## Controls";
+            continue;
+        }
+        if (!inSection || line.rfind("|", 0) != 0) {
+            if (inSection && !rows.empty())
+                break; // the table has ended
+            continue;
+        }
+        if (headerLines < 2) {
+            ++headerLines;
+            continue;
+        }
+        ReadmeRow cells;
+        std::size_t start = 1;
+        for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
+            std::string cell = line.substr(start, bar - start);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::string Joined(const ReadmeRow& row) {
+    std::string text;
+    for (const std::string& cell : row)
+        text += "| " + cell + " ";
+    return text + "|";
+}
+
+TEST(ControlsTable, TheReadmeListsEveryControlAsTheGameHasIt) {
+    std::vector<ReadmeRow> expected;
+    for (const Control& control : AllControls())
+        expected.push_back({ControlInputNames(control).text, control.words,
+                            control.whilePaused ? "yes" : "no", control.overHelp ? "yes" : "no"});
+    const std::vector<ReadmeRow> readme = ReadmeControlRows();
+    ASSERT_FALSE(readme.empty()) << "no table under README's Controls heading";
+    for (const ReadmeRow& row : expected)
+        EXPECT_TRUE(std::find(readme.begin(), readme.end(), row) != readme.end()) << "README lacks the row\n"
+                                                                                  << Joined(row);
+    for (const ReadmeRow& row : readme)
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), row) != expected.end())
+            << "README has a row the game does not\n"
+            << Joined(row);
+    EXPECT_EQ(readme, expected) << "the same rows, in the help's order";
 }
 
 TEST_F(Controls, StrengthDownKeysStopAtTheLowestStrength) {

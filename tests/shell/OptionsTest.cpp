@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "Options.h"
 
 namespace {
@@ -50,6 +54,31 @@ TEST(Options, HelpAndVersionEndWithoutAGame) {
     EXPECT_EQ(ParseArgs({"--help"}, options), Options::Outcome::ExitOk);
     EXPECT_EQ(ParseArgs({"-h"}, options), Options::Outcome::ExitOk);
     EXPECT_EQ(ParseArgs({"--version"}, options), Options::Outcome::ExitOk);
+}
+
+TEST(Options, HelpListsEveryControlALineEach) {
+    Options options;
+    std::vector<const char*> args = {"rinkvane", "--help"};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(options.Parse(static_cast<int>(args.size()), args.data()), Options::Outcome::ExitOk);
+    const std::string text = testing::internal::GetCapturedStdout();
+    // The lines under "Controls:" up to the blank line that ends them.
+    std::vector<std::string> lines;
+    std::istringstream in(text.substr(text.find("\nControls:\n") + 11));
+    for (std::string line; std::getline(in, line) && !line.empty();)
+        lines.push_back(line);
+    std::size_t count = 0;
+    for (const Control& control : AllControls()) {
+        ++count;
+        const std::string keys = ControlInputNames(control).text;
+        const std::string words = control.words;
+        const bool listed = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("  " + keys + " ", 0) == 0 && line.size() >= words.size() &&
+                   line.compare(line.size() - words.size(), words.size(), words) == 0;
+        });
+        EXPECT_TRUE(listed) << keys << ": " << words << "\n" << text;
+    }
+    EXPECT_EQ(lines.size(), count) << text;
 }
 
 class OptionsRefusal : public ::testing::TestWithParam<std::vector<const char*>> {};

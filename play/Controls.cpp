@@ -1,0 +1,150 @@
+#include "Controls.h"
+
+#include <cctype>
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+
+#include "InputEvent.h"
+
+namespace {
+
+constexpr ControlInput Key(int code, GameAction action, int target = 0) {
+    return {ControlInput::Device::Key, code, action, target};
+}
+
+constexpr ControlInput Button(int button, GameAction action, int target) {
+    return {ControlInput::Device::Button, button, action, target};
+}
+
+constexpr int Escape = 27;
+
+/// When a row acts: in play only; also while Space has paused the game; always, the
+/// help showing too.
+enum class Acts { InPlay, AlsoPaused, Always };
+
+constexpr Control Row(std::initializer_list<ControlInput> inputs, const char* words, Acts acts = Acts::InPlay,
+                      ShellAction shell = ShellAction::None) {
+    Control control{};
+    for (const ControlInput& input : inputs)
+        control.inputs[control.inputCount++] = input;
+    control.words = words;
+    control.whilePaused = acts != Acts::InPlay;
+    control.overHelp = acts == Acts::Always;
+    control.shell = shell;
+    return control;
+}
+
+using A = GameAction;
+
+// The player's controls first, then pause, help and quitting; the sound comes last, so
+// the help's closing line tells whether it is on.
+constexpr Control Table[] = {
+    Row({Key('B', A::StartPlay)}, "start play"),
+    Row({Button(0, A::FireAndTurn, 0)}, "fire your flipper at the near side (and drag: turn the table)"),
+    Row({Button(2, A::FireAndTilt, 3)}, "fire your flipper at the far side (and drag: tilt the view)"),
+    Row({Key('3', A::Fire, 0), Key('4', A::Fire, 3)},
+        "fire the left-button or right-button flipper without a drag"),
+    Row({Key('5', A::StrengthUp, 0), Key('6', A::StrengthUp, 1), Key('7', A::StrengthUp, 2),
+         Key('8', A::StrengthUp, 3)},
+        "strengthen flipper 1, 2, 3, 4 (2 and 3 are the computer's)"),
+    Row({Key('T', A::StrengthDown, 0), Key('Y', A::StrengthDown, 1), Key('U', A::StrengthDown, 2),
+         Key('I', A::StrengthDown, 3)},
+        "weaken flipper 1, 2, 3, 4"),
+    Row({Key('A', A::ViewNearer), Key('S', A::ViewFarther)}, "move the scene nearer, farther"),
+    Row({Key('Z', A::ViewUp), Key('X', A::ViewDown)}, "move the scene up, down"),
+    Row({Key('1', A::ToggleLight, 0), Key('2', A::ToggleLight, 1), Key('9', A::ToggleLight, 2),
+         Key('0', A::ToggleLight, 3)},
+        "switch the red, green, blue, yellow light"),
+    Row({Key('L', A::AddPuck)}, "one more puck (past four: back to one, every puck placed anew)"),
+    Row({Key('M', A::RemovePuck)}, "one puck fewer"),
+    Row({Key('P', A::ResetPucksAndWinners)},
+        "put the pucks in play back at their start, one puck in play, clear the winner lines"),
+    Row({Key('R', A::ResetScores)}, "reset both scores"),
+    Row({Key('V', A::ToggleFollow)}, "camera follows the first puck"),
+    Row({Key('C', A::ToggleBlend)}, "texture blend mode"),
+    Row({Key('N', A::ToggleWireframe)}, "wireframe"),
+    // The game keeps the flag, so a trace and a replay show it; the window follows it.
+    Row({Key('F', A::ToggleFullscreen)}, "full screen and back", Acts::AlsoPaused, ShellAction::WindowMode),
+    Row({Key(' ', A::TogglePause)}, "pause, and go on", Acts::AlsoPaused),
+    Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp)},
+        "show every control over the paused game, and hide them again", Acts::Always),
+    Row({Key(Escape, A::Quit)}, "quit", Acts::Always, ShellAction::Quit),
+    // The sound is the shell's: the game does nothing with K but count it as a key press.
+    Row({Key('K', A::None)}, "sound off, and on again", Acts::Always, ShellAction::Sound),
+};
+
+bool SameKey(int key, int code) {
+    // tolower is only defined for unsigned char values (and EOF); a demo can hold any
+    // integer, and a code past a byte must not pass for a letter.
+    const bool keyIsByte = key >= 0 && key <= 255;
+    const bool codeIsByte = code >= 0 && code <= 255;
+    if (keyIsByte != codeIsByte)
+        return false;
+    return keyIsByte ? std::tolower(key) == std::tolower(code) : key == code;
+}
+
+ControlHit Find(ControlInput::Device device, int code) {
+    for (const Control& control : Table) {
+        for (int i = 0; i < control.inputCount; ++i) {
+            const ControlInput& input = control.inputs[i];
+            if (input.device != device)
+                continue;
+            if (device == ControlInput::Device::Key ? SameKey(code, input.code) : code == input.code)
+                return {&control, &input};
+        }
+    }
+    return {};
+}
+
+const char* InputName(const ControlInput& input, char (&letter)[2]) {
+    if (input.device == ControlInput::Device::Button)
+        return input.code == 0   ? "left mouse button"
+               : input.code == 2 ? "right mouse button"
+                                 : "middle mouse button";
+    switch (input.code) {
+    case Escape:
+        return "Escape";
+    case ' ':
+        return "Space";
+    case KeyF1:
+        return "F1";
+    default:
+        letter[0] = static_cast<char>(input.code);
+        letter[1] = '\0';
+        return letter;
+    }
+}
+
+} // namespace
+
+const Control* ControlTable::begin() const {
+    return std::begin(Table);
+}
+
+const Control* ControlTable::end() const {
+    return std::end(Table);
+}
+
+ControlHit FindKeyControl(int key) {
+    return Find(ControlInput::Device::Key, key);
+}
+
+ControlHit FindButtonControl(int button) {
+    return Find(ControlInput::Device::Button, button);
+}
+
+ControlNames ControlInputNames(const Control& control) {
+    ControlNames names{};
+    std::size_t length = 0;
+    for (int i = 0; i < control.inputCount; ++i) {
+        char letter[2];
+        const char* name = InputName(control.inputs[i], letter);
+        const int written =
+            std::snprintf(names.text + length, sizeof names.text - length, "%s%s", i > 0 ? ", " : "", name);
+        if (written < 0 || static_cast<std::size_t>(written) >= sizeof names.text - length)
+            break; // four of the longest names fit; a longer row would show cut short
+        length += static_cast<std::size_t>(written);
+    }
+    return names;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+/// Every control of the game in one table: the keys or mouse buttons, what each does,
+/// the words the help, README and --help show for it, and when it acts. The game's
+/// input rules dispatch from it, the help draws it, and the shell carries out the
+/// rows that are its own, so a control is added, changed or worded here alone.
+
+/// What the game does for one key or button.
+enum class GameAction : unsigned char {
+    None, ///< nothing of the game's: the row is the shell's alone
+    Quit,
+    ToggleHelp,
+    TogglePause,
+    ToggleLight,  ///< target: the light
+    Fire,         ///< target: the flipper
+    FireAndTurn,  ///< a button: target fires; held, it turns the table
+    FireAndTilt,  ///< a button: target fires; held, it tilts the scene
+    StrengthUp,   ///< target: the flipper
+    StrengthDown, ///< target: the flipper
+    ViewNearer,
+    ViewFarther,
+    ViewUp,
+    ViewDown,
+    StartPlay,
+    ToggleBlend,
+    ToggleFullscreen,
+    ToggleFollow,
+    ToggleWireframe,
+    AddPuck,
+    RemovePuck,
+    ResetPucksAndWinners,
+    ResetScores,
+};
+
+/// What the shell carries out for a row, beside the game's part.
+enum class ShellAction : unsigned char {
+    None,
+    Sound,      ///< sound off and on
+    WindowMode, ///< the window follows the game's full-screen flag
+    Quit,       ///< the run ends once the game has asked for it
+};
+
+/// One key or mouse button of a row.
+struct ControlInput {
+    enum class Device : unsigned char { Key, Button };
+    Device device;
+    /// Key: the platform's key code, a letter as its upper-case character (either
+    /// case acts). Button: 0 left, 1 middle, 2 right.
+    int code;
+    GameAction action;
+    /// The flipper or light the action works on; 0 when it needs none.
+    int target;
+};
+
+struct Control {
+    static constexpr int MaxInputs = 4;
+    ControlInput inputs[MaxInputs];
+    int inputCount;
+    /// What it does, in the player's words.
+    const char* words;
+    /// Acts while Space has paused the game.
+    bool whilePaused;
+    /// Acts while the help shows.
+    bool overHelp;
+    ShellAction shell;
+};
+
+/// The table, in the order the help and README list it.
+struct ControlTable {
+    const Control* begin() const;
+    const Control* end() const;
+};
+inline ControlTable AllControls() {
+    return {};
+}
+
+/// A row and the input of it that an event matched; both null for none.
+struct ControlHit {
+    const Control* control = nullptr;
+    const ControlInput* input = nullptr;
+    explicit operator bool() const { return control != nullptr; }
+};
+
+/// The row of a key code. Codes 0 to 255 are compared lower-cased by the C library's
+/// tolower, so a letter acts alike in both cases; other codes only as they stand.
+ControlHit FindKeyControl(int key);
+ControlHit FindButtonControl(int button);
+
+/// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space". Held
+/// in place, so the help draws it without allocating.
+struct ControlNames {
+    char text[96];
+};
+ControlNames ControlInputNames(const Control& control);
