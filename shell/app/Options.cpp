@@ -12,17 +12,20 @@
 #include "Demo.h"
 #include "ProgramName.h"
 #include "Report.h"
+#include "SharedFiles.h"
 
 namespace {
-/// Highest pace --fps accepts: beyond it the waits are shorter than the clock's
-/// resolution and the option means nothing.
+/// The paces --fps accepts. Beyond the highest the waits are shorter than the
+/// clock's resolution and the option means nothing; below the lowest a tick's period
+/// grows past what the clock can count.
+constexpr double MinFramesPerSecond = 1.0;
 constexpr double MaxFramesPerSecond = 1000.0;
 
 bool ParseRate(const char* text, double& value) {
     errno = 0;
     char* end = nullptr;
     const double parsed = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed <= 0.0 ||
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed < MinFramesPerSecond ||
         parsed > MaxFramesPerSecond)
         return false;
     value = parsed;
@@ -135,8 +138,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             hasFrameLimit = true;
         } else {
             if (!ParseRate(value, framesPerSecond)) {
-                ReportError("--fps needs a number of frames a second above 0 and at most %g, not '%s'",
-                            MaxFramesPerSecond, Quoted(value).c_str());
+                ReportError("--fps needs a number of frames a second from %g to %g, not '%s'",
+                            MinFramesPerSecond, MaxFramesPerSecond, Quoted(value).c_str());
                 return Outcome::ExitError;
             }
         }
@@ -173,5 +176,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             return Outcome::ExitError;
         }
     }
+    if (!FilesAreApart(*this))
+        return Outcome::ExitError;
     return Outcome::Run;
 }

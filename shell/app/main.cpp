@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "FileAccess.h"
 #include "GameApp.h"
 #include "Main.h"
 #include "Options.h"
@@ -31,6 +32,7 @@ static HoldStartupReports s_holdStartupReports;
 static GameApp s_gameApp;
 
 int main(int argc, char** argv) {
+    MakeStandardDescriptorsSafe();
     StopHoldingReports();
     // A file-size limit then makes the write that crosses it fail with EFBIG, and a
     // pipe whose reader has gone with EPIPE, which the writer reports, instead of
