@@ -20,12 +20,12 @@ struct NamedFile {
 /// part followed.
 std::string Resolved(const std::string& path) {
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    if (error) {
-        error.clear();
-        resolved = std::filesystem::absolute(path, error).lexically_normal();
-    }
-    return error ? path : resolved.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    if (error)
+        return path;
+    // Made absolute first: with no part of a relative path there, nothing would be.
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.string() : resolved.string();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
