@@ -201,14 +201,25 @@ Window SupportingWindow(Display* display, Window window, Atom check) {
 /// A conforming window manager announces itself on the root window with a window of
 /// its own that names itself again. One that died leaves the root's property behind,
 /// naming a window that is gone: reading that one fails (the error handler below lets
-/// it), and no window manager is running.
+/// it), and no window manager is running. freeglut reads that window too while it
+/// starts, and stops at the failure: a property left behind is taken away first. It
+/// tells nobody anything any more, and the next window manager sets its own.
 bool WindowManagerRunning(Display* display) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) {
         return false;
     }
-    const Window announced = SupportingWindow(display, DefaultRootWindow(display), check);
-    return announced != None && SupportingWindow(display, announced, check) == announced;
+    const Window root = DefaultRootWindow(display);
+    const Window announced = SupportingWindow(display, root, check);
+    if (announced == None) {
+        return false;
+    }
+    if (SupportingWindow(display, announced, check) == announced) {
+        return true;
+    }
+    XDeleteProperty(display, root, check);
+    XSync(display, False);
+    return false;
 }
 
 /// The X library's own handlers print their text and exit; ours say what happened in
