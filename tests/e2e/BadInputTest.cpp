@@ -188,8 +188,12 @@ std::vector<BadInput> Rows() {
                 Runs(id + "Empty", Holding(file, ""), {file + ": holds no vertex count", undrawn}));
             rows.push_back(Runs(id + "Garbage", Holding(file, Garbage),
                                 {file + ": vertex count", "is not an unsigned decimal number", undrawn}));
+            // The room's own limit comes first; the board's count is checked against its file.
+            const std::string beyond = std::string(g.piece) == "room"
+                                           ? "is more than the 100000 a room may have"
+                                           : "is more than a file of";
             rows.push_back(Runs(id + "AbsurdCount", CountOf(file, "4000000000"),
-                                {file + ": vertex count 4000000000 is more than a file of", undrawn}));
+                                {file + ": vertex count 4000000000 " + beyond, undrawn}));
         } else {
             // A normals file has no count of its own: the piece is drawn with the
             // normals it could read and zero for the rest.
