@@ -1,5 +1,6 @@
 #include "GLWindow.h"
 
+#include "FileAccess.h"
 #include "GLWindowState.h"
 #include "Registry.h"
 #include "Report.h"
@@ -47,18 +48,8 @@ struct PngFile {
 
 void WritePngBytes(void* context, void* data, int size) {
     PngFile& file = *static_cast<PngFile*>(context);
-    const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    while (file.error == 0 && done < static_cast<size_t>(size)) {
-        const ssize_t written = write(file.descriptor, bytes + done, static_cast<size_t>(size) - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            file.error = written < 0 ? errno : EIO;
-        } else {
-            done += static_cast<size_t>(written);
-        }
+    if (file.error == 0 && size > 0) {
+        file.error = WriteFully(file.descriptor, data, static_cast<size_t>(size));
     }
 }
 
@@ -67,10 +58,10 @@ void WritePngBytes(void* context, void* data, int size) {
 /// left empty rather than holding part of a picture.
 void WritePng(const char* path, int width, int height, const unsigned char* rgb) {
     PngFile file;
-    file.descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    file.descriptor = OpenForWriting(path);
     if (file.descriptor < 0) {
         ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
-                          strerror(errno));
+                          FileErrorText(errno));
         return;
     }
     const bool encoded = stbi_write_png_to_func(WritePngBytes, &file, width, height, 3, rgb, width * 3) != 0;
@@ -87,7 +78,7 @@ void WritePng(const char* path, int width, int height, const unsigned char* rgb)
                           Quoted(path, Quoted::NameBytes).c_str());
     } else if (file.error != 0) {
         ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
-                          strerror(file.error));
+                          FileErrorText(file.error));
     }
 }
 

@@ -27,6 +27,9 @@ struct GLWindow::State {
     bool sized = false;
 
     bool redrawPending = false;
+    /// The window system lost the picture (exposed, resized): it is drawn again even
+    /// when nothing in it changed.
+    bool damaged = false;
     /// Unmapped or iconified, as the window server last said.
     bool hidden = false;
     bool fullscreen = false;

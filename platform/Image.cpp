@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "FileAccess.h"
 #include "Report.h"
 
 #include <GL/gl.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // Third-party code: its warnings are not ours to fix.
@@ -177,24 +179,17 @@ bool Image::Load(const char* fileName) {
     Free();
     m_width = m_height = 0;
     m_format = Format::None;
-    FILE* file = fopen(fileName, "rb");
-    if (file == nullptr) {
-        ReportError("%s: cannot open (%s)", fileName, strerror(errno));
+    std::string bytes;
+    const FileRead read = ReadWholeFile(fileName, MaxFileBytes, bytes);
+    if (read.outcome == ReadOutcome::CannotOpen && read.error != ELOOP) {
+        ReportError("%s: cannot open (%s)", fileName, strerror(read.error));
         return false;
     }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool readError = ferror(file) != 0;
-    fclose(file);
-    if (readError) {
-        ReportError("%s: cannot read (%s)", fileName, strerror(errno));
+    if (read.outcome != ReadOutcome::Ok) {
+        ReportError("%s: %s", fileName, read.problem.c_str());
         return false;
     }
-    return LoadFromMemory(bytes.data(), bytes.size(), fileName);
+    return LoadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fileName);
 }
 
 bool Image::LoadFromMemory(const unsigned char* data, unsigned long size, const char* name) {

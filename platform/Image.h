@@ -6,13 +6,18 @@ class Image {
 public:
     enum class Format { None, Luminance, LuminanceAlpha, Alpha, RGB, BGR, RGBA, BGRA };
 
+    /// Larger picture files are refused unread: a 4096 by 4096 picture of 24 bits
+    /// takes 48 MB.
+    static constexpr unsigned long MaxFileBytes = 64ul << 20;
+
     Image() = default;
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    /// true on success. A missing or unreadable file leaves the image empty, reports
-    /// once through ReportError naming the file and what was wrong, and returns false.
+    /// true on success. A missing or unreadable file, one that is not a regular file
+    /// or one larger than MaxFileBytes leaves the image empty, reports once through
+    /// ReportError naming the file and what was wrong, and returns false.
     bool Load(const char* fileName);
     /// The same, from bytes in memory (fuzzing, tests). `name` is used in messages.
     bool LoadFromMemory(const unsigned char* data, unsigned long size, const char* name);

@@ -14,4 +14,8 @@ struct LoopHooks {
     void (*tickEnd)(void* context, unsigned long ticks) = nullptr;
     /// Just before an event reaches the window's callback.
     void (*deliver)(void* context, const InputEvent& event) = nullptr;
+    /// Paced only, after the ticks of a pass: whether they changed what the windows
+    /// show. false keeps the last frame up (the window system losing the picture still
+    /// has it drawn again); null draws every pass that ticks, as an unpaced loop does.
+    bool (*changed)(void* context) = nullptr;
 };

@@ -9,12 +9,15 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -130,6 +133,7 @@ void OnGlutWindowStatus(int status) {
 void OnGlutDisplay() {
     if (GLWindow::State* state = CurrentState()) {
         state->redrawPending = true;
+        state->damaged = true;
     }
 }
 
@@ -141,6 +145,7 @@ void OnGlutReshape(int width, int height) {
     state->width = width;
     state->height = height;
     state->sized = true;
+    state->damaged = true;
     state->window->OnResize(width, height);
 }
 
@@ -175,24 +180,81 @@ void OnGlutWarning(const char* format, va_list args) {
     ReportError("window system: %s", text);
 }
 
-/// A conforming window manager announces itself on the root window.
+/// Reads the window named by `window`'s _NET_SUPPORTING_WM_CHECK property into `named`
+/// (None without one). false when the read itself failed: `window` is gone.
+bool ReadSupportingWindow(Display* display, Window window, Atom check, Window& named) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    named = None;
+    const int status = XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                          &remaining, &data);
+    if (status == Success && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
+        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success;
+}
+
+/// A conforming window manager announces itself on the root window with a window of
+/// its own that names itself again. One that died leaves the root's property behind,
+/// naming a window that is gone: reading that one fails (the error handler below lets
+/// it), and no window manager is running. freeglut reads that window too while it
+/// starts, and stops at the failure: a property left behind is taken away first. It
+/// tells nobody anything any more, and the next window manager sets its own.
 bool WindowManagerRunning(Display* display) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
-                           &format, &count, &remaining, &data) == Success &&
-        count > 0;
-    if (data != nullptr) {
-        XFree(data);
+    const Window root = DefaultRootWindow(display);
+    // Held alone while it looks, so a window manager starting at this moment cannot
+    // have its fresh property taken away.
+    XGrabServer(display);
+    Window announced = None;
+    Window again = None;
+    bool running = false;
+    if (ReadSupportingWindow(display, root, check, announced) && announced != None) {
+        if (ReadSupportingWindow(display, announced, check, again)) {
+            running = again == announced;
+        } else {
+            // Only a property naming a window that is gone is taken away; one naming a
+            // live window stays, whatever that window says.
+            XDeleteProperty(display, root, check);
+        }
     }
-    return found;
+    XUngrabServer(display);
+    XSync(display, False);
+    return running;
+}
+
+/// The X library's own handlers print their text and exit; ours say what happened in
+/// the game's words. A window manager that died leaves its property naming a window
+/// that is gone, and freeglut reads it while it starts: that read fails harmlessly, as
+/// if the property were not there, and is let pass.
+int OnXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_GetProperty) {
+        return 0;
+    }
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    ReportError("the X display refused a request of ours (%s, request %d): the game cannot go on", text,
+                static_cast<int>(error->request_code));
+    // Every output is written a whole line or block at a time as it goes, so what is
+    // in the files is whole; only what stdio holds is left to push out. The exit
+    // handlers would talk to the display again.
+    fflush(nullptr);
+    _exit(1);
+}
+
+/// The connection to the display is gone (the server ended or was killed).
+int OnXIOError(Display*) {
+    ReportError("lost the connection to the X display: the game ends");
+    fflush(nullptr);
+    _exit(1);
 }
 
 /// Runs at exit just before freeglut's own handler, which destroys the windows
@@ -219,6 +281,8 @@ bool InitGlut() {
         ReportError("DISPLAY is not set: no X display to open a window on");
         return false;
     }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
     Display* probe = XOpenDisplay(nullptr);
     if (probe == nullptr) {
         ReportError("cannot open the X display \"%s\": no X server there, or it refuses us",
@@ -231,6 +295,9 @@ bool InitGlut() {
     char* argv[] = {s_programName, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+    // Ours again, should the toolkit have put its own in place.
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
     // Closed only now: a server with no other client resets when its last one leaves
     // and refuses connections meanwhile, so closing the probe first could make it
     // refuse freeglut's.
@@ -468,15 +535,20 @@ bool Main::Step() {
             window->OnIdle();
         }
     }
+    // Paced, ticks that changed nothing on screen are not drawn: a paused game rests
+    // instead of drawing the same picture at the tick rate.
+    const bool changed =
+        ticked && (s_tickRate <= 0.0 || s_hooks.changed == nullptr || s_hooks.changed(s_hooks.context));
     // A frame shows a tick that no frame has shown yet.
     for (int i = 0; i < Registry::WindowCount() && ticked; ++i) {
         GLWindow* window = Registry::Window(i);
         GLWindow::State& state = *window->PlatformState();
-        if (state.glutId == 0 || !state.redrawPending) {
+        if (state.glutId == 0 || !state.redrawPending || !(changed || state.damaged)) {
             continue;
         }
         // Cleared first: the frame itself may ask for the next one.
         state.redrawPending = false;
+        state.damaged = false;
         glutSetWindow(state.glutId);
         window->OnDisplay();
     }
@@ -513,4 +585,8 @@ void Main::SetLiveInput(bool enabled) {
 
 void Main::SetTickRate(double ticksPerSecond) {
     s_tickRate = ticksPerSecond > 0.0 ? ticksPerSecond : 0.0;
+}
+
+bool Main::Paced() {
+    return s_tickRate > 0.0;
 }

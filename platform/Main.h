@@ -12,7 +12,9 @@
 /// of the last of them, then waits until the next tick is due. Unpaced, one tick is
 /// due every pass; paced, ticks fall due at a fixed rate of real time, up to
 /// MaxTicksPerFrame of them before a frame is drawn, and a longer backlog is dropped.
-/// While the main window is hidden nothing ticks and nothing is drawn.
+/// While the main window is hidden nothing ticks and nothing is drawn. Paced, a pass
+/// draws only when the `changed` hook says its ticks changed the picture, or the
+/// window system lost it.
 class Main {
 public:
     /// Runs the whole program: returns the exit code, ExitCode::Ok when the window is
@@ -49,4 +51,6 @@ public:
     /// 0: unpaced, one tick every pass, as fast as the machine allows. Otherwise
     /// this many ticks a second of real time.
     static void SetTickRate(double ticksPerSecond);
+    /// Whether ticks run at a rate of real time (SetTickRate above 0).
+    static bool Paced();
 };

@@ -3,6 +3,8 @@
 // in the next tick. Which input does what, and when, is the table of controls; the
 // window change, quitting and the sound are the shell's to carry out.
 
+#include <cstdint>
+
 #include "Controls.h"
 #include "Game.h"
 #include "Player.h"
@@ -143,10 +145,13 @@ void Game::OnMouseMove(int x, int y) {
     // The yaw sum is taken in double and stored as float; the pitch is all float.
     // While paused the pointer is still followed, so the view does not jump when
     // play goes on, but nothing turns or tilts.
+    // The differences are taken in 64 bits: two ints apart by more than an int holds
+    // (a demo may move from -2147483648 to 2147483647) would overflow, and every
+    // difference an int does hold converts to the same double and float as before.
     if (m_leftButtonDown && !Paused())
-        m_yaw = static_cast<float>(m_yaw + (x - m_lastMouseX) * YawPerPixel);
+        m_yaw = static_cast<float>(m_yaw + static_cast<double>(std::int64_t{x} - m_lastMouseX) * YawPerPixel);
     if (m_rightButtonDown && !Paused())
-        m_pitch += (m_lastMouseY - y) * PitchPerPixel;
+        m_pitch += static_cast<float>(std::int64_t{m_lastMouseY} - y) * PitchPerPixel;
     m_lastMouseX = x;
     m_lastMouseY = y;
 }

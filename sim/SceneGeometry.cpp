@@ -1,10 +1,11 @@
 #include "SceneGeometry.h"
 
 #include "DataFiles.h"
+#include "FileAccess.h"
 #include "Report.h"
 
 #include <charconv>
-#include <filesystem>
+#include <cmath>
 #include <system_error>
 
 namespace {
@@ -76,10 +77,8 @@ bool ParseFloat(const std::string& token, float& value) {
     return result.ec == std::errc() && result.ptr == last;
 }
 
-/// Why a file could not be opened, for the message.
-const char* OpenFailure(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error) ? "cannot be read" : "is missing";
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 } // namespace
@@ -103,16 +102,35 @@ SceneGeometry::SceneGeometry(const std::string& folder) : m_folder(folder) {
     ReadBoardNormals();
 }
 
+bool SceneGeometry::DataFile::NextToken(std::string& token) {
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !IsSpace(text[at]))
+        ++at;
+    token.assign(text, start, at - start);
+    return at > start;
+}
+
+SceneGeometry::DataFile SceneGeometry::OpenFile(const char* name) const {
+    DataFile file;
+    const FileRead read = ReadWholeFile((m_folder + name).c_str(), MaxFileBytes, file.text);
+    file.readable = read.outcome == ReadOutcome::Ok;
+    file.problem = read.problem;
+    return file;
+}
+
 void SceneGeometry::Open() {
-    m_roomDataFile.open(m_folder + DataFiles::RoomData, std::ios::in);
-    m_roomNormalsFile.open(m_folder + DataFiles::RoomNormals, std::ios::in);
-    m_boardDataFile.open(m_folder + DataFiles::BoardData, std::ios::in);
-    m_boardNormalsFile.open(m_folder + DataFiles::BoardNormals, std::ios::in);
+    m_roomDataFile = OpenFile(DataFiles::RoomData);
+    m_roomNormalsFile = OpenFile(DataFiles::RoomNormals);
+    m_boardDataFile = OpenFile(DataFiles::BoardData);
+    m_boardNormalsFile = OpenFile(DataFiles::BoardNormals);
 }
 
 void SceneGeometry::ReadCounts() {
-    m_roomVertexCount = ReadCount(m_roomDataFile, DataFiles::RoomData, "room");
-    m_boardVertexCount = ReadCount(m_boardDataFile, DataFiles::BoardData, "board");
+    m_roomVertexCount = ReadCount(m_roomDataFile, DataFiles::RoomData, "room", MaxRoomVertices);
+    // Past 16 the board is refused below, with a message of its own.
+    m_boardVertexCount = ReadCount(m_boardDataFile, DataFiles::BoardData, "board", 0xffffffffu);
     if (m_boardVertexCount != 0 && m_boardVertexCount != BoardLayout::VertexCount) {
         // The texture table and the collision world's wall and goal vertices assume 16.
         ReportError("%s%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
@@ -121,14 +139,15 @@ void SceneGeometry::ReadCounts() {
     }
 }
 
-std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name, const char* piece) {
+std::uint32_t SceneGeometry::ReadCount(DataFile& file, const char* name, const char* piece,
+                                       std::uint32_t most) {
     const std::string path = m_folder + name;
-    if (!file.is_open()) {
-        ReportError("%s %s; no %s is drawn", path.c_str(), OpenFailure(path), piece);
+    if (!file.readable) {
+        ReportError("%s %s; no %s is drawn", path.c_str(), file.problem.c_str(), piece);
         return 0;
     }
     std::string token;
-    if (!(file >> token)) {
+    if (!file.NextToken(token)) {
         ReportError("%s: holds no vertex count; no %s is drawn", path.c_str(), piece);
         return 0;
     }
@@ -136,17 +155,18 @@ std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name, co
     if (!ParseCount(token, count)) {
         ReportError("%s: vertex count \"%s\" is not an unsigned decimal number; no %s is drawn", path.c_str(),
                     Quoted(token).c_str(), piece);
-        file.setstate(std::ios::failbit);
+        file.readable = false;
+        return 0;
+    }
+    if (count > most) {
+        ReportError("%s: vertex count %u is more than the %u a %s may have; no %s is drawn", path.c_str(),
+                    count, most, piece, piece);
         return 0;
     }
     // Each vertex is four numbers, and every number takes at least two bytes (a digit and
     // a separator), so a count that needs more bytes than the file has is wrong; refusing
     // it here keeps a damaged count from sizing the arrays.
-    const std::istream::pos_type here = file.tellg();
-    file.seekg(0, std::ios::end);
-    const std::istream::pos_type end = file.tellg();
-    file.seekg(here);
-    const std::uint64_t fileSize = end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    const std::uint64_t fileSize = file.text.size();
     if (std::uint64_t{count} * 4 * 2 > fileSize) {
         ReportError("%s: vertex count %u is more than a file of %llu bytes can hold; no %s is drawn",
                     path.c_str(), count, static_cast<unsigned long long>(fileSize), piece);
@@ -155,19 +175,19 @@ std::uint32_t SceneGeometry::ReadCount(std::ifstream& file, const char* name, co
     return count;
 }
 
-bool SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total,
+bool SceneGeometry::ReadNumbers(DataFile& file, const char* name, float* numbers, std::uint64_t total,
                                 const char* outcome) {
     if (total == 0) {
         return true;
     }
     const std::string path = m_folder + name;
-    if (!file.is_open()) {
-        ReportError("%s %s%s", path.c_str(), OpenFailure(path), outcome);
+    if (!file.readable) {
+        ReportError("%s %s%s", path.c_str(), file.problem.c_str(), outcome);
         return false;
     }
     std::string token;
     for (std::uint64_t i = 0; i < total; ++i) {
-        if (!(file >> token)) {
+        if (!file.NextToken(token)) {
             ReportError("%s: ends after %llu of %llu numbers%s", path.c_str(),
                         static_cast<unsigned long long>(i), static_cast<unsigned long long>(total), outcome);
             return false;
@@ -177,7 +197,18 @@ bool SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* nu
             ReportError("%s: number %llu of %llu, \"%s\", is not a decimal number a float can hold%s",
                         path.c_str(), static_cast<unsigned long long>(i + 1),
                         static_cast<unsigned long long>(total), Quoted(token).c_str(), outcome);
-            file.setstate(std::ios::failbit);
+            file.readable = false;
+            return false;
+        }
+        // A float can hold 3e38, but a board that large puts walls and pucks far
+        // outside the room and overflows the physics: damaged, like a malformed number.
+        if (!(std::fabs(numbers[i]) <= MaxCoordinate)) {
+            numbers[i] = 0.0f;
+            ReportError("%s: number %llu of %llu, \"%s\", is beyond the %g a board or room may measure%s",
+                        path.c_str(), static_cast<unsigned long long>(i + 1),
+                        static_cast<unsigned long long>(total), Quoted(token).c_str(),
+                        static_cast<double>(MaxCoordinate), outcome);
+            file.readable = false;
             return false;
         }
     }
@@ -185,15 +216,14 @@ bool SceneGeometry::ReadNumbers(std::ifstream& file, const char* name, float* nu
 }
 
 void SceneGeometry::ReadRoomVertices() {
-    ReadNumbers(m_roomDataFile, DataFiles::RoomData, m_roomVertices.get(),
-                std::uint64_t{m_roomVertexCount} * 4);
-    m_roomDataFile.close();
+    ReadNumbers(m_roomDataFile, DataFiles::RoomData, m_roomVertices.get(), std::uint64_t{m_roomVertexCount} * 4);
+    m_roomDataFile = DataFile();
 }
 
 void SceneGeometry::ReadRoomNormals() {
     ReadNumbers(m_roomNormalsFile, DataFiles::RoomNormals, m_roomNormals.get(),
                 std::uint64_t{m_roomVertexCount} * 3);
-    m_roomNormalsFile.close();
+    m_roomNormalsFile = DataFile();
     // Each quad shows the whole picture once, corners in vertex order.
     const float corners[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     for (int c = 0; c < 4; ++c) {
@@ -209,13 +239,13 @@ void SceneGeometry::ReadBoardVertices() {
     if (!ReadNumbers(m_boardDataFile, DataFiles::BoardData, m_boardVertices.get(),
                      std::uint64_t{m_boardVertexCount} * 4, "; no board is drawn"))
         m_boardVertexCount = 0;
-    m_boardDataFile.close();
+    m_boardDataFile = DataFile();
 }
 
 void SceneGeometry::ReadBoardNormals() {
     ReadNumbers(m_boardNormalsFile, DataFiles::BoardNormals, m_boardNormals.get(),
                 std::uint64_t{m_boardVertexCount} * 3);
-    m_boardNormalsFile.close();
+    m_boardNormalsFile = DataFile();
     for (std::uint32_t i = 0; i < BoardLayout::VertexCount; ++i) {
         m_boardTexCoords[i][0] = (i % 2 == 0) ? 0.0f : 1.0f;
         m_boardTexCoords[i][1] = BoardPairT[i / 2];

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,12 +17,21 @@
 /// side), the z of 7 and 9 (goal mouth bounds) and the x of 8 and 7 (goal lines).
 ///
 /// Bad data never
-/// stops the start: a missing, short or malformed file, a board count other than 16 or
-/// a count larger than its file could hold is reported once through ReportError naming
-/// the file; the piece is then left empty (count 0), or for a short or malformed file
-/// the elements the file did not supply are zero.
+/// stops the start: a missing, short or malformed file, one that is not a regular file
+/// or is larger than MaxFileBytes, a board count other than 16, a room count above
+/// MaxRoomVertices or larger than its file could hold, or a number beyond
+/// MaxCoordinate is reported once through ReportError naming the file; the piece is
+/// then left empty (count 0), or for a short or malformed file the elements the file
+/// did not supply are zero.
 class SceneGeometry {
 public:
+    /// Limits of the data files: the shipped ones are a few kilobytes and a few
+    /// hundred vertices.
+    static constexpr std::size_t MaxFileBytes = 4u << 20;
+    static constexpr std::uint32_t MaxRoomVertices = 100000;
+    /// No number of a board or a room is larger: the room is some 40 units across.
+    static constexpr float MaxCoordinate = 1000.0f;
+
     /// Reads the four files from the working directory.
     SceneGeometry();
     /// Reads the four files from `folder` ("" is the working directory; a "/" is put
@@ -47,14 +56,26 @@ public:
     const float* RoomTexCoords() const { return &m_roomTexCoords[0][0]; }
 
 private:
+    /// One data file read whole, and how far its numbers have been taken.
+    struct DataFile {
+        std::string text;
+        std::size_t at = 0;
+        bool readable = false;
+        /// Why it is not readable, after its name: "is missing".
+        std::string problem;
+        /// The next white-space separated token; false at the end.
+        bool NextToken(std::string& token);
+    };
+
     void Open();
+    DataFile OpenFile(const char* name) const;
     void ReadCounts();
     /// The count at the head of a data file, or 0 (reported) when it is missing, not a
     /// count, or more than the file could hold. `piece` names what goes undrawn.
-    std::uint32_t ReadCount(std::ifstream& file, const char* name, const char* piece);
+    std::uint32_t ReadCount(DataFile& file, const char* name, const char* piece, std::uint32_t most);
     /// false, reported with `outcome` appended to the message, when the file is
-    /// missing, short or holds a token that is not a number.
-    bool ReadNumbers(std::ifstream& file, const char* name, float* numbers, std::uint64_t total,
+    /// missing, short or holds a token that is not a number a board can have.
+    bool ReadNumbers(DataFile& file, const char* name, float* numbers, std::uint64_t total,
                      const char* outcome = "");
     void ReadRoomVertices();
     void ReadRoomNormals();
@@ -63,10 +84,10 @@ private:
 
     std::uint32_t m_boardVertexCount = 0;
     std::unique_ptr<float[]> m_boardVertices;
-    std::ifstream m_roomDataFile;
-    std::ifstream m_roomNormalsFile;
-    std::ifstream m_boardDataFile;
-    std::ifstream m_boardNormalsFile;
+    DataFile m_roomDataFile;
+    DataFile m_roomNormalsFile;
+    DataFile m_boardDataFile;
+    DataFile m_boardNormalsFile;
     std::uint32_t m_roomVertexCount = 0;
     std::unique_ptr<float[]> m_roomVertices;
     std::unique_ptr<float[]> m_roomNormals;

@@ -19,13 +19,20 @@ void GameWindow::OnCreate() {
     m_game.Start();
     m_renderer.LoadTextures();
     m_fps = 0.0f;
+    m_restedLastFrame = false;
 }
 
 void GameWindow::OnDisplay() {
     m_renderer.Draw(m_game, m_fps, *this);
     m_overlay.Draw(m_game, *this);
     SwapBuffers();
-    m_fps = static_cast<float>(1.0 / GetElapsedTime());
+    const double elapsed = GetElapsedTime();
+    // Paced and paused, frames come only when something changes: the time between two
+    // of them, or from the last of them to the first frame of play, is no frame rate.
+    const bool resting = Main::Paced() && m_game.Paused();
+    if (!resting && !m_restedLastFrame)
+        m_fps = static_cast<float>(1.0 / elapsed);
+    m_restedLastFrame = resting;
 }
 
 void GameWindow::OnResize(int width, int height) {

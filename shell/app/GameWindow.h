@@ -28,6 +28,8 @@ public:
     Game& TheGame() { return m_game; }
     const Game& TheGame() const { return m_game; }
     /// Frames per second of the previous drawn frame (shown only; nothing is scaled by it).
+    /// Paced, a paused game is drawn only when something changes, and the rate holds
+    /// still at the last one measured while it ran.
     float Fps() const { return m_fps; }
     /// What the help says of the sound.
     void ShowSound(Sound::State state);
@@ -37,4 +39,6 @@ private:
     Renderer m_renderer;
     Overlay m_overlay;
     float m_fps = 0.0f;
+    /// The last frame was drawn paced while the game was paused.
+    bool m_restedLastFrame = false;
 };

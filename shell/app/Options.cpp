@@ -14,17 +14,20 @@
 #include "Demo.h"
 #include "ProgramName.h"
 #include "Report.h"
+#include "SharedFiles.h"
 
 namespace {
-/// Highest pace --fps accepts: beyond it the waits are shorter than the clock's
-/// resolution and the option means nothing.
+/// The paces --fps accepts. Beyond the highest the waits are shorter than the
+/// clock's resolution and the option means nothing; below the lowest a tick's period
+/// grows past what the clock can count.
+constexpr double MinFramesPerSecond = 1.0;
 constexpr double MaxFramesPerSecond = 1000.0;
 
 bool ParseRate(const char* text, double& value) {
     errno = 0;
     char* end = nullptr;
     const double parsed = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed <= 0.0 ||
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed < MinFramesPerSecond ||
         parsed > MaxFramesPerSecond)
         return false;
     value = parsed;
@@ -76,7 +79,8 @@ std::string Options::Usage() {
            "  --screenshot FILE  save a picture of the last tick as PNG when --frames ends the run\n"
            "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
            "                     ends one tick after the demo's last event unless --frames is given\n"
-           "  --fps N            run N ticks a second of real time (unpaced: one tick per frame drawn)\n"
+           "  --fps N            run N ticks a second of real time, N from 1 to 1000\n"
+           "                     (unpaced: one tick per frame drawn)\n"
            "  --headless         run the ticks with no window: with --play, --frames, --trace, --record,\n"
            "                     --sound-to\n"
            "  --mute             start with the sound off (K switches it on and off)\n"
@@ -88,8 +92,8 @@ std::string Options::Usage() {
            "Controls:\n" +
            ControlLines() +
            "\n"
-           "Exit codes: 0 the run ended as asked; 1 no X display; 2 a refused option or demo\n"
-           "file, before a window opened; 3 the run ended, but the trace, recording,\n"
+           "Exit codes: 0 the run ended as asked; 1 the X display could not be opened, or was\n"
+           "lost mid-run; 2 a refused option, demo or output file, before a window opened; 3 the run ended, but the trace, recording,\n"
            "screenshot, sound file or timedemo line could not be written whole (the message\n"
            "says which).\n";
 }
@@ -151,8 +155,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             hasFrameLimit = true;
         } else {
             if (!ParseRate(value, framesPerSecond)) {
-                ReportError("--fps needs a number of frames a second above 0 and at most %g, not '%s'",
-                            MaxFramesPerSecond, Quoted(value).c_str());
+                ReportError("--fps needs a number of frames a second from %g to %g, not '%s'",
+                            MinFramesPerSecond, MaxFramesPerSecond, Quoted(value).c_str());
                 return Outcome::ExitError;
             }
         }
@@ -189,5 +193,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             return Outcome::ExitError;
         }
     }
+    if (!FilesAreApart(*this))
+        return Outcome::ExitError;
     return Outcome::Run;
 }

@@ -57,6 +57,7 @@ int Session::Run() {
     hooks.tick = &Session::OnTick;
     hooks.tickEnd = &Session::OnTickEnd;
     hooks.deliver = &Session::OnDeliver;
+    hooks.changed = &Session::OnChanged;
     Main::SetHooks(hooks);
     Main::SetLiveInput(m_options.playFile.empty());
     Main::SetTickRate(m_options.framesPerSecond);
@@ -98,6 +99,16 @@ void Session::OnDeliver(void* context, const InputEvent& event) {
     static_cast<Session*>(context)->Deliver(event);
 }
 
+bool Session::OnChanged(void* context) {
+    return static_cast<Session*>(context)->Changed();
+}
+
+bool Session::Changed() {
+    const bool changed = m_inputSinceAsked || !m_window.TheGame().Paused();
+    m_inputSinceAsked = false;
+    return changed;
+}
+
 void Session::TickEnd(unsigned long ticks) {
     m_ticks = ticks;
     const auto now = std::chrono::steady_clock::now();
@@ -130,6 +141,7 @@ void Session::TickEnd(unsigned long ticks) {
 }
 
 void Session::Deliver(const InputEvent& event) {
+    m_inputSinceAsked = true;
     m_recorder.Write(m_ticks, event);
     // The sound's control is the session's, not the game's; like every key it is
     // recorded and replayed. The game has not taken the key yet, which the sound's

@@ -34,6 +34,11 @@ private:
     static void OnTick(void* context);
     static void OnTickEnd(void* context, unsigned long ticks);
     static void OnDeliver(void* context, const InputEvent& event);
+    static bool OnChanged(void* context);
+    /// Whether the ticks since the last call changed what the window shows: a running
+    /// game always does; a paused one, or the help, only with input (a toggle, the
+    /// sound line).
+    bool Changed();
     void TickEnd(unsigned long ticks);
     void Deliver(const InputEvent& event);
     /// Reads the sounds while the start-up problems are listed, ends the start-up, then
@@ -57,4 +62,6 @@ private:
     unsigned long m_endTick = 0;
     std::chrono::steady_clock::time_point m_lastTickEnd;
     std::vector<double> m_frameMilliseconds;
+    /// Input was delivered since Changed was last asked.
+    bool m_inputSinceAsked = false;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ExitCode.h"
+#include "FileAccess.h"
 #include "GameApp.h"
 #include "Main.h"
 #include "Options.h"
@@ -11,6 +12,7 @@
 #include "Session.h"
 
 int main(int argc, char** argv) {
+    MakeStandardDescriptorsSafe();
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "%s: ", ProgramName);
     SetReportPrefix(prefix);

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "FileAccess.h"
 #include "Report.h"
 
 namespace {
@@ -48,21 +48,18 @@ bool IsBlankOrComment(const std::string& line) {
 } // namespace
 
 bool Demo::Load(const std::string& fileName, std::string& error) {
-    errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        error = std::string(Quoted(fileName, Quoted::NameBytes).c_str()) + ": cannot open demo file";
-        if (errno != 0)
-            error += std::string(": ") + std::strerror(errno);
+    std::string text;
+    const FileRead read = ReadWholeFile(fileName.c_str(), MaxFileBytes, text);
+    const std::string name = Quoted(fileName, Quoted::NameBytes).c_str();
+    if (read.outcome == ReadOutcome::CannotOpen && read.error != ELOOP) {
+        error = name + ": cannot open demo file: " + std::strerror(read.error);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = std::string(Quoted(fileName, Quoted::NameBytes).c_str()) + ": cannot read demo file";
+    if (read.outcome != ReadOutcome::Ok) {
+        error = name + ": the demo file " + read.problem;
         return false;
     }
-    return Parse(text.str(), fileName, error);
+    return Parse(text, fileName, error);
 }
 
 bool Demo::Parse(const std::string& text, const std::string& name, std::string& error) {

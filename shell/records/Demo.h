@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ public:
     /// The highest tick a demo or the command line can name: ticks are counted in
     /// 32 bits' worth, the most a run can reach in practice.
     static constexpr unsigned long long MaxFrame = 4000000000ULL;
+    /// A larger file is refused unread: a recorded line is under 40 bytes, so this is
+    /// hours of play.
+    static constexpr std::size_t MaxFileBytes = 64u << 20;
 
     /// A tick number as a demo and --frames write it: decimal digits only, at most
     /// MaxFrame. false when it is not one.
     static bool ParseFrame(const char* text, unsigned long& value);
 
     /// false, with `error` set to "<file>:<line>: <what is wrong>", for a missing,
-    /// unreadable or malformed file.
+    /// unreadable or malformed file, one that is not a regular file or one larger than
+    /// MaxFileBytes.
     bool Load(const std::string& fileName, std::string& error);
     /// The same, from text in memory; `name` stands for the file in messages.
     bool Parse(const std::string& text, const std::string& name, std::string& error);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileAccess.h"
 #include "Report.h"
 
 LineWriter::~LineWriter() {
@@ -19,10 +20,10 @@ bool LineWriter::Open(const std::string& fileName, const char* what) {
     m_fileName = fileName;
     m_what = what;
     // O_TRUNC leaves a FIFO or a terminal as it is.
-    const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int descriptor = OpenForWriting(fileName.c_str());
     if (descriptor < 0) {
         ReportError("%s: cannot open %s for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(), what,
-                    std::strerror(errno));
+                    FileErrorText(errno));
         return false;
     }
     Start(descriptor);
@@ -76,17 +77,10 @@ void LineWriter::Write(const char* format, ...) {
     }
     // One write for the whole text; a short one is followed by another for the rest,
     // which either finishes the line or says why the file takes no more.
-    std::size_t done = 0;
     const std::size_t size = static_cast<std::size_t>(length);
-    while (done < size) {
-        const ssize_t written = ::write(m_descriptor, m_line.data() + done, size - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            Fail(written < 0 ? errno : EIO, "write");
-            return;
-        }
-        done += static_cast<std::size_t>(written);
+    if (const int error = WriteFully(m_descriptor, m_line.data(), size)) {
+        Fail(error, "write");
+        return;
     }
     m_wholeEnd += static_cast<off_t>(size);
 }
@@ -101,7 +95,7 @@ void LineWriter::Fail(int error, const char* doing) {
         // The part stays; the message below still says why the file ends early.
     }
     ReportOutputError("%s: cannot %s %s: %s", Quoted(m_fileName, Quoted::NameBytes).c_str(), doing, m_what,
-                      std::strerror(error));
+                      FileErrorText(error));
 }
 
 bool LineWriter::Close() {

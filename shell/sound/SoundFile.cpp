@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileAccess.h"
 #include "Report.h"
 #include "Wav.h"
 
@@ -24,10 +25,10 @@ bool SoundFile::Open(const std::string& fileName, int rate, int channels) {
     m_channels = channels;
     m_dataBytes = 0;
     m_failed = false;
-    const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int descriptor = OpenForWriting(fileName.c_str());
     if (descriptor < 0) {
         ReportError("%s: cannot open sound file for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(),
-                    std::strerror(errno));
+                    FileErrorText(errno));
         return false;
     }
     m_descriptor = descriptor;
@@ -67,18 +68,9 @@ void SoundFile::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 bool SoundFile::WriteAt(const unsigned char* bytes, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written =
-            m_regular ? ::pwrite(m_descriptor, bytes + done, size - done, offset + static_cast<off_t>(done))
-                      : ::write(m_descriptor, bytes + done, size - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            Fail(written < 0 ? errno : EIO, "write");
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
+    if (const int error = WriteFully(m_descriptor, bytes, size, m_regular ? offset : -1)) {
+        Fail(error, "write");
+        return false;
     }
     return true;
 }
@@ -94,7 +86,7 @@ void SoundFile::Fail(int error, const char* doing) {
         // The part stays; the message below still says why the sound ends early.
     }
     ReportOutputError("%s: cannot %s sound file: %s", Quoted(m_fileName, Quoted::NameBytes).c_str(), doing,
-                      std::strerror(error));
+                      FileErrorText(error));
 }
 
 bool SoundFile::Close() {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileAccess.h"
+
 namespace {
 
 std::uint32_t Get16(const unsigned char* p) {
@@ -113,22 +115,13 @@ bool ParseWav(const unsigned char* data, std::size_t size, WavSound& sound, std:
 
 bool LoadWav(const char* path, WavSound& sound, std::string& error) {
     sound = WavSound();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return Fail(sound, error, std::string("cannot open (") + std::strerror(errno) + ")");
-    // Read whole, up to a little past the largest sound taken, so a huge file is
-    // refused without reading it all.
-    std::vector<unsigned char> bytes;
-    const std::size_t most = WavLimits::MaxDataBytes + 64 * 1024;
-    unsigned char block[64 * 1024];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= most)
-        bytes.insert(bytes.end(), block, block + got);
-    const int readError = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    if (readError != 0)
-        return Fail(sound, error, std::string("cannot read (") + std::strerror(readError) + ")");
-    return ParseWav(bytes.data(), bytes.size(), sound, error);
+    std::string bytes;
+    const FileRead read = ReadWholeFile(path, WavLimits::MaxFileBytes, bytes);
+    if (read.outcome == ReadOutcome::CannotOpen && read.error != ELOOP)
+        return Fail(sound, error, std::string("cannot open (") + std::strerror(read.error) + ")");
+    if (read.outcome != ReadOutcome::Ok)
+        return Fail(sound, error, read.problem);
+    return ParseWav(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sound, error);
 }
 
 void WavHeader(unsigned char header[WavHeaderBytes], int rate, int channels, std::uint32_t dataBytes) {

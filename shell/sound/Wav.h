@@ -21,6 +21,9 @@ namespace WavLimits {
 constexpr int MinRate = 8000;
 constexpr int MaxRate = 192000;
 constexpr std::uint32_t MaxDataBytes = 8u << 20;
+/// The samples and room for the headers and tags around them; a larger file is
+/// refused unread.
+constexpr std::size_t MaxFileBytes = MaxDataBytes + 64 * 1024;
 } // namespace WavLimits
 
 /// Reads a RIFF WAVE file from memory into `sound`. false, with `error` saying what is

@@ -1,5 +1,6 @@
 // Every input the program takes, damaged, in one table: the four geometry files and
-// the four pictures (missing, empty, truncated, garbage, an absurd count), every
+// the four pictures (missing, empty, truncated, garbage, an absurd count; a FIFO, a
+// folder, a loop of links, /dev/zero or a huge sparse file in their place), a sound, every
 // command-line option with a missing, wrong or out-of-range value, and demo files
 // that are missing, empty, cut short, out of order or hold unknown kinds or codes.
 //
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Files.h"
@@ -89,6 +91,52 @@ Damage BmpField(const std::string& file, std::size_t offset, std::uint32_t value
 Damage None() {
     return [](const fs::path&) {};
 }
+/// What a player may put in a file's place: a FIFO (which would hang a plain open), a
+/// folder, a link that leads to itself, a link to /dev/zero (which never ends).
+Damage AsFifo(const std::string& file) {
+    return [file](const fs::path& folder) {
+        fs::remove(folder / file);
+        mkfifo((folder / file).c_str(), 0644);
+    };
+}
+Damage AsFolder(const std::string& file) {
+    return [file](const fs::path& folder) {
+        fs::remove(folder / file);
+        fs::create_directory(folder / file);
+    };
+}
+Damage AsLoop(const std::string& file) {
+    return [file](const fs::path& folder) {
+        fs::remove(folder / file);
+        fs::create_symlink(file + ".loop", folder / file);
+        fs::create_symlink(file, folder / (file + ".loop"));
+    };
+}
+Damage AsZeroDevice(const std::string& file) {
+    return [file](const fs::path& folder) {
+        fs::remove(folder / file);
+        fs::create_symlink("/dev/zero", folder / file);
+    };
+}
+/// `head` and then nothing, to `size` bytes: a sparse file, which costs no disk.
+Damage SparseOf(const std::string& file, const std::string& head, std::uintmax_t size) {
+    return [file, head, size](const fs::path& folder) {
+        WriteFileBytes(folder / file, head);
+        fs::resize_file(folder / file, size);
+    };
+}
+/// Every number of a geometry file after its count replaced by `number`.
+Damage EveryNumber(const std::string& file, const std::string& number) {
+    return [file, number](const fs::path& folder) {
+        std::istringstream text(ReadFileBytes(folder / file));
+        std::string count, token, bytes;
+        text >> count;
+        bytes = count + "\n";
+        while (text >> token)
+            bytes += number + " ";
+        WriteFileBytes(folder / file, bytes + "\n");
+    };
+}
 
 /// Bytes no reader can take for anything: control bytes and text that is not a number.
 const std::string Garbage = std::string("\x89\x01\x02garbage\xff\xfe", 12) + " 12abc ?? \x7f\n";
@@ -140,8 +188,12 @@ std::vector<BadInput> Rows() {
                 Runs(id + "Empty", Holding(file, ""), {file + ": holds no vertex count", undrawn}));
             rows.push_back(Runs(id + "Garbage", Holding(file, Garbage),
                                 {file + ": vertex count", "is not an unsigned decimal number", undrawn}));
+            // The room's own limit comes first; the board's count is checked against its file.
+            const std::string beyond = std::string(g.piece) == "room"
+                                           ? "is more than the 100000 a room may have"
+                                           : "is more than a file of";
             rows.push_back(Runs(id + "AbsurdCount", CountOf(file, "4000000000"),
-                                {file + ": vertex count 4000000000 is more than a file of", undrawn}));
+                                {file + ": vertex count 4000000000 " + beyond, undrawn}));
         } else {
             // A normals file has no count of its own: the piece is drawn with the
             // normals it could read and zero for the rest.
@@ -153,6 +205,33 @@ std::vector<BadInput> Rows() {
                                 {file + ": number 1 of", "is not a decimal number"}));
         }
     }
+    // Not a regular file, or far too large: the piece goes as for a missing file, and
+    // the message says what is there.
+    for (const Geometry& g : geometry) {
+        const std::string file = g.file;
+        const std::string id = g.id;
+        const std::string undrawn = g.piece ? std::string("; no ") + g.piece + " is drawn" : "";
+        rows.push_back(Runs(id + "Fifo", AsFifo(file), {file + " is a FIFO, not a file" + undrawn}));
+        rows.push_back(Runs(id + "Folder", AsFolder(file), {file + " is a folder, not a file" + undrawn}));
+        rows.push_back(
+            Runs(id + "LinkLoop", AsLoop(file), {file + " is a loop of symbolic links" + undrawn}));
+        rows.push_back(
+            Runs(id + "ZeroDevice", AsZeroDevice(file), {file + " is a device, not a file" + undrawn}));
+        rows.push_back(Runs(id + "Sparse35GB", SparseOf(file, "4294967295\n", 35ull << 30),
+                            {file + " is larger than the 4194304 bytes such a file may hold" + undrawn}));
+    }
+    // A count within the file's size but past what a room may have, checked before
+    // anything is allocated.
+    rows.push_back(Runs("RoomDataCountPastLimit", SparseOf("hockeyRoomData.txt", "200000\n", 2000000),
+                        {"hockeyRoomData.txt: vertex count 200000 is more than the 100000 a room may have",
+                         "no room is drawn"}));
+    // Numbers a float holds but no board measures: the pucks would leave the room.
+    rows.push_back(
+        Runs("BoardDataAbsurdNumbers", EveryNumber("hockeyBoardData.txt", "3e38"),
+             {"hockeyBoardData.txt: number 1 of 64, \"3e38\", is beyond the 1000", "no board is drawn"}));
+    rows.push_back(Runs("RoomDataAbsurdNumbers", EveryNumber("hockeyRoomData.txt", "-1e5"),
+                        {"hockeyRoomData.txt: number 1 of", "\"-1e5\", is beyond the 1000"}));
+
     // Cut short past its count: the room keeps the vertices it read (the rest are
     // zero), but the board also defines the walls and goals, so a short board file
     // leaves the board empty and play without walls or goals, as a missing one does.
@@ -185,7 +264,24 @@ std::vector<BadInput> Rows() {
         rows.push_back(Runs(id + "Garbage", Holding(file, Garbage), {file + ": not a BMP picture"}));
         rows.push_back(
             Runs(id + "AbsurdWidth", BmpField(file, 18, 2000000000), {file + ": bad picture size"}));
+        rows.push_back(Runs(id + "Fifo", AsFifo(file), {file + ": is a FIFO, not a file"}));
+        rows.push_back(Runs(id + "Folder", AsFolder(file), {file + ": is a folder, not a file"}));
+        rows.push_back(Runs(id + "LinkLoop", AsLoop(file), {file + ": is a loop of symbolic links"}));
+        rows.push_back(Runs(id + "ZeroDevice", AsZeroDevice(file), {file + ": is a device, not a file"}));
+        rows.push_back(Runs(id + "Sparse100MB", SparseOf(file, "BM", 100 << 20),
+                            {file + ": is larger than the 67108864 bytes such a file may hold"}));
     }
+
+    // Sounds: the sound stays silent. One sound stands for all: they share the reader.
+    const std::string silent = "; that sound stays silent";
+    rows.push_back(Runs("SoundFifo", AsFifo("goal.wav"), {"goal.wav: is a FIFO, not a file" + silent}));
+    rows.push_back(Runs("SoundFolder", AsFolder("goal.wav"), {"goal.wav: is a folder, not a file" + silent}));
+    rows.push_back(
+        Runs("SoundLinkLoop", AsLoop("goal.wav"), {"goal.wav: is a loop of symbolic links" + silent}));
+    rows.push_back(
+        Runs("SoundZeroDevice", AsZeroDevice("goal.wav"), {"goal.wav: is a device, not a file" + silent}));
+    rows.push_back(Runs("SoundSparse100MB", SparseOf("goal.wav", "RIFF", 100 << 20),
+                        {"goal.wav: is larger than the 8454144 bytes such a file may hold" + silent}));
 
     // Options: each value missing, wrong or out of range.
     const char* valueOptions[] = {"--play",       "--record",   "--frames", "--trace",
@@ -206,11 +302,11 @@ std::vector<BadInput> Rows() {
         rows.push_back(Refused(std::string("FramesOf") + v.id, {"--frames", v.text},
                                {"--frames needs a whole number of frames from 0 to 4000000000",
                                 std::string("'") + v.text + "'"}));
-    for (const Value& v :
-         {Value{"fast", "Word"}, Value{"0", "Zero"}, Value{"1001", "TooMany"}, Value{"nan", "NaN"}})
-        rows.push_back(Refused(std::string("FpsOf") + v.id, {"--fps", v.text},
-                               {"--fps needs a number of frames a second above 0 and at most 1000",
-                                std::string("'") + v.text + "'"}));
+    for (const Value& v : {Value{"fast", "Word"}, Value{"0", "Zero"}, Value{"1001", "TooMany"},
+                           Value{"nan", "NaN"}, Value{"1e-11", "Tiny"}, Value{"0.5", "BelowOne"}})
+        rows.push_back(Refused(
+            std::string("FpsOf") + v.id, {"--fps", v.text},
+            {"--fps needs a number of frames a second from 1 to 1000", std::string("'") + v.text + "'"}));
     rows.push_back(
         Refused("RecordIntoMissingFolder", {"--record", "@no-such-folder/r.demo"},
                 {"no-such-folder/r.demo: cannot open demo file for writing", "No such file or directory"}));
@@ -252,6 +348,17 @@ std::vector<BadInput> Rows() {
     rows.push_back(Refused("DemoCodeOutOfRange", {"--play", "@d.demo"},
                            {"d.demo:2: '99999999999' after 'key' is not a whole number"},
                            Holding("d.demo", header + "1 key 99999999999 1\n")));
+    rows.push_back(Refused("DemoFifo", {"--play", "@d.demo"}, {"d.demo: the demo file is a FIFO, not a file"},
+                           AsFifo("d.demo")));
+    rows.push_back(Refused("DemoFolder", {"--play", "@d.demo"},
+                           {"d.demo: the demo file is a folder, not a file"}, AsFolder("d.demo")));
+    rows.push_back(Refused("DemoLinkLoop", {"--play", "@d.demo"},
+                           {"d.demo: the demo file is a loop of symbolic links"}, AsLoop("d.demo")));
+    rows.push_back(Refused("DemoZeroDevice", {"--play", "@d.demo"},
+                           {"d.demo: the demo file is a device, not a file"}, AsZeroDevice("d.demo")));
+    rows.push_back(Refused("DemoSparse35GB", {"--timedemo", "@d.demo"},
+                           {"d.demo: the demo file is larger than the 67108864 bytes such a file may hold"},
+                           SparseOf("d.demo", header, 35ull << 30)));
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Files.h"
 #include "GameRun.h"
 
 namespace {
@@ -37,6 +38,36 @@ TEST(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
     // The session did something: play started and the view was dragged.
     EXPECT_TRUE(live.back()["gameStarted"].get<bool>());
     EXPECT_NE(live.back()["yaw"].get<double>(), 0.0);
+}
+
+/// Moves at the ends of what a demo can hold, with both buttons held: the drag's
+/// differences do not fit an int, and the sanitized build would stop at an overflow.
+/// The view turns and tilts by exactly what the differences make. By hand: the pointer
+/// starts at (0, 0); x goes to -2147483648 (yaw -2147483648 * 0.5 = -1073741824, a
+/// float exactly), then to 2147483647 (4294967295 * 0.5 = 2147483647.5 added in double
+/// gives 1073741823.5, which as a float, 128 apart there, is 1073741824). The pitch,
+/// in float: 10 + 2147483648 * 0.05f (107374184 after rounding, 8 apart) is
+/// 107374192, then -4294967296 * 0.05f (-214748368, 16 apart) gives -107374176.
+TEST(DemoReplay, MovesAtTheEndsOfAnIntDragTheViewWithoutOverflow) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    ASSERT_TRUE(WriteFileBytes(game.Path("extreme.demo"), "rinkvane-demo 1\n"
+                                                          "1 button 0 1\n1 button 2 1\n"
+                                                          "2 move -2147483648 -2147483648\n"
+                                                          "3 move 2147483647 2147483647\n"
+                                                          "4 button 0 0\n4 button 2 0\n"));
+    ASSERT_EQ(
+        game.Run({"--play", game.Path("extreme.demo"), "--frames", "5", "--trace", game.Path("t.jsonl")},
+                 GameRun::DataDir(), 120),
+        0)
+        << game.Stderr();
+    const auto trace = game.ReadTrace("t.jsonl");
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[2]["yaw"].get<double>(), -1073741824.0);
+    EXPECT_EQ(trace[2]["pitch"].get<double>(), 107374192.0);
+    EXPECT_EQ(trace[3]["yaw"].get<double>(), 1073741824.0);
+    EXPECT_EQ(trace[3]["pitch"].get<double>(), -107374176.0);
+    EXPECT_EQ(trace[4]["yaw"].get<double>(), 1073741824.0);
 }
 
 } // namespace

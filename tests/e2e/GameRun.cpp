@@ -87,6 +87,10 @@ void GameRun::Start(const std::vector<std::string>& args, const std::string& wor
         }
         dup2(outFd, 1);
         dup2(errFd, 2);
+        if (m_closed[0])
+            close(1);
+        if (m_closed[1])
+            close(2);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(RINKVANE_BINARY));
         for (const std::string& a : args)

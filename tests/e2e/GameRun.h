@@ -53,6 +53,9 @@ public:
     /// For the runs started from now on: no file the game writes may grow past
     /// `bytes` (RLIMIT_FSIZE); 0 for no limit.
     void LimitFileSize(long long bytes) { m_fileSizeLimit = bytes; }
+    /// For the runs started from now on: the game starts with standard output (1) or
+    /// standard error (2) closed, as `>&-` and `2>&-` leave them; false for open again.
+    void CloseAtStart(int descriptor, bool closed) { m_closed[descriptor == 1 ? 0 : 1] = closed; }
 
     /// Leaves the scratch folder behind, to look at a failing run's files.
     void Keep() { m_scratch.Keep(); }
@@ -73,6 +76,8 @@ private:
     int m_pid = -1;
     std::string m_stdoutPath;
     long long m_fileSizeLimit = 0;
+    /// Standard output and standard error closed at the start.
+    bool m_closed[2] = {false, false};
 };
 
 /// Whether `text` is safe on a terminal: valid UTF-8 without control characters

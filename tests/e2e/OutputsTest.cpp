@@ -7,6 +7,9 @@
 // and every line of it parses; a screenshot is whole or empty.
 //
 // The trace file: every run starts it afresh, as the recording; a FIFO takes it too.
+// One file for two: two outputs, or an output and the demo played, that name one
+// file are refused before anything is written. FIFOs: an output waits a bounded time
+// for its reader. Closed standard descriptors: no output file takes their place.
 //
 // Start-up text: --help, -h, --version and refused options in a folder without the
 // data files print only what they are about, and open none of them; a start there
@@ -16,17 +19,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "Demo.h"
 #include "GameRun.h"
@@ -316,12 +320,11 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"ShortHelp", {"-h"}, 0, Options::Usage(), ""},
         StartupCase{"Version", {"--version"}, 0, std::string("rinkvane ") + RINKVANE_VERSION + "\n", ""},
         StartupCase{"UnknownOption", {"--bogus"}, 2, "", "rinkvane: unknown option '--bogus' (try --help)\n"},
-        StartupCase{
-            "BadValue",
-            {"--fps", "fast"},
-            2,
-            "",
-            "rinkvane: --fps needs a number of frames a second above 0 and at most 1000, not 'fast'\n"},
+        StartupCase{"BadValue",
+                    {"--fps", "fast"},
+                    2,
+                    "",
+                    "rinkvane: --fps needs a number of frames a second from 1 to 1000, not 'fast'\n"},
         StartupCase{"MissingDemo",
                     {"--play", "none.demo"},
                     2,
@@ -390,5 +393,272 @@ TEST(StartupText, AStartWithoutDataReportsEachMissingFileOnce) {
     };
     EXPECT_EQ(Lines(game.Stderr()), expected);
 }
+
+} // namespace
+
+namespace {
+
+/// Two names for one file: the run is refused with code 2 before anything is written,
+/// so every file that was there is as it was and no new one is made. Devices that take
+/// any number of writers are no such pair.
+struct SharedFile {
+    std::string name;
+    /// "@name" is the file `name` in the run's scratch folder.
+    std::vector<std::string> args;
+    /// Files made before the run: name and bytes.
+    std::vector<std::pair<std::string, std::string>> before;
+    /// A hard link made before the run: {existing, new name}.
+    std::pair<std::string, std::string> link;
+    int code;
+    /// The options the message must name; none for a run that goes on.
+    std::vector<std::string> named;
+};
+
+void PrintTo(const SharedFile& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const std::string AShortDemo = "rinkvane-demo 1\n0 key 66 1\n";
+
+std::vector<SharedFile> SharedFileRows() {
+    return {
+        {"PlayAndTrace",
+         {"--headless", "--play", "@d.demo", "--trace", "@d.demo"},
+         {{"d.demo", AShortDemo}},
+         {},
+         2,
+         {"--play", "--trace"}},
+        {"TraceAndRecord",
+         {"--headless", "--frames", "3", "--trace", "@x", "--record", "@x"},
+         {},
+         {},
+         2,
+         {"--record", "--trace"}},
+        {"TraceAndSoundTo",
+         {"--headless", "--frames", "3", "--trace", "@x", "--sound-to", "@x"},
+         {},
+         {},
+         2,
+         {"--trace", "--sound-to"}},
+        {"ScreenshotAndTrace",
+         {"--frames", "3", "--screenshot", "@x.png", "--trace", "@x.png"},
+         {},
+         {},
+         2,
+         {"--trace", "--screenshot"}},
+        {"PlayAndSoundTo",
+         {"--headless", "--play", "@d.demo", "--sound-to", "@d.demo"},
+         {{"d.demo", AShortDemo}},
+         {},
+         2,
+         {"--play", "--sound-to"}},
+        // The same file by another path: a hard link, and a path through "..".
+        {"HardLinkedRecordAndTrace",
+         {"--headless", "--frames", "3", "--record", "@a.demo", "--trace", "@b.jsonl"},
+         {{"a.demo", AShortDemo}},
+         {"a.demo", "b.jsonl"},
+         2,
+         {"--record", "--trace"}},
+        {"ThroughParentFolder",
+         {"--headless", "--frames", "3", "--trace", "@t.jsonl", "--record", "@sub/../t.jsonl"},
+         {{"sub/keep", ""}},
+         {},
+         2,
+         {"--record", "--trace"}},
+        // Character devices are shared by design.
+        {"DevNullTwice",
+         {"--headless", "--frames", "3", "--trace", "/dev/null", "--record", "/dev/null"},
+         {},
+         {},
+         0,
+         {}},
+    };
+}
+
+class OneFileForTwo : public ::testing::TestWithParam<SharedFile> {};
+
+TEST_P(OneFileForTwo, IsRefusedBeforeAnythingIsWritten) {
+    const SharedFile& row = GetParam();
+    GameRun game;
+    fs::create_directory(game.Path("sub"));
+    for (const auto& file : row.before)
+        WriteAll(game.Path(file.first), file.second);
+    if (!row.link.first.empty())
+        fs::create_hard_link(game.Path(row.link.first), game.Path(row.link.second));
+    std::vector<std::string> args;
+    for (const std::string& a : row.args)
+        args.push_back(a[0] == '@' ? game.Path(a.substr(1)) : a);
+    // Refused before a window would open: no display is needed.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    if (row.code == 2)
+        unsetenv("DISPLAY");
+    const int code = game.Run(args, GameRun::DataDir(), 60);
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(code, row.code) << game.Stderr();
+    if (row.code != 2)
+        return;
+    const std::vector<std::string> lines = Lines(game.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << game.Stderr();
+    EXPECT_NE(lines[0].find("name one file"), std::string::npos) << lines[0];
+    for (const std::string& option : row.named)
+        EXPECT_NE(lines[0].find(option + " "), std::string::npos) << option << " in " << lines[0];
+    for (const auto& file : row.before)
+        EXPECT_EQ(ReadAll(game.Path(file.first)), file.second) << file.first << " was written";
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game.Path("")))
+        files += entry.is_regular_file() && entry.path().filename() != "stdout.txt" &&
+                 entry.path().filename() != "stderr.txt";
+    EXPECT_EQ(files, row.before.size() + (row.link.first.empty() ? 0 : 1)) << "a file was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPair, OneFileForTwo, ::testing::ValuesIn(SharedFileRows()),
+                         [](const ::testing::TestParamInfo<SharedFile>& info) { return info.param.name; });
+
+/// An output that is a FIFO: with no reader it waits a few seconds, then is refused
+/// (the screenshot, written as the run ends, is lost output instead); a reader that
+/// stops reading makes it lost output after the same wait; a reader that reads gets
+/// everything. Never a hang.
+enum class FifoReader { None, Stalled, Reads };
+
+struct FifoOutput {
+    std::string name;
+    /// The output option; its file is the FIFO.
+    std::string option;
+    FifoReader reader;
+    int code;
+    /// What the one message holds; empty for none.
+    std::string message;
+};
+
+void PrintTo(const FifoOutput& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::vector<FifoOutput> FifoRows() {
+    const std::string noReader = "no reader opened the FIFO within 5 seconds";
+    const std::string stalled = "the reader took nothing for 5 seconds";
+    return {
+        {"TraceNoReader", "--trace", FifoReader::None, 2, "cannot open trace file for writing: " + noReader},
+        {"RecordNoReader", "--record", FifoReader::None, 2, "cannot open demo file for writing: " + noReader},
+        {"SoundToNoReader", "--sound-to", FifoReader::None, 2,
+         "cannot open sound file for writing: " + noReader},
+        {"ScreenshotNoReader", "--screenshot", FifoReader::None, 3,
+         "cannot write the screenshot: " + noReader},
+        {"TraceStalledReader", "--trace", FifoReader::Stalled, 3, "cannot write trace file: " + stalled},
+        {"RecordStalledReader", "--record", FifoReader::Stalled, 3, "cannot write demo file: " + stalled},
+        {"SoundToStalledReader", "--sound-to", FifoReader::Stalled, 3, "cannot write sound file: " + stalled},
+        {"ScreenshotStalledReader", "--screenshot", FifoReader::Stalled, 3,
+         "cannot write the screenshot: " + stalled},
+        {"TraceRead", "--trace", FifoReader::Reads, 0, ""},
+        {"SoundToRead", "--sound-to", FifoReader::Reads, 0, ""},
+    };
+}
+
+class FifoOutputs : public ::testing::TestWithParam<FifoOutput> {};
+
+TEST_P(FifoOutputs, WaitABoundedTimeForTheirReader) {
+    const FifoOutput& row = GetParam();
+    const bool screenshot = row.option == "--screenshot";
+    if (screenshot && !GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    const std::string fifo = game.Path("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // Enough of every output to fill a pipe's 64 KB: a trace line is over 1 KB, a tick
+    // of sound 3.2 KB, a recorded move some 15 bytes, the screenshot far more.
+    constexpr int Ticks = 2000;
+    std::string demo = "rinkvane-demo 1\n0 key 66 1\n";
+    for (int tick = 0; tick < Ticks; ++tick)
+        for (int i = 0; i < 10; ++i)
+            demo += std::to_string(tick) + " move " + std::to_string(100 + i) + " 200\n";
+    WriteAll(game.Path("played.demo"), demo);
+    std::vector<std::string> args = {
+        "--play", game.Path("played.demo"), "--frames", std::to_string(Ticks), row.option, fifo};
+    if (screenshot)
+        args[3] = "3";
+    else
+        args.push_back("--headless");
+
+    int stalledEnd = -1;
+    if (row.reader == FifoReader::Stalled)
+        stalledEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    std::string received;
+    std::thread reader;
+    if (row.reader == FifoReader::Reads)
+        reader = std::thread([&] { received = ReadAll(fifo); });
+    const auto start = std::chrono::steady_clock::now();
+    const int code = game.Run(args, GameRun::DataDir(), 120);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (reader.joinable()) {
+        // A reader still waiting for a writer that never came is let go.
+        const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (release >= 0)
+            close(release);
+        reader.join();
+    }
+    if (stalledEnd >= 0)
+        close(stalledEnd);
+    ASSERT_NE(code, -1) << "hung";
+    EXPECT_EQ(code, row.code) << game.Stderr();
+    EXPECT_LT(seconds, 60.0);
+    const std::vector<std::string> lines = Lines(game.Stderr());
+    if (row.message.empty()) {
+        EXPECT_TRUE(lines.empty()) << game.Stderr();
+        if (row.option == "--trace")
+            EXPECT_EQ(Lines(received).size(), static_cast<std::size_t>(Ticks));
+        else
+            EXPECT_EQ(received.size(), 44u + Ticks * 800u * 2u * 2u)
+                << "a WAV header and 800 stereo samples a tick";
+        return;
+    }
+    // At least the wait, for a reader that never came or never read.
+    EXPECT_GE(seconds, 4.5);
+    ASSERT_EQ(lines.size(), 1u) << game.Stderr();
+    EXPECT_EQ(lines[0].rfind("rinkvane: " + fifo + ": ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(row.message), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOutput, FifoOutputs, ::testing::ValuesIn(FifoRows()),
+                         [](const ::testing::TestParamInfo<FifoOutput>& info) { return info.param.name; });
+
+/// Started with standard output or standard error closed, the game's first file must
+/// not take its number: the timedemo line must not land in the trace, nor a warning in
+/// the recording.
+struct ClosedStandard {
+    std::string name;
+    int closed;
+};
+
+class ClosedStandardDescriptor : public ::testing::TestWithParam<ClosedStandard> {};
+
+TEST_P(ClosedStandardDescriptor, NoOutputFileReceivesWhatWasMeantForIt) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    // In a folder without data the game warns of every missing file.
+    fs::create_directory(game.Path("empty"));
+    WriteAll(game.Path("played.demo"), AShortDemo + "2 key 76 1\n");
+    game.CloseAtStart(GetParam().closed, true);
+    const int code = game.Run({"--timedemo", game.Path("played.demo"), "--frames", "5", "--trace",
+                               game.Path("t.jsonl"), "--record", game.Path("r.demo")},
+                              game.Path("empty"), 120);
+    EXPECT_EQ(code, 0);
+    const std::vector<std::string> trace = Lines(ReadAll(game.Path("t.jsonl")));
+    ASSERT_EQ(trace.size(), 5u);
+    for (const std::string& line : trace)
+        EXPECT_NO_THROW(nlohmann::json::parse(line)) << line;
+    Demo recorded;
+    std::string error;
+    ASSERT_TRUE(recorded.Load(game.Path("r.demo"), error)) << error;
+    EXPECT_EQ(recorded.Events().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ClosedStandardDescriptor,
+                         ::testing::Values(ClosedStandard{"Stdout", 1}, ClosedStandard{"Stderr", 2}),
+                         [](const ::testing::TestParamInfo<ClosedStandard>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

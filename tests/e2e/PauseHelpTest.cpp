@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -144,6 +145,44 @@ TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
     EXPECT_TRUE(live.back()["lightsOn"][0].get<bool>());
     EXPECT_EQ(live.back()["puckCount"], 2);
     EXPECT_DOUBLE_EQ(live.back()["yaw"].get<double>(), 10.0);
+}
+
+/// Paced, a paused game or the help rests: its ticks still run at their rate, but it
+/// draws only when something changes, so the panel's frame rate, measured between two
+/// frames, holds still at the last rate of play; play again measures it afresh. Each
+/// row: what rests the game at tick 30, and the key that ends the rest at tick 90.
+TEST(PauseHelp, PacedAPausedGameOrTheHelpRestsWhileItsTicksRunOn) {
+    REQUIRE_DISPLAY();
+    struct Rest {
+        const char* name;
+        int key;
+    };
+    for (const Rest rest : {Rest{"Space", ' '}, Rest{"Help", 'H'}}) {
+        SCOPED_TRACE(rest.name);
+        GameRun game;
+        const std::string key = std::to_string(rest.key);
+        std::ofstream(game.Path("rest.demo"))
+            << "rinkvane-demo 1\n0 key 66 1\n30 key " << key << " 1\n30 key " << key << " 0\n"
+            << "60 key 76 1\n90 key " << key << " 1\n90 key " << key << " 0\n";
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(game.Run({"--play", game.Path("rest.demo"), "--fps", "60", "--frames", "150", "--trace",
+                            game.Path("t.jsonl")}),
+                  0)
+            << game.Stderr();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(seconds, 149.0 / 60.0) << "the ticks kept their rate";
+        const auto trace = game.ReadTrace("t.jsonl");
+        ASSERT_EQ(trace.size(), 150u);
+        // Ticks 32 to 91: resting, with a toggle (L) at 60 drawn in between.
+        const double held = trace[31]["fps"].get<double>();
+        EXPECT_GT(held, 0.0);
+        for (std::size_t tick = 32; tick <= 91; ++tick)
+            EXPECT_EQ(trace[tick - 1]["fps"].get<double>(), held) << "tick " << tick;
+        // Play again: a rate is measured afresh between frames of play, not over the
+        // second of the rest.
+        EXPECT_GT(trace.back()["fps"].get<double>(), 5.0);
+    }
 }
 
 } // namespace

@@ -97,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--frames", "99999999999999999999"},
                       std::vector<const char*>{"--fps", "0"}, std::vector<const char*>{"--fps", "-60"},
                       std::vector<const char*>{"--fps", "nan"}, std::vector<const char*>{"--fps", "inf"},
-                      std::vector<const char*>{"--fps", "5000"},
+                      std::vector<const char*>{"--fps", "5000"}, std::vector<const char*>{"--fps", "1e-11"},
+                      std::vector<const char*>{"--fps", "0.99"},
+                      // Two outputs, or an output and the demo played, that name one file.
+                      std::vector<const char*>{"--trace", "x.out", "--record", "x.out"},
+                      std::vector<const char*>{"--trace", "x.out", "--sound-to", "./x.out"},
+                      std::vector<const char*>{"--play", "d.demo", "--record", "sub/../d.demo"},
                       std::vector<const char*>{"--play", "a", "--timedemo", "b"},
                       std::vector<const char*>{"--screenshot", "s.png"},
                       // No frame to save, and paths the screenshot cannot be written to.

@@ -210,7 +210,7 @@ TEST(Wav, FilesThatCannotBeReadSaySo) {
     EXPECT_FALSE(LoadWav("/nonexistent/goal.wav", sound, error));
     EXPECT_EQ(error, "cannot open (No such file or directory)");
     EXPECT_FALSE(LoadWav("/tmp", sound, error));
-    EXPECT_EQ(error, "cannot read (Is a directory)");
+    EXPECT_EQ(error, "is a folder, not a file");
 }
 
 TEST(Wav, TheShippedSoundsLoad) {

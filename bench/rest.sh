@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# CPU a resting game takes: paused at --fps 60, it should draw only when something
+# changes, and take under 3% of a core. Two paused runs on one virtual display, of 1
+# and of 1 + SECONDS seconds; the difference of their CPU times over SECONDS leaves
+# out the start-up. Build first (tools/test.sh or tools/play.sh).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD:-$root/build}"
+seconds="${SECONDS_PAUSED:-20}"
+scratch=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+while [ ! -s "$scratch/display" ]; do sleep 0.1; done
+export DISPLAY=":$(cat "$scratch/display")" ALSOFT_DRIVERS=null
+# B starts play; Space pauses it at once (H, the help, rests the same way).
+printf 'rinkvane-demo 1\n0 key 66 1\n1 key %d 1\n' "${REST_KEY:-32}" >"$scratch/paused.demo"
+cpu() { # CPU seconds (user + system) of a paused run of $1 ticks
+  local before after
+  before=$(awk '{print $14 + $15 + $16 + $17}' /proc/$BASHPID/stat)
+  (cd "$root/data" && "$build/rinkvane" --play "$scratch/paused.demo" --fps 60 --frames "$1" >/dev/null)
+  after=$(awk '{print $14 + $15 + $16 + $17}' /proc/$BASHPID/stat)
+  echo $((after - before))
+}
+short=$(cpu 60)
+long=$(cpu $((60 + 60 * seconds)))
+awk -v s="$short" -v l="$long" -v t="$(getconf CLK_TCK)" -v n="$seconds" \
+  'BEGIN { p = 100 * (l - s) / t / n; printf "paused at --fps 60: %.1f%% of a core (%s s measured; under 3%% expected)\n", p, n }'
