@@ -188,8 +188,8 @@ bool ReadSupportingWindow(Display* display, Window window, Atom check, Window& n
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     named = None;
-    const int status = XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                          &remaining, &data);
+    const int status = XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &remaining, &data);
     if (status == Success && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
         named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
     }

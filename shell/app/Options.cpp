@@ -93,7 +93,8 @@ std::string Options::Usage() {
            ControlLines() +
            "\n"
            "Exit codes: 0 the run ended as asked; 1 the X display could not be opened, or was\n"
-           "lost mid-run; 2 a refused option, demo or output file, before a window opened; 3 the run ended, but the trace, recording,\n"
+           "lost mid-run; 2 a refused option, demo or output file, before a window opened; 3 the run ended, "
+           "but the trace, recording,\n"
            "screenshot, sound file or timedemo line could not be written whole (the message\n"
            "says which).\n";
 }

@@ -370,16 +370,6 @@ std::string RowName(const ::testing::TestParamInfo<BadInput>& info) {
     return info.param.name;
 }
 
-/// Lines of text, each ended by a line feed; a last line without one counts too.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
-}
-
 /// Each "@name" argument as the file `name` in `folder`.
 std::vector<std::string> Resolve(const std::vector<std::string>& args, const fs::path& folder) {
     std::vector<std::string> resolved;

@@ -21,15 +21,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
-}
-
 /// Leaves _NET_SUPPORTING_WM_CHECK on the root window naming a window that no longer
 /// exists, as a window manager that crashed does; `alsoSupported` adds the list of
 /// what it supported, full screen among it.
@@ -113,19 +104,7 @@ TEST(DisplayFault, ADisplayLostMidRunEndsWithOneMessageAndCode1) {
         ASSERT_NO_THROW(line = nlohmann::json::parse(traceLines[i])) << "line " << i + 1;
         EXPECT_EQ(line["frame"].get<unsigned long>(), i + 1);
     }
-    Demo recorded, played;
-    std::string error;
-    ASSERT_TRUE(recorded.Load(game.Path("r.demo"), error)) << "every line parses: " << error;
-    ASSERT_TRUE(played.Load(game.Path("played.demo"), error)) << error;
-    ASSERT_FALSE(recorded.Events().empty());
-    ASSERT_LT(recorded.Events().size(), played.Events().size());
-    for (std::size_t i = 0; i < recorded.Events().size(); ++i) {
-        const DemoEvent& r = recorded.Events()[i];
-        const DemoEvent& p = played.Events()[i];
-        EXPECT_TRUE(r.frame == p.frame && r.event.kind == p.event.kind && r.event.a == p.event.a &&
-                    r.event.b == p.event.b)
-            << "event " << i + 1 << " is not the one played";
-    }
+    ExpectRecordingBeginsThePlayedDemo(game.Path("r.demo"), game.Path("played.demo"));
 }
 
 } // namespace

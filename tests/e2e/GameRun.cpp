@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <signal.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "Demo.h"
 #include "Files.h"
 #include "ShippedData.h"
 #include "TraceWriter.h"
@@ -300,6 +302,31 @@ Picture DifferencePicture(const Picture& actual, const Picture& reference, int t
                 p[0] = p[1] = p[2] = 96;
         }
     return picture;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+void ExpectRecordingBeginsThePlayedDemo(const std::string& recordedPath, const std::string& playedPath) {
+    Demo recorded, played;
+    std::string error;
+    ASSERT_TRUE(recorded.Load(recordedPath, error)) << "every line parses: " << error;
+    ASSERT_TRUE(played.Load(playedPath, error)) << error;
+    ASSERT_FALSE(recorded.Events().empty());
+    ASSERT_LT(recorded.Events().size(), played.Events().size());
+    for (std::size_t i = 0; i < recorded.Events().size(); ++i) {
+        const DemoEvent& r = recorded.Events()[i];
+        const DemoEvent& p = played.Events()[i];
+        EXPECT_TRUE(r.frame == p.frame && r.event.kind == p.event.kind && r.event.a == p.event.a &&
+                    r.event.b == p.event.b)
+            << "event " << i + 1 << " is not the one played";
+    }
 }
 
 bool IsCleanText(const std::string& text) {

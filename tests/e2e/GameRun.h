@@ -84,6 +84,13 @@ private:
 /// other than the line feed.
 bool IsCleanText(const std::string& text);
 
+/// Lines of text, each ended by a line feed; a last line without one counts too.
+std::vector<std::string> Lines(const std::string& text);
+
+/// A recording cut short at `recordedPath` still parses, and holds the first events of
+/// the demo at `playedPath`, which it recorded, each as it was played.
+void ExpectRecordingBeginsThePlayedDemo(const std::string& recordedPath, const std::string& playedPath);
+
 /// Top-left based pixel row of the baseline of the panel's line `row` (4 is the step
 /// dS, 3 the velocity, 2 the frame rate, -5 the user's score).
 int PanelRowY(int row);

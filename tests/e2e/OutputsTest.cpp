@@ -69,15 +69,6 @@ void WriteAll(const std::string& path, const std::string& bytes) {
     file << bytes;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
-}
-
 /// The demo every run plays: B starts the game, then fifteen pointer moves a frame up
 /// to the last frame, which makes a recording of some 6 KB whose last event shows the
 /// run got that far.
@@ -199,19 +190,7 @@ TEST_P(OutputFailure, IsReportedOnceTheRunPlaysOnAndEndsWithCode3) {
     case Output::Record: {
         ASSERT_FALSE(written.empty());
         EXPECT_EQ(written.back(), '\n') << "the file ends at a whole line";
-        Demo recorded, played;
-        std::string error;
-        ASSERT_TRUE(recorded.Load(target, error)) << "every line parses: " << error;
-        ASSERT_TRUE(played.Load(game.Path("played.demo"), error)) << error;
-        ASSERT_FALSE(recorded.Events().empty());
-        ASSERT_LT(recorded.Events().size(), played.Events().size());
-        for (std::size_t i = 0; i < recorded.Events().size(); ++i) {
-            const DemoEvent& r = recorded.Events()[i];
-            const DemoEvent& p = played.Events()[i];
-            EXPECT_TRUE(r.frame == p.frame && r.event.kind == p.event.kind && r.event.a == p.event.a &&
-                        r.event.b == p.event.b)
-                << "event " << i + 1 << " is not the one played";
-        }
+        ExpectRecordingBeginsThePlayedDemo(target, game.Path("played.demo"));
         break;
     }
     case Output::Screenshot:
