@@ -66,12 +66,15 @@ void Game::CarryOut(const ControlInput& input) {
     case GameAction::None:
         break;
     case GameAction::Quit:
-        m_quitRequested = true;
+        // Over the help, Escape is where players look to close it.
+        if (m_helpShown)
+            HideHelp();
+        else
+            m_quitRequested = true;
         break;
     case GameAction::ToggleHelp:
         if (m_helpShown) {
-            m_helpShown = false;
-            m_paused = m_pausedBeforeHelp;
+            HideHelp();
         } else {
             m_pausedBeforeHelp = m_paused;
             m_helpShown = true;
@@ -106,6 +109,10 @@ void Game::CarryOut(const ControlInput& input) {
         break;
     case GameAction::ViewDown:
         m_viewY -= ViewStep;
+        break;
+    case GameAction::ResetView:
+        // Only the view: the intro's glide and follow mode are left as they are.
+        PlaceViewAtStart();
         break;
     case GameAction::StartPlay:
         m_gameStarted = true;
@@ -149,6 +156,11 @@ void Game::OnMouseMove(int x, int y) {
         m_pitch += (m_lastMouseY - y) * PitchPerPixel;
     m_lastMouseX = x;
     m_lastMouseY = y;
+}
+
+void Game::HideHelp() {
+    m_helpShown = false;
+    m_paused = m_pausedBeforeHelp;
 }
 
 void Game::ResetPuck(Puck& puck) {

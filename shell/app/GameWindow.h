@@ -29,8 +29,8 @@ public:
     const Game& TheGame() const { return m_game; }
     /// Frames per second of the previous drawn frame (shown only; nothing is scaled by it).
     float Fps() const { return m_fps; }
-    /// What the help says of the sound.
-    void ShowSound(Sound::State state);
+    /// What the help says of the sound: on or off, and its volume.
+    void ShowSound(Sound::State state, int volume);
 
 private:
     Game m_game;

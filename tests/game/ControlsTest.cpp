@@ -325,6 +325,33 @@ TEST_F(Controls, RightDragTiltsTheSceneAndFiresFlipperFour) {
     EXPECT_EQ(game->m_yaw, 0.0f);
 }
 
+TEST_F(Controls, OPutsTheViewBackAsTheGameStartsAndLeavesTheGlideAndFollowing) {
+    Frames(30);
+    const float introY = game->m_introY;
+    const float introZ = game->m_introZ;
+    game->OnMouseMove(100, 100);
+    game->OnMouseButton(0, true);
+    game->OnMouseMove(364, 100); // 264 pixels: the table turned 132 degrees
+    game->OnMouseButton(0, false);
+    game->OnMouseButton(2, true);
+    game->OnMouseMove(364, 60); // down by 40: tilted 2 degrees more
+    game->OnMouseButton(2, false);
+    Key('A');
+    Key('X');
+    Key('V');
+    ASSERT_FLOAT_EQ(game->m_yaw, 132.0f);
+    ASSERT_FLOAT_EQ(game->m_pitch, 12.0f);
+
+    Key('O');
+    EXPECT_EQ(game->m_yaw, 0.0f);
+    EXPECT_EQ(game->m_pitch, 10.0f);
+    EXPECT_EQ(game->m_viewZ, 0.0f);
+    EXPECT_EQ(game->m_viewY, 0.0f);
+    EXPECT_TRUE(game->m_followPuck) << "following stays as it was";
+    EXPECT_EQ(game->m_introY, introY) << "the intro does not start again";
+    EXPECT_EQ(game->m_introZ, introZ);
+}
+
 TEST_F(Controls, MiddleButtonAndReleasesFireNothing) {
     game->OnMouseButton(1, true);
     game->OnMouseButton(0, false);
