@@ -343,9 +343,7 @@ TEST(StartupText, TheCommandLineAloneOpensNoDataFile) {
     GameRun game;
     const std::string folder = game.Path("fifos");
     fs::create_directory(folder);
-    std::vector<std::string> names(std::begin(ShippedGeometryNames), std::end(ShippedGeometryNames));
-    names.insert(names.end(), std::begin(ShippedPictureNames), std::end(ShippedPictureNames));
-    for (const std::string& name : names)
+    for (const std::string name : ShippedDataFileNames())
         ASSERT_EQ(mkfifo((folder + "/" + name).c_str(), 0600), 0) << name;
     struct Case {
         std::vector<std::string> args;

@@ -54,6 +54,7 @@ std::vector<KeyRow> KeyTable() {
         {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f, No, No},
         {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f, No, No},
         {'X', [](Game& w) { return w.m_viewY; }, 0, -0.5f, No, No},
+        {'O', [](Game& w) { return w.m_yaw; }, 30, 0, No, No, [](Game& w) { w.m_yaw = 30.0f; }},
         {'B', [](Game& w) { return B(w.m_gameStarted); }, 0, 1, No, No},
         {'C', [](Game& w) { return B(w.m_blendTextures); }, 0, 1, No, No},
         {'F', [](Game& w) { return B(w.m_fullscreen); }, 0, 1, Yes, No},
@@ -72,7 +73,8 @@ std::vector<KeyRow> KeyTable() {
         {' ', [](Game& w) { return B(w.PauseKeyed()); }, 0, 1, Yes, No},
         {'H', [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
         {KeyF1, [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
-        {27, [](Game& w) { return B(w.QuitRequested()); }, 0, 1, Yes, Yes},
+        // Over the help Escape closes it instead of quitting: either way it acts.
+        {27, [](Game& w) { return B(w.QuitRequested()) - B(w.HelpShown()); }, 0, 1, Yes, Yes},
     };
 }
 
