@@ -9,8 +9,10 @@
 #include "Player.h"
 
 namespace {
-/// Height of a band round a line of the bitmap font, pixels.
+/// Space from one line's baseline to the next, pixels.
 constexpr int BandHeight = 22;
+/// The text's depth: at the near plane of the flat projection, in front of the picture.
+constexpr float NearPlane = 0.999f;
 /// Room for the lines at the top of the view, where the pause banner shows.
 constexpr int TopRoom = 110;
 
@@ -37,7 +39,10 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
         return;
     m_window = &window;
 
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+    // Window pixels over the main view. Nothing is switched: lighting and texturing
+    // are off as the moving pieces left them, and the text stands at the near plane,
+    // so the depth test passes it; a change of the pipeline's state here would cost
+    // the software renderer a new setup every frame.
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -46,10 +51,6 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
     // The goal and the win under the pause banner's place, the serve near the bottom.
     int y = height - TopRoom;
@@ -73,20 +74,18 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
     m_window = nullptr;
 }
 
 void MatchLines::Line(float r, float g, float b, int width, int y, const char* text) {
     const int textWidth = m_window->TextWidth(text);
     const int x = (width - textWidth) / 2;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
-    glRecti(x - 12, y - 7, x + textWidth + 12, y + BandHeight - 7);
-    glDisable(GL_BLEND);
+    // A black shadow a pixel down and right keeps the line readable on the room.
     // The colour goes first: the raster position latches it.
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glRasterPos3f(static_cast<float>(x + 1), static_cast<float>(y - 1), NearPlane);
+    m_window->Printf("%s", text);
     glColor3f(r, g, b);
-    glRasterPos2i(x, y);
+    glRasterPos3f(static_cast<float>(x), static_cast<float>(y), NearPlane);
     m_window->Printf("%s", text);
 }

@@ -16,7 +16,7 @@ public:
     void Draw(const Game& game, int width, int height, GLWindow& window);
 
 private:
-    /// A line centred across the view on a dark band, baseline at `y` from the bottom.
+    /// A line centred across the view with a shadow, baseline at `y` from the bottom.
     void Line(float r, float g, float b, int width, int y, const char* text);
 
     GLWindow* m_window = nullptr;
