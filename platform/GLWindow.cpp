@@ -1,5 +1,7 @@
 #include "GLWindow.h"
 
+#include <algorithm>
+
 #include "FileAccess.h"
 #include "GLWindowState.h"
 #include "Registry.h"
@@ -178,6 +180,32 @@ void GLWindow::OnMouseMove(int, int) {}
 void GLWindow::OnKeyboard(int, bool) {}
 void GLWindow::OnIdle() {}
 
+void GLWindow::FitToScreen(int marginWidth, int marginHeight) {
+    m_state->fitMarginWidth = marginWidth;
+    m_state->fitMarginHeight = marginHeight;
+}
+
+void FitRequestedSizeToScreen(GLWindow::State& state) {
+    if (state.fitMarginWidth < 0 || state.requestedWidth <= 0 || state.requestedHeight <= 0) {
+        return;
+    }
+    const int roomWidth = glutGet(GLUT_SCREEN_WIDTH) - state.fitMarginWidth;
+    const int roomHeight = glutGet(GLUT_SCREEN_HEIGHT) - state.fitMarginHeight;
+    if (roomWidth <= 0 || roomHeight <= 0) {
+        return;
+    }
+    // The tighter of the two sides sets the scale, so the shape stays.
+    const double scale = std::min({1.0, static_cast<double>(roomWidth) / state.requestedWidth,
+                                   static_cast<double>(roomHeight) / state.requestedHeight});
+    if (scale >= 1.0) {
+        return;
+    }
+    state.requestedWidth = std::max(1, static_cast<int>(state.requestedWidth * scale));
+    state.requestedHeight = std::max(1, static_cast<int>(state.requestedHeight * scale));
+    state.width = state.requestedWidth;
+    state.height = state.requestedHeight;
+}
+
 void GLWindow::SetSize(int width, int height) {
     State& state = *m_state;
     state.requestedWidth = width;
@@ -287,6 +315,13 @@ void GLWindow::Printf(const char* format, ...) {
     for (const char* c = text; *c != '\0'; ++c) {
         glutBitmapCharacter(GLUT_BITMAP_HELVETICA_12, static_cast<unsigned char>(*c));
     }
+}
+
+int GLWindow::TextWidth(const char* text) const {
+    if (!Registry::GlutReady()) {
+        return 0;
+    }
+    return glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text));
 }
 
 void GLWindow::PostInput(const InputEvent& event) {

@@ -21,6 +21,10 @@ public:
 
     /// Client-area size used when the window is made (1000 by 800 for the game).
     void SetSize(int width, int height);
+    /// When the window is made: where the screen, less these margins in pixels (for
+    /// the desktop's bars), is smaller than SetSize's size, the window opens as large
+    /// as fits, in the same shape.
+    void FitToScreen(int marginWidth, int marginHeight);
     /// Depth-buffer bits asked for; the surface is double-buffered RGBA.
     void SetDepthBits(int bits);
     void SetTitle(const char* title);
@@ -42,6 +46,8 @@ public:
     /// the current raster colour; nothing is drawn when the raster position is
     /// invalid. Allocates nothing; text past 511 characters is cut.
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    /// Width in pixels that Printf gives `text`; 0 before the window system is open.
+    int TextWidth(const char* text) const;
 
     /// Queues an event; it reaches the callbacks at the next frame boundary.
     void PostInput(const InputEvent& event);

@@ -15,6 +15,9 @@ struct GLWindow::State {
     int requestedHeight = 480;
     int depthBits = 24;
     char title[256] = "";
+    /// FitToScreen's margins, kept free of the window; fitting is off while negative.
+    int fitMarginWidth = -1;
+    int fitMarginHeight = -1;
 
     /// freeglut's id, 0 while there is no native window.
     int glutId = 0;
@@ -44,3 +47,8 @@ struct GLWindow::State {
 
     InputQueue input;
 };
+
+/// Shrinks the size asked for, keeping its shape, where the screen the X server
+/// reports, less FitToScreen's margins, cannot hold it. Called once the window system
+/// is open, just before the native window is made.
+void FitRequestedSizeToScreen(GLWindow::State& state);

@@ -313,6 +313,7 @@ bool InitGlut() {
 
 void CreateNative(GLWindow::State& state) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | (state.depthBits > 0 ? GLUT_DEPTH : 0));
+    FitRequestedSizeToScreen(state);
     glutInitWindowSize(state.requestedWidth, state.requestedHeight);
     // Left alone, freeglut puts the window at (-1, -1), which only a window manager corrects.
     glutInitWindowPosition(s_windowManager ? -1 : 0, s_windowManager ? -1 : 0);

@@ -53,6 +53,7 @@ constexpr Control Table[] = {
         "weaken flipper 1, 2, 3, 4"),
     Row({Key('A', A::ViewNearer), Key('S', A::ViewFarther)}, "move the scene nearer, farther"),
     Row({Key('Z', A::ViewUp), Key('X', A::ViewDown)}, "move the scene up, down"),
+    Row({Key('O', A::ResetView)}, "put the view back as the game starts (turn, tilt, distance, height)"),
     Row({Key('1', A::ToggleLight, 0), Key('2', A::ToggleLight, 1), Key('9', A::ToggleLight, 2),
          Key('0', A::ToggleLight, 3)},
         "switch the red, green, blue, yellow light"),
@@ -68,9 +69,11 @@ constexpr Control Table[] = {
     Row({Key('F', A::ToggleFullscreen)}, "full screen and back", Acts::AlsoPaused, ShellAction::WindowMode),
     Row({Key(' ', A::TogglePause)}, "pause, and go on", Acts::AlsoPaused),
     Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp)},
-        "show every control over the paused game, and hide them again", Acts::Always),
-    Row({Key(Escape, A::Quit)}, "quit", Acts::Always, ShellAction::Quit),
+        "show the rules and every control over the paused game, and hide them again", Acts::Always),
+    Row({Key(Escape, A::Quit)}, "quit (over the help: close the help)", Acts::Always, ShellAction::Quit),
     // The sound is the shell's: the game does nothing with K but count it as a key press.
+    Row({Key('-', A::None, -1), Key('=', A::None, 1)}, "sound quieter, louder (ten steps; 0 is silent)",
+        Acts::Always, ShellAction::Volume),
     Row({Key('K', A::None)}, "sound off, and on again", Acts::Always, ShellAction::Sound),
 };
 

@@ -21,6 +21,7 @@ enum class GameAction : unsigned char {
     ViewFarther,
     ViewUp,
     ViewDown,
+    ResetView, ///< turn, tilt, distance and height as a game starts
     StartPlay,
     ToggleBlend,
     ToggleFullscreen,
@@ -38,6 +39,7 @@ enum class ShellAction : unsigned char {
     Sound,      ///< sound off and on
     WindowMode, ///< the window follows the game's full-screen flag
     Quit,       ///< the run ends once the game has asked for it
+    Volume,     ///< the sound one step quieter or louder: the input's target, -1 or +1
 };
 
 /// One key or mouse button of a row.
@@ -48,7 +50,8 @@ struct ControlInput {
     /// case acts). Button: 0 left, 1 middle, 2 right.
     int code;
     GameAction action;
-    /// The flipper or light the action works on; 0 when it needs none.
+    /// The flipper or light the action works on, or the volume's step; 0 when it
+    /// needs none.
     int target;
 };
 

@@ -22,10 +22,7 @@ void Game::Start() {
     for (bool& on : m_lightOn)
         on = true;
 
-    m_viewZ = 0.0f;
-    m_viewY = 0.0f;
-    m_yaw = 0.0f;
-    m_pitch = 10.0f;
+    PlaceViewAtStart();
 
     // Start grid: three pucks along x = 2.5 from z = -3 in steps of 2.5, the fourth
     // at (0, -3). The loop also stops should a fall below -2.5.
@@ -77,6 +74,14 @@ void Game::Tick() {
         PlayOneTick();
     PlaceFlippers();
     RefreshWinners();
+    NoteMatch();
+}
+
+void Game::PlaceViewAtStart() {
+    m_viewZ = 0.0f;
+    m_viewY = 0.0f;
+    m_yaw = 0.0f;
+    m_pitch = 10.0f;
 }
 
 void Game::ComputeForces() {

@@ -43,6 +43,24 @@ struct TickView {
     PuckPose pucks[MaxPucks];
     /// The winner lines as the panel shows them, before this tick refreshes the flags.
     bool wonShown[2] = {};
+
+    /// What the lines over the board need from earlier ticks. Counted in played ticks,
+    /// so a frame that draws the last of several ticks due at once still shows a goal
+    /// scored in an earlier one, and a pause holds the lines as they are. Kept here
+    /// for the renderer alone: no step of the game reads it, and neither the trace
+    /// nor the state hash shows it.
+    struct Match {
+        /// Ticks played (paused ones not counted).
+        unsigned long ticks = 0;
+        /// The side that scored last, 0 the computer, 1 the user; -1 before any goal.
+        int lastGoalSide = -1;
+        /// The tick (of `ticks`) in which it scored.
+        unsigned long lastGoalTick = 0;
+        /// The side whose score became the winning one first since the scores were
+        /// last reset; -1 while neither has won.
+        int firstWinner = -1;
+    };
+    Match match;
 };
 
 /// The whole game: its state and one tick at a time, with no window, no OpenGL and no
@@ -149,6 +167,8 @@ private:
     void PlayOneTick();
     void PlaceFlippers();
     void RefreshWinners();
+    /// What the lines over the board need, from this tick's goals and wins.
+    void NoteMatch();
 
     // The events a tick reports (play/GameEvents.cpp). They only read the game; what
     // they keep from tick to tick is theirs alone, and no step of the game reads it.
@@ -160,6 +180,9 @@ private:
     void NotePairContacts(std::uint32_t touching);
 
     // Input.
+    /// Turn, tilt, distance and height as a game starts.
+    void PlaceViewAtStart();
+    void HideHelp();
     void ResetPuck(Puck& puck);
     void AddPuck();
     void RemovePuck();

@@ -87,6 +87,22 @@ void Game::NotePuckContacts(std::uint32_t index, bool wasOnTable, const Collisio
     m_flipperContact[index] = struck;
 }
 
+void Game::NoteMatch() {
+    TickView::Match& match = m_view.match;
+    ++match.ticks;
+    for (const GameEvent& event : m_events) {
+        if (event.kind == GameEvent::Kind::Goal) {
+            match.lastGoalSide = event.side;
+            match.lastGoalTick = match.ticks;
+        } else if (event.kind == GameEvent::Kind::Win && match.firstWinner < 0) {
+            match.firstWinner = event.side;
+        }
+    }
+    // R is the only way back below the winning score, and it takes both sides there.
+    if (m_players[0].Score() < Player::WinningScore && m_players[1].Score() < Player::WinningScore)
+        match.firstWinner = -1;
+}
+
 void Game::ForgetPuckContacts(std::uint32_t index) {
     m_wallContact &= ~(1u << index);
     m_flipperContact[index] = 0;

@@ -68,12 +68,15 @@ void Game::CarryOut(const ControlInput& input) {
     case GameAction::None:
         break;
     case GameAction::Quit:
-        m_quitRequested = true;
+        // Over the help, Escape is where players look to close it.
+        if (m_helpShown)
+            HideHelp();
+        else
+            m_quitRequested = true;
         break;
     case GameAction::ToggleHelp:
         if (m_helpShown) {
-            m_helpShown = false;
-            m_paused = m_pausedBeforeHelp;
+            HideHelp();
         } else {
             m_pausedBeforeHelp = m_paused;
             m_helpShown = true;
@@ -108,6 +111,10 @@ void Game::CarryOut(const ControlInput& input) {
         break;
     case GameAction::ViewDown:
         m_viewY -= ViewStep;
+        break;
+    case GameAction::ResetView:
+        // Only the view: the intro's glide and follow mode are left as they are.
+        PlaceViewAtStart();
         break;
     case GameAction::StartPlay:
         m_gameStarted = true;
@@ -154,6 +161,11 @@ void Game::OnMouseMove(int x, int y) {
         m_pitch += static_cast<float>(std::int64_t{m_lastMouseY} - y) * PitchPerPixel;
     m_lastMouseX = x;
     m_lastMouseY = y;
+}
+
+void Game::HideHelp() {
+    m_helpShown = false;
+    m_paused = m_pausedBeforeHelp;
 }
 
 void Game::ResetPuck(Puck& puck) {

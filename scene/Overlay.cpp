@@ -2,21 +2,41 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Controls.h"
 #include "GLWindow.h"
 #include "Game.h"
 #include "Report.h"
+#include "StatusPanel.h"
 
 namespace {
-/// Width of the text panel at the window's right edge, pixels; the overlay covers the
-/// main view beside it.
-constexpr int PanelWidth = 200;
+/// The overlay covers the main view beside the panel.
+constexpr int PanelWidth = StatusPanel::Width;
 /// Height of a line of the bitmap font with its spacing, pixels.
 constexpr int LineHeight = 18;
-/// Where the actions start, right of the keys.
+/// Fewest pixels a help line may take where the view is short.
+constexpr int MinLineHeight = 13;
+/// Space above the help's first line and below its last, pixels.
+constexpr int TopMargin = 50;
+constexpr int BottomMargin = 10;
+/// The help's left edge in the view, pixels.
+constexpr int Left = 30;
+/// Where the actions start, right of the keys; closer where the view is narrower
+/// than WideView.
 constexpr int ActionColumn = 190;
+constexpr int NarrowActionColumn = 125;
+constexpr int WideView = 700;
+
+/// The rules, a few lines over the controls.
+constexpr const char* Rules[] = {
+    "Your end: the two flippers by the Left and Right Mouse Button labels. The computer plays the end "
+    "marked Computer Controlled.",
+    "A puck in a goal scores a point for the other side. The first to 5 points wins.",
+    "P serves a puck (L adds one), R resets the scores for a new match, Space pauses.",
+};
 
 } // namespace
 
@@ -25,7 +45,7 @@ void Overlay::Draw(const Game& game, GLWindow& window) {
     if (!game.Paused() && !problemsLine)
         return;
     m_window = &window;
-    const int width = window.Width() - PanelWidth;
+    const int width = std::max(1, window.Width() - PanelWidth);
     const int height = window.Height();
 
     // Window pixels over the main view, flat and unlit, the picture's depth ignored;
@@ -68,33 +88,97 @@ void Overlay::DrawPauseBanner(int width, int height) {
 
 void Overlay::DrawHelp(int width, int height) {
     Backdrop(0, 0, width, height, 0.8f);
-    const int left = 30;
-    int y = height - 50;
-    Line(1.0f, 1.0f, 0.0f, left, y, "RINKVANE - CONTROLS (the game is paused; H or F1 to go back)");
-    y -= 2 * LineHeight;
-    for (const Control& control : AllControls()) {
-        // The sound's row tells whether it is on; K acts even over the help, so the
-        // line shows the change at once.
-        const char* state = control.shell != ShellAction::Sound ? ""
-                            : m_sound == SoundShown::On         ? " (on now)"
-                            : m_sound == SoundShown::Off        ? " (off now)"
-                                                                : " (none: no audio device)";
-        char action[160];
-        std::snprintf(action, sizeof action, "%s%s", control.words, state);
-        Line(1.0f, 1.0f, 0.0f, left, y, ControlInputNames(control).text);
-        Line(1.0f, 1.0f, 1.0f, left + ActionColumn, y, action);
-        y -= LineHeight;
-    }
+    // Every line fits the view: actions wrap to its width, and where the rows still
+    // need more than its height they move closer together.
+    const int top = height - TopMargin;
+    int lineHeight = LineHeight;
+    const int rows = HelpRows(width, top, lineHeight, false);
+    const int room = top - BottomMargin;
+    if (rows > 0 && rows * lineHeight > room)
+        lineHeight = std::max(MinLineHeight, room / rows);
+    const int used = HelpRows(width, top, lineHeight, true);
+
     const std::size_t problems = StartupProblemCount();
     if (problems == 0)
         return;
-    // Straight under the controls, y already a line below the last.
-    Line(1.0f, 0.5f, 0.4f, left, y, "Some game files could not be read at start:");
-    y -= LineHeight;
-    for (std::size_t i = 0; i < problems && y > LineHeight; ++i, y -= LineHeight) {
+    // Straight under the controls.
+    int y = top - used * lineHeight;
+    Line(1.0f, 0.5f, 0.4f, Left, y, "Some game files could not be read at start:");
+    y -= lineHeight;
+    for (std::size_t i = 0; i < problems && y > lineHeight; ++i, y -= lineHeight) {
         if (const char* problem = StartupProblem(i))
-            Line(1.0f, 0.8f, 0.7f, left, y, problem);
+            Line(1.0f, 0.8f, 0.7f, Left, y, problem);
     }
+}
+
+int Overlay::HelpRows(int right, int y, int lineHeight, bool draw) {
+    right -= Left;
+    int rows = 0;
+    auto next = [&](int taken) {
+        rows += taken;
+        y -= taken * lineHeight;
+    };
+    next(Wrapped(1.0f, 1.0f, 0.0f, Left, right, y, lineHeight,
+                 "RINKVANE - RULES AND CONTROLS (the game is paused; H, F1 or Escape to go back)", draw));
+    next(1);
+    for (const char* rule : Rules)
+        next(Wrapped(0.6f, 1.0f, 0.6f, Left, right, y, lineHeight, rule, draw));
+    next(1);
+    // Narrow views give the actions more of the width.
+    const int actionColumn = right + Left >= WideView ? ActionColumn : NarrowActionColumn;
+    for (const Control& control : AllControls()) {
+        // The sound's row tells whether it is on, and how loud; K and the volume keys
+        // act even over the help, so the line shows the change at once.
+        char state[64] = "";
+        if (control.shell == ShellAction::Sound) {
+            if (m_sound == SoundShown::NoDevice)
+                std::snprintf(state, sizeof state, " (none: no audio device)");
+            else
+                std::snprintf(state, sizeof state, " (%s now, volume %d of %d)",
+                              m_sound == SoundShown::On ? "on" : "off", m_volume, m_maxVolume);
+        }
+        char action[192];
+        std::snprintf(action, sizeof action, "%s%s", control.words, state);
+        if (draw)
+            Line(1.0f, 1.0f, 0.0f, Left, y, ControlInputNames(control).text);
+        next(Wrapped(1.0f, 1.0f, 1.0f, Left + actionColumn, right, y, lineHeight, action, draw));
+    }
+    return rows;
+}
+
+int Overlay::Wrapped(float r, float g, float b, int x, int right, int y, int lineHeight, const char* text,
+                     bool draw) {
+    // Breaks at the last space that lets a row end left of `right`; a word longer
+    // than the row stands alone.
+    char row[256];
+    int rows = 0;
+    const char* rest = text;
+    while (*rest != '\0') {
+        std::size_t length = 0;
+        std::size_t fits = 0;
+        for (std::size_t i = 0; rest[i] != '\0' && i + 1 < sizeof row; ++i) {
+            row[i] = rest[i];
+            row[i + 1] = '\0';
+            const bool wordEnds = rest[i + 1] == ' ' || rest[i + 1] == '\0';
+            if (!wordEnds)
+                continue;
+            if (fits > 0 && x + m_window->TextWidth(row) > right)
+                break;
+            fits = i + 1;
+        }
+        length = fits > 0 ? fits : std::strlen(rest);
+        if (length >= sizeof row)
+            length = sizeof row - 1;
+        std::memcpy(row, rest, length);
+        row[length] = '\0';
+        if (draw)
+            Line(r, g, b, x, y - rows * lineHeight, row);
+        ++rows;
+        rest += length;
+        while (*rest == ' ')
+            ++rest;
+    }
+    return rows > 0 ? rows : 1;
 }
 
 void Overlay::DrawProblemsLine(int width) {

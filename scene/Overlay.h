@@ -12,6 +12,10 @@ public:
     /// The sound as the help tells it.
     enum class SoundShown { On, Off, NoDevice };
     void SetSound(SoundShown sound) { m_sound = sound; }
+    void SetVolume(int volume, int maxVolume) {
+        m_volume = volume;
+        m_maxVolume = maxVolume;
+    }
 
     /// Draws over the frame the renderer has just drawn, before the swap. The help
     /// lists the problems the start-up reported.
@@ -20,6 +24,12 @@ public:
 private:
     void DrawPauseBanner(int width, int height);
     void DrawHelp(int width, int height);
+    /// The help's lines from `y` down at `lineHeight`, each action wrapped to fit
+    /// left of `right`; draws nothing when `draw` is false. Returns the rows taken.
+    int HelpRows(int right, int y, int lineHeight, bool draw);
+    /// `text` from `x`, wrapped at spaces to end left of `right`; rows taken.
+    int Wrapped(float r, float g, float b, int x, int right, int y, int lineHeight, const char* text,
+                bool draw);
     void DrawProblemsLine(int width);
     /// A dark band over [x0, x1) x [y0, y1), window pixels from the bottom left.
     void Backdrop(int x0, int y0, int x1, int y1, float alpha);
@@ -27,4 +37,6 @@ private:
 
     GLWindow* m_window = nullptr;
     SoundShown m_sound = SoundShown::NoDevice;
+    int m_volume = 0;
+    int m_maxVolume = 0;
 };

@@ -6,22 +6,25 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "DataFiles.h"
 #include "GLWindow.h"
 #include "StatusPanel.h"
 #include "TextLine.h"
 
 namespace {
-/// Width of the text panel at the window's right edge, pixels.
-constexpr int PanelWidth = 200;
+constexpr int PanelWidth = StatusPanel::Width;
+/// The main view's width at the default size, which sets the panel text's scale.
+constexpr int PanelScaleWidth = 800;
+/// The perspective: vertical field of view in degrees, near and far planes.
+constexpr double FieldOfView = 60.0;
+constexpr double NearPlane = 1.0;
+constexpr double FarPlane = 100.0;
 } // namespace
 
 void Renderer::SetUp() {
-    // A square projection: at the default size the main view is 800 by 800 and
-    // undistorted; any other shape stretches the picture.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, 1.0, 1.0, 100.0);
+    // The projections are the main view's and the panel's, set as each is entered.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
@@ -97,19 +100,35 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     EnterTableFrame(game);
     DrawMovingPieces(game);
     glPopMatrix();
+    m_matchLines.Draw(game, std::max(1, width - PanelWidth), height, window);
     EnterPanel(width, height);
     StatusPanel::DrawMovingLines(game, fps, window);
     m_window = nullptr;
 }
 
 void Renderer::EnterMainView(int width, int height) {
-    glViewport(0, 0, width - PanelWidth, height);
+    // The projection takes the view's shape, so the room is undistorted at any size;
+    // at the default size the view is 800 by 800 and the aspect 1.
+    const int viewWidth = std::max(1, width - PanelWidth);
+    const int viewHeight = std::max(1, height);
+    glViewport(0, 0, viewWidth, viewHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(FieldOfView, static_cast<double>(viewWidth) / viewHeight, NearPlane, FarPlane);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void Renderer::EnterPanel(int width, int height) {
-    // The panel viewport is as large as the main view so its text has the main
-    // view's scale; only its leftmost 200 pixels lie inside the window.
-    glViewport(width - PanelWidth, 0, width - PanelWidth, height);
+    // The panel's text is placed as through the square projection of an 800-pixel
+    // view: each line starts the same few pixels from the strip's left edge at any
+    // size, and the rows spread over the window's height. At the default size that is
+    // the picture the panel has always had. Only the viewport's leftmost 200 pixels
+    // lie inside the window.
+    glViewport(width - PanelWidth, 0, PanelScaleWidth, std::max(1, height));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(FieldOfView, 1.0, NearPlane, FarPlane);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void Renderer::DrawScenery(const Game& game) {
@@ -191,6 +210,7 @@ void Renderer::DrawStartPrompt(const Game& game) {
         return;
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -2.0f, 5.0f, -1.5f, "START PLAY");
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -3.0f, 4.0f, -1.5f, "Hit B Key On Your KeyBoard");
+    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -3.0f, 3.0f, -1.5f, "H or F1: help, rules and controls");
 }
 
 void Renderer::PlaceCamera(const Game& game) {

@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "Light.h"
+#include "MatchLines.h"
 #include "Material.h"
 #include "Pieces.h"
 #include "SceneryCache.h"
@@ -65,6 +66,7 @@ private:
     Material m_material;
     Pieces m_pieces;
     SceneryCache m_scenery;
+    MatchLines m_matchLines;
     /// The window being drawn into, for its bitmap text; set only during Draw.
     GLWindow* m_window = nullptr;
 };

@@ -8,6 +8,9 @@ class GLWindow;
 /// in the panel's viewport with lighting and texturing off.
 namespace StatusPanel {
 
+/// The strip's width at the window's right edge, pixels; the main view has the rest.
+constexpr int Width = 200;
+
 /// Room for the text of the still lines.
 constexpr int StillLinesSize = 256;
 

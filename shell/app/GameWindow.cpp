@@ -8,6 +8,9 @@
 
 GameWindow::GameWindow() {
     SetSize(1000, 800);
+    // Smaller, in the same shape, on a screen that cannot hold it beside the
+    // desktop's bars.
+    FitToScreen(40, 80);
     SetDepthBits(32);
     SetTitle("Rinkvane");
 }
@@ -63,12 +66,14 @@ void GameWindow::OnKeyboard(int key, bool down) {
             Main::Quit(ExitCode::Ok);
         break;
     case ShellAction::Sound: // the session's, as the key is delivered
+    case ShellAction::Volume:
     case ShellAction::None:
         break;
     }
 }
 
-void GameWindow::ShowSound(Sound::State state) {
+void GameWindow::ShowSound(Sound::State state, int volume) {
+    m_overlay.SetVolume(volume, Sound::MaxVolume);
     switch (state) {
     case Sound::State::On:
         m_overlay.SetSound(Overlay::SoundShown::On);

@@ -31,8 +31,8 @@ public:
     /// Paced, a paused game is drawn only when something changes, and the rate holds
     /// still at the last one measured while it ran.
     float Fps() const { return m_fps; }
-    /// What the help says of the sound.
-    void ShowSound(Sound::State state);
+    /// What the help says of the sound: on or off, and its volume.
+    void ShowSound(Sound::State state, int volume);
 
 private:
     Game m_game;

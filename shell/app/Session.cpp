@@ -154,7 +154,11 @@ void Session::Deliver(const InputEvent& event) {
     switch (hit.control->shell) {
     case ShellAction::Sound:
         m_sound.Toggle();
-        m_window.ShowSound(m_sound.CurrentState());
+        m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
+        break;
+    case ShellAction::Volume:
+        m_sound.StepVolume(hit.input->target);
+        m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
     case ShellAction::WindowMode: // the window's, once the game has taken the key
     case ShellAction::Quit:
@@ -170,7 +174,7 @@ void Session::StartSound() {
     EndStartupReports();
     // Headless has no clock to play sound in time with; a file it can fill.
     m_sound.Open(!m_options.headless, m_options.mute);
-    m_window.ShowSound(m_sound.CurrentState());
+    m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
 }
 
 std::string Session::TimedemoLine() const {

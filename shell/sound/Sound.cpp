@@ -170,6 +170,14 @@ void Sound::Toggle() {
         StopAll();
 }
 
+void Sound::StepVolume(int step) {
+    m_volume = std::min(std::max(m_volume + step, 0), MaxVolume);
+    // The listener's gain scales every voice, those already playing too, and so
+    // whatever the loopback mixes into the file.
+    if (m_context != nullptr)
+        alListenerf(AL_GAIN, static_cast<float>(m_volume) / MaxVolume);
+}
+
 Sound::State Sound::CurrentState() const {
     if (m_context == nullptr && !m_toFile)
         return State::NoDevice;

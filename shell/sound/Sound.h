@@ -52,6 +52,13 @@ public:
     void Toggle();
     State CurrentState() const;
 
+    /// The loudest of the volume's steps; the sound starts there.
+    static constexpr int MaxVolume = 10;
+    /// - and =: one step quieter (`step` -1) or louder (+1), held within 0 and
+    /// MaxVolume. 0 is silent with the sound still on. It scales the file's mix too.
+    void StepVolume(int step);
+    int Volume() const { return m_volume; }
+
     /// After each tick: plays what the tick reported and, into a file, mixes one tick.
     void Tick(const GameEvents& events);
     /// Stops the sound and closes the output; false (reported) if the file lost output.
@@ -76,6 +83,7 @@ private:
     /// Renders the loopback's mix; null without a file.
     void (*m_render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
     bool m_on = false;
+    int m_volume = MaxVolume;
 
     /// The sounds as read, until they are handed to OpenAL.
     struct Loaded {

@@ -13,8 +13,9 @@
 /// (leave stale properties behind, kill it mid-run).
 class OwnXServer {
 public:
-    /// `extra`: options after the display's, such as "-noreset".
-    explicit OwnXServer(const std::vector<std::string>& extra = {}) {
+    /// `extra`: options after the display's, such as "-noreset"; `screen` the one
+    /// screen's "WIDTHxHEIGHTxDEPTH".
+    explicit OwnXServer(const std::vector<std::string>& extra = {}, const char* screen = "1024x768x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             return;
         int ready[2];
@@ -28,7 +29,7 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten",
-                                             "tcp",  "-screen",    "0",        "1024x768x24"};
+                                             "tcp",  "-screen",    "0",        screen};
             for (const std::string& option : extra)
                 argv.push_back(option.c_str());
             argv.push_back(nullptr);

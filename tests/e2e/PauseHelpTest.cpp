@@ -93,10 +93,18 @@ TEST(PauseHelp, ADamagedPictureIsPointedAtUntilAKeyAndListedInTheHelp) {
     // The help names the problem below the controls, one line for it.
     const Picture helpGood = Shot(run, "help-good", "5 key 72 1\n", 30);
     const Picture helpDamaged = Shot(run, "help-damaged", "5 key 72 1\n", 30, damaged);
-    EXPECT_EQ(ComparePictures(helpDamaged, helpGood, 0, 0, ViewWidth, 445, 0).far, 0);
-    EXPECT_GT(ComparePictures(helpDamaged, helpGood, 0, 445, ViewWidth, 490, 0).far, 300);
-    EXPECT_EQ(ComparePictures(helpDamaged, helpGood, 0, 490, ViewWidth, ViewHeight, 0).far, 0)
-        << "one problem, one line";
+    // Its place follows the rules and the controls above it: the rows that differ.
+    int first = -1, last = -1;
+    for (int y = 0; y < ViewHeight; ++y) {
+        if (ComparePictures(helpDamaged, helpGood, 0, y, ViewWidth, y + 1, 0).far > 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    ASSERT_GE(first, 0) << "no problem line in the help";
+    EXPECT_GT(first, 400) << "below the rules and the controls";
+    EXPECT_GT(ComparePictures(helpDamaged, helpGood, 0, first, ViewWidth, last + 1, 0).far, 300);
+    EXPECT_LT(last - first, 45) << "one problem, one line";
 }
 
 TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {

@@ -428,10 +428,12 @@ TEST(Sound, TheHelpTellsWhetherTheSoundIsOnAndKActsOverIt) {
         ScopedEnv drivers("ALSOFT_DRIVERS", "rinkvane-no-such-driver");
         none = HelpShot(run, "none", "");
     }
-    // The sound's line is the last of the controls, its baseline 446 pixels from the
-    // top; nothing else of the help changes.
-    const int top = 428, bottom = 454;
-    for (const Picture* other : std::vector<const Picture*>{&switched, &none}) {
+    // - steps the volume the K line tells: "volume 9 of 10".
+    const Picture quieter = HelpShot(run, "quieter", "6 key 45 1\n");
+    // The sound's line is the last of the controls, under the rules, its baseline 554
+    // pixels from the top; nothing else of the help changes.
+    const int top = 536, bottom = 562;
+    for (const Picture* other : std::vector<const Picture*>{&switched, &none, &quieter}) {
         EXPECT_GT(ComparePictures(*other, on, 215, top, 800, bottom, 0).far, 50);
         EXPECT_EQ(ComparePictures(*other, on, 0, 0, 800, top, 0).far, 0);
         EXPECT_EQ(ComparePictures(*other, on, 0, bottom, 800, 800, 0).far, 0);

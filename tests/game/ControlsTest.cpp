@@ -54,6 +54,7 @@ std::vector<KeyRow> KeyTable() {
         {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f, No, No},
         {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f, No, No},
         {'X', [](Game& w) { return w.m_viewY; }, 0, -0.5f, No, No},
+        {'O', [](Game& w) { return w.m_yaw; }, 30, 0, No, No, [](Game& w) { w.m_yaw = 30.0f; }},
         {'B', [](Game& w) { return B(w.m_gameStarted); }, 0, 1, No, No},
         {'C', [](Game& w) { return B(w.m_blendTextures); }, 0, 1, No, No},
         {'F', [](Game& w) { return B(w.m_fullscreen); }, 0, 1, Yes, No},
@@ -72,7 +73,8 @@ std::vector<KeyRow> KeyTable() {
         {' ', [](Game& w) { return B(w.PauseKeyed()); }, 0, 1, Yes, No},
         {'H', [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
         {KeyF1, [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
-        {27, [](Game& w) { return B(w.QuitRequested()); }, 0, 1, Yes, Yes},
+        // Over the help Escape closes it instead of quitting: either way it acts.
+        {27, [](Game& w) { return B(w.QuitRequested()) - B(w.HelpShown()); }, 0, 1, Yes, Yes},
     };
 }
 
@@ -323,6 +325,33 @@ TEST_F(Controls, RightDragTiltsTheSceneAndFiresFlipperFour) {
     game->OnMouseMove(500, 380); // down by 40: up 2 degrees
     EXPECT_FLOAT_EQ(game->m_pitch, 11.0f);
     EXPECT_EQ(game->m_yaw, 0.0f);
+}
+
+TEST_F(Controls, OPutsTheViewBackAsTheGameStartsAndLeavesTheGlideAndFollowing) {
+    Frames(30);
+    const float introY = game->m_introY;
+    const float introZ = game->m_introZ;
+    game->OnMouseMove(100, 100);
+    game->OnMouseButton(0, true);
+    game->OnMouseMove(364, 100); // 264 pixels: the table turned 132 degrees
+    game->OnMouseButton(0, false);
+    game->OnMouseButton(2, true);
+    game->OnMouseMove(364, 60); // down by 40: tilted 2 degrees more
+    game->OnMouseButton(2, false);
+    Key('A');
+    Key('X');
+    Key('V');
+    ASSERT_FLOAT_EQ(game->m_yaw, 132.0f);
+    ASSERT_FLOAT_EQ(game->m_pitch, 12.0f);
+
+    Key('O');
+    EXPECT_EQ(game->m_yaw, 0.0f);
+    EXPECT_EQ(game->m_pitch, 10.0f);
+    EXPECT_EQ(game->m_viewZ, 0.0f);
+    EXPECT_EQ(game->m_viewY, 0.0f);
+    EXPECT_TRUE(game->m_followPuck) << "following stays as it was";
+    EXPECT_EQ(game->m_introY, introY) << "the intro does not start again";
+    EXPECT_EQ(game->m_introZ, introZ);
 }
 
 TEST_F(Controls, MiddleButtonAndReleasesFireNothing) {

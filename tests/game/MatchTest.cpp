@@ -77,6 +77,44 @@ TEST_F(Match, PClearsWinnersForOneFrameOnly) {
     EXPECT_EQ(game->m_players[0].Score(), 5u);
 }
 
+TEST_F(Match, TheLinesOverTheBoardKnowTheLastGoalForItsTicksAndTheFirstWinnerUntilR) {
+    const TickView::Match& match = game->View().match;
+    Frames(10);
+    EXPECT_EQ(match.ticks, 10u);
+    EXPECT_EQ(match.lastGoalSide, -1);
+    IntoGoal(false);
+    Frames(1);
+    EXPECT_EQ(match.lastGoalSide, 0) << "the computer scores at the user's end";
+    EXPECT_EQ(match.lastGoalTick, 11u);
+    // Paused ticks do not count, so the goal's line waits with the game.
+    Key(' ');
+    Frames(50);
+    EXPECT_EQ(match.ticks, 11u);
+    Key(' ');
+
+    // The computer to 5 first, then the user to 5: the computer stays the winner.
+    for (int goal = 2; goal <= 5; ++goal) {
+        Key('P');
+        IntoGoal(false);
+        Frames(1);
+    }
+    EXPECT_EQ(match.firstWinner, 0);
+    for (int goal = 1; goal <= 5; ++goal) {
+        Key('P');
+        IntoGoal(true);
+        Frames(1);
+    }
+    EXPECT_EQ(match.lastGoalSide, 1);
+    EXPECT_EQ(match.lastGoalTick, match.ticks);
+    EXPECT_EQ(match.firstWinner, 0) << "at 5-5 the side that reached 5 first";
+    Key('P');
+    Frames(1);
+    EXPECT_EQ(match.firstWinner, 0) << "P leaves the scores, and the win";
+    Key('R');
+    Frames(1);
+    EXPECT_EQ(match.firstWinner, -1);
+}
+
 TEST_F(Match, NoScoreBeforePlayStarts) {
     TearDown();
     GameFixture::SetUp(); // not started

@@ -146,8 +146,18 @@ TEST_F(Pause, HelpPausesShowsAndHidesWithItsKeysAndIgnoresTheRest) {
     }
 }
 
-TEST_F(Pause, EscapeQuitsWhileTheHelpShows) {
-    Key('H');
+TEST_F(Pause, EscapeOverTheHelpClosesItAndQuitsOnlyOnceItIsClosed) {
+    for (bool pausedFirst : {false, true}) {
+        if (pausedFirst)
+            Key(' ');
+        Key('H');
+        Key(27);
+        EXPECT_FALSE(game->QuitRequested()) << "closes the help instead";
+        EXPECT_FALSE(game->HelpShown());
+        EXPECT_EQ(game->Paused(), pausedFirst) << "back to the pause it had";
+        if (pausedFirst)
+            Key(' ');
+    }
     Key(27);
     EXPECT_TRUE(game->QuitRequested());
 }
