@@ -128,18 +128,20 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-/// The match demo with K pressed before the ticks given.
-std::string MatchWithKeys(const std::vector<unsigned long>& ticks) {
+/// The match demo with the key `code` (K unless said) pressed before the ticks given,
+/// once for each time a tick is listed.
+std::string MatchWithKeys(const std::vector<unsigned long>& ticks, int code = 'K') {
     std::ifstream in(MatchDemo);
     std::string text, line;
     std::size_t next = 0;
+    const std::string key = " key " + std::to_string(code);
     while (std::getline(in, line)) {
         std::istringstream words(line);
         unsigned long tick = 0;
         if (words >> tick) {
             for (; next < ticks.size() && ticks[next] < tick; ++next)
                 text +=
-                    std::to_string(ticks[next]) + " key 75 1\n" + std::to_string(ticks[next]) + " key 75 0\n";
+                    std::to_string(ticks[next]) + key + " 1\n" + std::to_string(ticks[next]) + key + " 0\n";
         }
         text += line + "\n";
     }
@@ -256,6 +258,49 @@ TEST_F(SoundRun, KSwitchesTheSoundOffAndOnIsRecordedAndChangesNoGame) {
     const std::string again((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
     EXPECT_NE(again.find("\n300 key 75 1\n"), std::string::npos) << again;
     EXPECT_NE(again.find("\n700 key 75 1\n"), std::string::npos);
+}
+
+TEST_F(SoundRun, TheVolumeKeysScaleWhatIsWrittenAndChangeNoGame) {
+    Play("plain");
+    // Five steps down before the match starts: half as loud. Five more at 300: silent,
+    // the sound still on. Ten up at 700: as loud as ever.
+    const std::vector<unsigned long> quieter(5, 1), silent(5, 300), louder(10, 700);
+    std::vector<unsigned long> downTicks(quieter);
+    downTicks.insert(downTicks.end(), silent.begin(), silent.end());
+    const std::string both = game.Path("both.demo");
+    {
+        // The up steps join the down steps' demo, in tick order.
+        std::ofstream out(both);
+        std::istringstream lines(MatchWithKeys(downTicks, '-'));
+        std::string line;
+        bool added = false;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            unsigned long tick = 0;
+            if (!added && words >> tick && tick > 700) {
+                for (unsigned long t : louder)
+                    out << t << " key 61 1\n" << t << " key 61 0\n";
+                added = true;
+            }
+            out << line << "\n";
+        }
+    }
+    Play("volume", {}, both);
+    EXPECT_EQ(Trace("volume"), Trace("plain"));
+
+    const Heard plain = Sound("plain");
+    const Heard volume = Sound("volume");
+    ASSERT_EQ(volume.mono.size(), plain.mono.size());
+    const double loud = plain.Peak(1, 300);
+    ASSERT_GT(loud, 0.1);
+    EXPECT_NEAR(volume.Peak(1, 300) / loud, 0.5, 0.05) << "half the volume, half the amplitude";
+    ASSERT_GT(plain.Peak(301, 700), 0.1);
+    EXPECT_EQ(volume.Peak(301, 700), 0.0) << "volume 0 writes silence";
+    const std::vector<std::size_t> goals = Goals(Trace("volume"));
+    const auto late = std::find_if(goals.begin(), goals.end(), [](std::size_t t) { return t > 700; });
+    ASSERT_NE(late, goals.end());
+    EXPECT_NEAR(volume.Tone(*late + 3, HornHz), plain.Tone(*late + 3, HornHz), 0.02)
+        << "full volume again: the goal of tick " << *late << " as loud as ever";
 }
 
 TEST_F(SoundRun, ASoundFileCutShortIsReportedOnceAndEndsAtAWholeTick) {
