@@ -31,6 +31,7 @@ enum class GameAction : unsigned char {
     RemovePuck,
     ResetPucksAndWinners,
     ResetScores,
+    StepComputerLevel, ///< easy, normal, hard, and round again
 };
 
 /// What the shell carries out for a row, beside the game's part.

@@ -191,7 +191,7 @@ public:
         for (std::size_t i = 0; i < count; ++i)
             each(*this, i);
     }
-    void TraceOnly(const char*, bool) {}
+    template <typename T> void TraceOnly(const char*, const T&) {}
 
     std::uint64_t Value() const { return m_hash; }
 

@@ -18,6 +18,16 @@ struct ControlInput;
 constexpr int FlipperCount = 4;
 constexpr int LightCount = 4;
 
+/// The computer's rule for when to fire; its flippers' strength is the strength keys'.
+/// Normal is the reflex the game has always had; easy swings too soon, at where a puck
+/// will be; hard fires at a puck still nearing its side, and again once its stroke is done.
+enum class ComputerLevel : unsigned char { Easy, Normal, Hard };
+constexpr int ComputerLevelCount = 3;
+/// "easy", "normal", "hard": the option's, the trace's and the panel's word for a level.
+const char* ComputerLevelName(ComputerLevel level);
+/// The level of a name, false for none.
+bool ComputerLevelFromName(const char* name, ComputerLevel& level);
+
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
 /// changes afterwards; everything else the renderer reads from the game as the tick
@@ -158,6 +168,8 @@ public:
     /// the start, one further along for every parked puck placed. It grows for the life
     /// of the game and is never reset.
     float m_parkingSlot = 20.0f;
+    /// The computer's level; D steps it, the shell sets it at the start.
+    ComputerLevel m_computerLevel = ComputerLevel::Normal;
 
 private:
     // Steps of the tick, in the order Tick takes them.

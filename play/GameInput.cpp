@@ -144,6 +144,10 @@ void Game::CarryOut(const ControlInput& input) {
     case GameAction::ResetScores:
         ResetScores();
         break;
+    case GameAction::StepComputerLevel:
+        m_computerLevel =
+            static_cast<ComputerLevel>((static_cast<int>(m_computerLevel) + 1) % ComputerLevelCount);
+        break;
     }
 }
 

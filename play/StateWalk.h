@@ -23,6 +23,17 @@ inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
     {"helpShown", [](const Game& game) { return game.HelpShown(); }, false},
 };
 
+/// A word the trace shows and the state hash leaves out, like TraceOnlyFlag.
+struct TraceOnlyText {
+    const char* key;
+    const char* (*read)(const Game& game);
+    const char* resting;
+};
+
+inline constexpr TraceOnlyText TraceOnlyTexts[] = {
+    {"computer", [](const Game& game) { return ComputerLevelName(game.m_computerLevel); }, "normal"},
+};
+
 /// Walks every field of the game's state that the trace shows, each once, under its
 /// trace key: the one list the trace and the state hash both read. The hashed fields
 /// come in the hash's order, which is the keys' alphabetical order; changing it, or a
@@ -30,7 +41,7 @@ inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
 ///   Field(key, value)         a flag, a number, a text (const char*) or a Vector3
 ///   Fields(key, values, n)    n flags or numbers in a row
 ///   Objects(key, n, each)     n objects; each(visitor, i) walks the i-th one's fields
-///   TraceOnly(key, flag)      a field of TraceOnlyFlags
+///   TraceOnly(key, value)     a field of TraceOnlyFlags (a flag) or TraceOnlyTexts (a text)
 /// The trace adds the tick's number and the frame rate, which are the shell's.
 template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
     v.Field("blendTextures", g.m_blendTextures);
@@ -82,4 +93,6 @@ template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
     v.Field("yaw", g.m_yaw);
     for (const TraceOnlyFlag& flag : TraceOnlyFlags)
         v.TraceOnly(flag.key, flag.read(g));
+    for (const TraceOnlyText& text : TraceOnlyTexts)
+        v.TraceOnly(text.key, text.read(g));
 }

@@ -45,6 +45,7 @@ void Overlay::Draw(const Game& game, GLWindow& window) {
     if (!game.Paused() && !problemsLine)
         return;
     m_window = &window;
+    m_computerLevel = ComputerLevelName(game.m_computerLevel);
     const int width = std::max(1, window.Width() - PanelWidth);
     const int height = window.Height();
 
@@ -136,6 +137,8 @@ int Overlay::HelpRows(int right, int y, int lineHeight, bool draw) {
             else
                 std::snprintf(state, sizeof state, " (%s now, volume %d of %d)",
                               m_sound == SoundShown::On ? "on" : "off", m_volume, m_maxVolume);
+        } else if (control.inputs[0].action == GameAction::StepComputerLevel) {
+            std::snprintf(state, sizeof state, " (%s now)", m_computerLevel);
         }
         char action[192];
         std::snprintf(action, sizeof action, "%s%s", control.words, state);

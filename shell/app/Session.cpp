@@ -18,6 +18,8 @@ Session::Session(const Options& options, GameWindow& window) : m_options(options
 
 bool Session::Prepare() {
     Sound::QuietAudioLibraries();
+    // Start leaves the level as it finds it.
+    m_window.TheGame().m_computerLevel = m_options.computerLevel;
     if (!m_options.playFile.empty()) {
         std::string error;
         if (!m_demo.Load(m_options.playFile, error)) {

@@ -143,6 +143,10 @@ nlohmann::json AsReferenceLine(nlohmann::json line) {
         EXPECT_EQ(line[flag.key], flag.resting) << flag.key << " at frame " << line[TraceWriter::FrameKey];
         line.erase(flag.key);
     }
+    for (const TraceOnlyText& text : TraceOnlyTexts) {
+        EXPECT_EQ(line[text.key], text.resting) << text.key << " at frame " << line[TraceWriter::FrameKey];
+        line.erase(text.key);
+    }
     return line;
 }
 

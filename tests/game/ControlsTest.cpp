@@ -70,6 +70,7 @@ std::vector<KeyRow> KeyTable() {
              w.m_players[1].AddPoint();
              w.m_players[1].AddPoint();
          }},
+        {'D', [](Game& w) { return static_cast<float>(w.m_computerLevel); }, 1, 2, No, No},
         {' ', [](Game& w) { return B(w.PauseKeyed()); }, 0, 1, Yes, No},
         {'H', [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
         {KeyF1, [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},

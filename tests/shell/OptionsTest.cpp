@@ -111,3 +111,26 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--frames", "5", "--screenshot", "/"}));
 
 } // namespace
+
+namespace {
+
+TEST(Options, ComputerTakesALevelByNameAndRefusesAnyOther) {
+    Options plain;
+    ASSERT_EQ(ParseArgs({}, plain), Options::Outcome::Run);
+    EXPECT_EQ(plain.computerLevel, ComputerLevel::Normal);
+    const std::pair<const char*, ComputerLevel> levels[] = {
+        {"easy", ComputerLevel::Easy}, {"normal", ComputerLevel::Normal}, {"hard", ComputerLevel::Hard}};
+    for (const auto& [name, level] : levels) {
+        Options options;
+        ASSERT_EQ(ParseArgs({"--computer", name}, options), Options::Outcome::Run) << name;
+        EXPECT_EQ(options.computerLevel, level) << name;
+    }
+    for (const char* bad : {"Easy", "medium", "2"}) {
+        Options options;
+        EXPECT_EQ(ParseArgs({"--computer", bad}, options), Options::Outcome::ExitError) << bad;
+    }
+    Options missing;
+    EXPECT_EQ(ParseArgs({"--computer"}, missing), Options::Outcome::ExitError);
+}
+
+} // namespace
