@@ -32,6 +32,8 @@ enum class GameAction : unsigned char {
     ResetPucksAndWinners,
     ResetScores,
     StepComputerLevel, ///< easy, normal, hard, and round again
+    ToggleTwoPlayers,
+    SecondPlayerFire, ///< target: the flipper; only with two players, once per press
 };
 
 /// What the shell carries out for a row, beside the game's part.

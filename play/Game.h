@@ -146,7 +146,7 @@ public:
     /// MaxPucks pucks from Start on; only the first m_puckCount take part in play.
     Puck* m_pucks = nullptr;
     std::uint32_t m_puckCount = 0;
-    /// [0] "COMPUTER", [1] "USER".
+    /// [0] "COMPUTER", [1] "USER"; with two players "PLAYER 2", "PLAYER 1".
     Player* m_players = nullptr;
     /// Force of flipper k+1 at index k: FlipperMass times Flipper::Force, 3.0 at the
     /// start strength; it is also that stroke's step in degrees per tick.
@@ -170,6 +170,9 @@ public:
     float m_parkingSlot = 20.0f;
     /// The computer's level; D steps it, the shell sets it at the start.
     ComputerLevel m_computerLevel = ComputerLevel::Normal;
+    /// A second person plays flippers 2 and 3 (Q and W) in the computer's place; G
+    /// switches it, the shell sets it at the start.
+    bool m_twoPlayers = false;
 
 private:
     // Steps of the tick, in the order Tick takes them.
@@ -201,6 +204,9 @@ private:
     void ResetPucksAndWinners();
     void ResetScores();
 
+    /// The sides' names: the computer and the user, or the two players.
+    void NamePlayers();
+
     /// The game's part of one input of the controls.
     void CarryOut(const ControlInput& input);
 
@@ -211,6 +217,8 @@ private:
     /// The pause to go back to when the help hides.
     bool m_pausedBeforeHelp = false;
     bool m_anyKeyPressed = false;
+    /// Q and W held down: a held key fires once, as a held mouse button does.
+    bool m_secondPlayerKeyHeld[2] = {};
 
     GameEvents m_events;
     /// Each flipper's firing flag as the last tick's stroke drive and contacts left

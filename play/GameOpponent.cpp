@@ -47,6 +47,8 @@ bool ComputerLevelFromName(const char* name, ComputerLevel& level) {
 }
 
 void Game::RunComputerOpponent() {
+    if (m_twoPlayers)
+        return; // a person plays the computer's side
     const LevelRule& rule = Rules[static_cast<int>(m_computerLevel)];
     if (rule.rearmAtRest && !m_flippers[1].IsFiring() && !m_flippers[1].IsReturning() &&
         !m_flippers[2].IsFiring() && !m_flippers[2].IsReturning())

@@ -33,7 +33,8 @@ constexpr int WideView = 700;
 /// The rules, a few lines over the controls.
 constexpr const char* Rules[] = {
     "Your end: the two flippers by the Left and Right Mouse Button labels. The computer plays the end "
-    "marked Computer Controlled.",
+    "marked Computer Controlled; with two players (G) player 2 plays that end with Q and W, player 1 "
+    "this one with the mouse.",
     "A puck in a goal scores a point for the other side. The first to 5 points wins.",
     "P serves a puck (L adds one), R resets the scores for a new match, Space pauses.",
 };

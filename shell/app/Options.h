@@ -39,4 +39,6 @@ public:
     std::string soundFile;
     /// The computer's level at the start (--computer); D steps it in play.
     ComputerLevel computerLevel = ComputerLevel::Normal;
+    /// Two players at the start (--players 2); G switches in play.
+    bool twoPlayers = false;
 };

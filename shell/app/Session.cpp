@@ -18,8 +18,9 @@ Session::Session(const Options& options, GameWindow& window) : m_options(options
 
 bool Session::Prepare() {
     Sound::QuietAudioLibraries();
-    // Start leaves the level as it finds it.
+    // Start leaves the level and the players as it finds them.
     m_window.TheGame().m_computerLevel = m_options.computerLevel;
+    m_window.TheGame().m_twoPlayers = m_options.twoPlayers;
     if (!m_options.playFile.empty()) {
         std::string error;
         if (!m_demo.Load(m_options.playFile, error)) {

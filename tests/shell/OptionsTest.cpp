@@ -134,3 +134,23 @@ TEST(Options, ComputerTakesALevelByNameAndRefusesAnyOther) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Options, PlayersTakesOneOrTwo) {
+    Options plain;
+    ASSERT_EQ(ParseArgs({}, plain), Options::Outcome::Run);
+    EXPECT_FALSE(plain.twoPlayers);
+    Options two;
+    ASSERT_EQ(ParseArgs({"--players", "2"}, two), Options::Outcome::Run);
+    EXPECT_TRUE(two.twoPlayers);
+    Options one;
+    ASSERT_EQ(ParseArgs({"--players", "2", "--players", "1"}, one), Options::Outcome::Run);
+    EXPECT_FALSE(one.twoPlayers) << "the last one given counts";
+    for (const char* bad : {"0", "3", "two", "2 "}) {
+        Options options;
+        EXPECT_EQ(ParseArgs({"--players", bad}, options), Options::Outcome::ExitError) << bad;
+    }
+}
+
+} // namespace
