@@ -18,9 +18,6 @@ Session::Session(const Options& options, GameWindow& window) : m_options(options
 
 bool Session::Prepare() {
     Sound::QuietAudioLibraries();
-    // Start leaves the level and the players as it finds them.
-    m_window.TheGame().m_computerLevel = m_options.computerLevel;
-    m_window.TheGame().m_twoPlayers = m_options.twoPlayers;
     if (!m_options.playFile.empty()) {
         std::string error;
         if (!m_demo.Load(m_options.playFile, error)) {
@@ -28,7 +25,14 @@ bool Session::Prepare() {
             return false;
         }
     }
-    if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile))
+    // Start leaves the level and the players as it finds them. A demo plays with what
+    // it was recorded with, and a recording keeps what the game starts with.
+    DemoChoices choices{m_options.twoPlayers, m_options.computerLevel};
+    if (!m_options.playFile.empty())
+        choices = m_demo.Choices();
+    m_window.TheGame().m_twoPlayers = choices.twoPlayers;
+    m_window.TheGame().m_computerLevel = choices.computerLevel;
+    if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile, choices))
         return false;
     if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile))
         return false;

@@ -135,8 +135,9 @@ namespace {
 TEST(Match, TheComputerLevelChosenAtStartAndByDShowsInTraceAndPanel) {
     REQUIRE_DISPLAY();
     GameRun game;
-    // D at frame 10 steps hard round to easy.
-    ASSERT_TRUE(WriteFileBytes(game.Path("d.demo"), "rinkvane-demo 1\n10 key 100 1\n10 key 100 0\n"));
+    // A demo recorded against the hard computer; D at frame 10 steps it round to easy.
+    ASSERT_TRUE(WriteFileBytes(game.Path("d.demo"),
+                               "rinkvane-demo 2 players=1 computer=hard\n10 key 100 1\n10 key 100 0\n"));
     Picture easy;
     ASSERT_TRUE(game.Screenshot(
         {"--computer", "hard", "--play", game.Path("d.demo"), "--trace", game.Path("t.jsonl")}, 20,
