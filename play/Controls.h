@@ -31,6 +31,9 @@ enum class GameAction : unsigned char {
     RemovePuck,
     ResetPucksAndWinners,
     ResetScores,
+    StepComputerLevel, ///< easy, normal, hard, and round again
+    ToggleTwoPlayers,
+    SecondPlayerFire, ///< target: the flipper; only with two players, once per press
 };
 
 /// What the shell carries out for a row, beside the game's part.

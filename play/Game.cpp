@@ -46,8 +46,7 @@ void Game::Start() {
     m_computerArmed = true;
 
     m_players = new Player[2];
-    m_players[0].SetName("COMPUTER");
-    m_players[1].SetName("USER");
+    NamePlayers();
 
     m_gameStarted = false;
     m_followPuck = false;
@@ -75,6 +74,11 @@ void Game::Tick() {
     PlaceFlippers();
     RefreshWinners();
     NoteMatch();
+}
+
+void Game::NamePlayers() {
+    m_players[0].SetName(m_twoPlayers ? "PLAYER 2" : "COMPUTER");
+    m_players[1].SetName(m_twoPlayers ? "PLAYER 1" : "USER");
 }
 
 void Game::PlaceViewAtStart() {
@@ -191,7 +195,7 @@ public:
         for (std::size_t i = 0; i < count; ++i)
             each(*this, i);
     }
-    void TraceOnly(const char*, bool) {}
+    template <typename T> void TraceOnly(const char*, const T&) {}
 
     std::uint64_t Value() const { return m_hash; }
 

@@ -18,6 +18,16 @@ struct ControlInput;
 constexpr int FlipperCount = 4;
 constexpr int LightCount = 4;
 
+/// The computer's rule for when to fire; its flippers' strength is the strength keys'.
+/// Normal is the reflex the game has always had; easy swings too soon, at where a puck
+/// will be; hard fires at a puck still nearing its side, and again once its stroke is done.
+enum class ComputerLevel : unsigned char { Easy, Normal, Hard };
+constexpr int ComputerLevelCount = 3;
+/// "easy", "normal", "hard": the option's, the trace's and the panel's word for a level.
+const char* ComputerLevelName(ComputerLevel level);
+/// The level of a name, false for none.
+bool ComputerLevelFromName(const char* name, ComputerLevel& level);
+
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
 /// changes afterwards; everything else the renderer reads from the game as the tick
@@ -136,7 +146,7 @@ public:
     /// MaxPucks pucks from Start on; only the first m_puckCount take part in play.
     Puck* m_pucks = nullptr;
     std::uint32_t m_puckCount = 0;
-    /// [0] "COMPUTER", [1] "USER".
+    /// [0] "COMPUTER", [1] "USER"; with two players "PLAYER 2", "PLAYER 1".
     Player* m_players = nullptr;
     /// Force of flipper k+1 at index k: FlipperMass times Flipper::Force, 3.0 at the
     /// start strength; it is also that stroke's step in degrees per tick.
@@ -158,6 +168,11 @@ public:
     /// the start, one further along for every parked puck placed. It grows for the life
     /// of the game and is never reset.
     float m_parkingSlot = 20.0f;
+    /// The computer's level; D steps it, the shell sets it at the start.
+    ComputerLevel m_computerLevel = ComputerLevel::Normal;
+    /// A second person plays flippers 2 and 3 (Q and W) in the computer's place; G
+    /// switches it, the shell sets it at the start.
+    bool m_twoPlayers = false;
 
 private:
     // Steps of the tick, in the order Tick takes them.
@@ -189,6 +204,9 @@ private:
     void ResetPucksAndWinners();
     void ResetScores();
 
+    /// The sides' names: the computer and the user, or the two players.
+    void NamePlayers();
+
     /// The game's part of one input of the controls.
     void CarryOut(const ControlInput& input);
 
@@ -199,6 +217,8 @@ private:
     /// The pause to go back to when the help hides.
     bool m_pausedBeforeHelp = false;
     bool m_anyKeyPressed = false;
+    /// Q and W held down: a held key fires once, as a held mouse button does.
+    bool m_secondPlayerKeyHeld[2] = {};
 
     GameEvents m_events;
     /// Each flipper's firing flag as the last tick's stroke drive and contacts left

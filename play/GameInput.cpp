@@ -39,10 +39,17 @@ bool Game::ControlActs(const Control& control) const {
 }
 
 void Game::OnKeyboard(int key, bool down) {
+    const ControlHit hit = FindKeyControl(key);
+    if (hit && hit.input->action == GameAction::SecondPlayerFire) {
+        bool& held = m_secondPlayerKeyHeld[hit.input->target == 1 ? 0 : 1];
+        const bool wasHeld = held;
+        held = down;
+        if (down && wasHeld)
+            return; // the key's own repeat
+    }
     if (!down)
         return;
     m_anyKeyPressed = true;
-    const ControlHit hit = FindKeyControl(key);
     if (hit && ControlActs(*hit.control))
         CarryOut(*hit.input);
 }
@@ -143,6 +150,18 @@ void Game::CarryOut(const ControlInput& input) {
         break;
     case GameAction::ResetScores:
         ResetScores();
+        break;
+    case GameAction::ToggleTwoPlayers:
+        m_twoPlayers = !m_twoPlayers;
+        NamePlayers();
+        break;
+    case GameAction::SecondPlayerFire:
+        if (m_twoPlayers)
+            m_flippers[target].SetFiring(true);
+        break;
+    case GameAction::StepComputerLevel:
+        m_computerLevel =
+            static_cast<ComputerLevel>((static_cast<int>(m_computerLevel) + 1) % ComputerLevelCount);
         break;
     }
 }

@@ -1,27 +1,74 @@
 // The computer's reflex: it fires the flipper on the side where a puck lies beyond
 // its line, then waits until some puck crosses the central band before it fires
-// again. It looks at positions only, never at speed or direction.
+// again. At the normal level it looks at positions only, never at speed or direction.
+// Easy judges a puck where it will be a few ticks on, and so swings too soon; hard
+// fires from a line nearer the middle, and a finished stroke re-arms it at once.
+
+#include <cstring>
 
 #include "Game.h"
 
 namespace {
-/// A puck at or beyond this x is on the computer's side of its firing line.
-constexpr double FiringLineX = -1.5;
 /// The central band, inclusive at both edges; a puck in it re-arms the computer.
 constexpr double BandHighZ = 1.0;
 constexpr double BandLowZ = -1.0;
+
+struct LevelRule {
+    const char* name;
+    /// A puck at or beyond this x is on the computer's side of its firing line.
+    double firingLineX;
+    /// A flipper at rest again re-arms the computer, puck in the band or not.
+    bool rearmAtRest;
+    /// The computer judges a puck where it will be this many ticks on at its present
+    /// step, so it swings before the puck is there; 0 judges where it is.
+    double leadTicks;
+};
+
+/// By ComputerLevel. Normal's line is the one the computer has always had.
+constexpr LevelRule Rules[ComputerLevelCount] = {
+    {"easy", -1.5, false, 10.0},
+    {"normal", -1.5, false, 0.0},
+    {"hard", -0.5, true, 0.0},
+};
 } // namespace
 
+const char* ComputerLevelName(ComputerLevel level) {
+    return Rules[static_cast<int>(level)].name;
+}
+
+bool ComputerLevelFromName(const char* name, ComputerLevel& level) {
+    for (int i = 0; i < ComputerLevelCount; ++i) {
+        if (std::strcmp(name, Rules[i].name) == 0) {
+            level = static_cast<ComputerLevel>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Game::RunComputerOpponent() {
+    if (m_twoPlayers)
+        return; // a person plays the computer's side
+    const LevelRule& rule = Rules[static_cast<int>(m_computerLevel)];
+    if (rule.rearmAtRest && !m_flippers[1].IsFiring() && !m_flippers[1].IsReturning() &&
+        !m_flippers[2].IsFiring() && !m_flippers[2].IsReturning())
+        m_computerArmed = true;
     for (std::uint32_t i = 0; i < m_puckCount; ++i) {
-        const double x = m_pucks[i].m_x;
-        const double z = m_pucks[i].m_z;
-        if (x <= FiringLineX && z >= BandHighZ) {
+        const Puck& puck = m_pucks[i];
+        const double z = puck.m_z;
+        double x = puck.m_x;
+        double seenZ = z;
+        if (rule.leadTicks > 0.0) {
+            // Normal takes the positions as they stand, to the last bit.
+            x += puck.Direction().x * puck.Step() * rule.leadTicks;
+            seenZ += puck.Direction().z * puck.Step() * rule.leadTicks;
+        }
+        if (x <= rule.firingLineX && seenZ >= BandHighZ) {
             if (m_computerArmed) {
                 m_computerArmed = false;
                 m_flippers[1].SetFiring(true);
             }
-        } else if (x <= FiringLineX && z <= BandLowZ) {
+        } else if (x <= rule.firingLineX && seenZ <= BandLowZ) {
             if (m_computerArmed) {
                 m_computerArmed = false;
                 m_flippers[2].SetFiring(true);

@@ -9,11 +9,15 @@
 /// A flag the trace shows and the state hash leaves out. `resting` is its value
 /// whenever the feature behind it is left alone: traces made before the flag existed
 /// still compare once it is left out at that value.
-struct TraceOnlyFlag {
+template <typename T> struct TraceOnlyField {
     const char* key;
-    bool (*read)(const Game& game);
-    bool resting;
+    T (*read)(const Game& game);
+    T resting;
 };
+using TraceOnlyFlag = TraceOnlyField<bool>;
+/// A word, and a number, the trace shows and the state hash leaves out, alike.
+using TraceOnlyText = TraceOnlyField<const char*>;
+using TraceOnlyNumber = TraceOnlyField<int>;
 
 /// Every trace-only field of the game. A field that joins the state from now on joins
 /// here, so the pinned hash and the reference traces hold; one that joined the hash
@@ -23,6 +27,15 @@ inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
     {"helpShown", [](const Game& game) { return game.HelpShown(); }, false},
 };
 
+inline constexpr TraceOnlyText TraceOnlyTexts[] = {
+    {"computer", [](const Game& game) { return ComputerLevelName(game.m_computerLevel); }, "normal"},
+};
+
+/// "players" is the sides' list, so the count of people playing has a key of its own.
+inline constexpr TraceOnlyNumber TraceOnlyNumbers[] = {
+    {"playerCount", [](const Game& game) { return game.m_twoPlayers ? 2 : 1; }, 1},
+};
+
 /// Walks every field of the game's state that the trace shows, each once, under its
 /// trace key: the one list the trace and the state hash both read. The hashed fields
 /// come in the hash's order, which is the keys' alphabetical order; changing it, or a
@@ -30,7 +43,7 @@ inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
 ///   Field(key, value)         a flag, a number, a text (const char*) or a Vector3
 ///   Fields(key, values, n)    n flags or numbers in a row
 ///   Objects(key, n, each)     n objects; each(visitor, i) walks the i-th one's fields
-///   TraceOnly(key, flag)      a field of TraceOnlyFlags
+///   TraceOnly(key, value)     a field of TraceOnlyFlags, TraceOnlyTexts or TraceOnlyNumbers
 /// The trace adds the tick's number and the frame rate, which are the shell's.
 template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
     v.Field("blendTextures", g.m_blendTextures);
@@ -82,4 +95,8 @@ template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
     v.Field("yaw", g.m_yaw);
     for (const TraceOnlyFlag& flag : TraceOnlyFlags)
         v.TraceOnly(flag.key, flag.read(g));
+    for (const TraceOnlyText& text : TraceOnlyTexts)
+        v.TraceOnly(text.key, text.read(g));
+    for (const TraceOnlyNumber& number : TraceOnlyNumbers)
+        v.TraceOnly(number.key, number.read(g));
 }

@@ -33,7 +33,8 @@ constexpr int WideView = 700;
 /// The rules, a few lines over the controls.
 constexpr const char* Rules[] = {
     ("Your end: the two flippers by the Left and Right Mouse Button labels. The computer plays the end "
-     "marked Computer Controlled."),
+     "marked Computer Controlled; with two players (G) player 2 plays that end with Q and W, player 1 "
+     "this one with the mouse."),
     "A puck in a goal scores a point for the other side. The first to 5 points wins.",
     "P serves a puck (L adds one), R resets the scores for a new match, Space pauses.",
 };
@@ -45,6 +46,7 @@ void Overlay::Draw(const Game& game, GLWindow& window) {
     if (!game.Paused() && !problemsLine)
         return;
     m_window = &window;
+    m_computerLevel = ComputerLevelName(game.m_computerLevel);
     const int width = std::max(1, window.Width() - PanelWidth);
     const int height = window.Height();
 
@@ -136,6 +138,8 @@ int Overlay::HelpRows(int right, int y, int lineHeight, bool draw) {
             else
                 std::snprintf(state, sizeof state, " (%s now, volume %d of %d)",
                               m_sound == SoundShown::On ? "on" : "off", m_volume, m_maxVolume);
+        } else if (control.inputs[0].action == GameAction::StepComputerLevel) {
+            std::snprintf(state, sizeof state, " (%s now)", m_computerLevel);
         }
         char action[192];
         std::snprintf(action, sizeof action, "%s%s", control.words, state);

@@ -38,5 +38,7 @@ private:
     GLWindow* m_window = nullptr;
     SoundShown m_sound = SoundShown::NoDevice;
     int m_volume = 0;
+    /// The computer's level as the help's D row shows it, from the game being drawn.
+    const char* m_computerLevel = "";
     int m_maxVolume = 0;
 };

@@ -147,7 +147,7 @@ void Renderer::DrawScenery(const Game& game) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(1.0f, 1.0f, 1.0f);
-    DrawLabels();
+    DrawLabels(game.m_twoPlayers);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     EnterFollowFrame(view);
@@ -255,13 +255,16 @@ void Renderer::SetGoldMaterial() {
     m_material.SetShininess(51.2f);
 }
 
-void Renderer::DrawLabels() {
+void Renderer::DrawLabels(bool twoPlayers) {
     // The first label stands about 170 units out, beyond the far plane of the
     // starting view, so it does not show.
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -100.0f, -100.0f, -100.0f, "color correction");
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, 5.0f, "Left Mouse Button");
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, -5.0f, "Right Mouse Button");
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "Computer Controlled");
+    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f,
+                 twoPlayers ? "Player 2: Q near, W far" : "Computer Controlled");
+    if (twoPlayers)
+        DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -0.4f, 5.0f, "Player 1");
 }
 
 void Renderer::SetDefaultMaterial() {

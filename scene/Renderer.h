@@ -45,7 +45,8 @@ private:
     void DrawRoom(const Game& game);
     void SetGoldMaterial();
     void TurnTable(const Game& game);
-    void DrawLabels();
+    /// The board's labels; with two players they name the sides.
+    void DrawLabels(bool twoPlayers);
     /// Follow mode turns the table and moves it so the first puck stays in front.
     void EnterFollowFrame(const TickView& view);
     /// The scenery's transforms alone, into the table's frame for the pieces.

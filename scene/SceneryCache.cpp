@@ -27,8 +27,8 @@ bool SceneryCache::Key::operator==(const Key& o) const {
            std::equal(std::begin(lightsOn), std::end(lightsOn), std::begin(o.lightsOn)) &&
            wireframe == o.wireframe && blendTextures == o.blendTextures && gameStarted == o.gameStarted &&
            introShown == o.introShown && introY == o.introY && introZ == o.introZ && followed == o.followed &&
-           followX == o.followX && followZ == o.followZ && width == o.width && height == o.height &&
-           std::strcmp(stillLines, o.stillLines) == 0;
+           followX == o.followX && followZ == o.followZ && twoPlayers == o.twoPlayers && width == o.width &&
+           height == o.height && std::strcmp(stillLines, o.stillLines) == 0;
 }
 
 SceneryCache::Key SceneryCache::KeyOf(const Game& game, int width, int height) {
@@ -50,6 +50,7 @@ SceneryCache::Key SceneryCache::KeyOf(const Game& game, int width, int height) {
     key.followed = view.followed;
     key.followX = view.followed ? view.followX : 0.0f;
     key.followZ = view.followed ? view.followZ : 0.0f;
+    key.twoPlayers = game.m_twoPlayers;
     key.width = width;
     key.height = height;
     StatusPanel::FormatStillLines(game, key.stillLines);

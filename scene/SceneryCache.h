@@ -39,6 +39,8 @@ private:
         bool followed = false;
         float followX = 0.0f;
         float followZ = 0.0f;
+        /// The board's labels name the two players.
+        bool twoPlayers = false;
         /// The window's size, pixels.
         int width = 0;
         int height = 0;

@@ -77,5 +77,12 @@ void StatusPanel::DrawMovingLines(const Game& game, float fps, GLWindow& window)
     window.Printf("Velocity %f", first.LastSpeed() * minusOne);
     glRasterPos3f(LineX, 2.0f, LineZ);
     window.Printf("FPS : %f", fps);
+    // Only a level other than the usual one is named, so the usual panel stays as it
+    // always was; drawn with the moving lines, every frame, it needs no part in the
+    // scenery copy's key.
+    if (game.m_computerLevel != ComputerLevel::Normal) {
+        glRasterPos3f(LineX, 0.0f, LineZ);
+        window.Printf("Computer: %s", ComputerLevelName(game.m_computerLevel));
+    }
     glPopMatrix();
 }

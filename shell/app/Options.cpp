@@ -86,6 +86,10 @@ std::string Options::Usage() {
            "  --mute             start with the sound off (K switches it on and off)\n"
            "  --sound-to FILE    mix the sound into FILE as a WAV instead of playing it: 48000 samples\n"
            "                     a second, 800 a tick, so the file keeps time with the ticks\n"
+           "  --computer LEVEL   the computer's level at the start: easy, normal (the default) or hard\n"
+           "                     (D steps through them in play)\n"
+           "  --players N        1 (you against the computer, the default) or 2 (a second player\n"
+           "                     plays the left end with Q and W; G switches in play)\n"
            "  --help, -h         show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -118,11 +122,12 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             mute = true;
             continue;
         }
-        const bool takesValue = std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
-                                std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
-                                std::strcmp(option, "--screenshot") == 0 ||
-                                std::strcmp(option, "--timedemo") == 0 || std::strcmp(option, "--fps") == 0 ||
-                                std::strcmp(option, "--sound-to") == 0;
+        const bool takesValue =
+            std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
+            std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
+            std::strcmp(option, "--screenshot") == 0 || std::strcmp(option, "--timedemo") == 0 ||
+            std::strcmp(option, "--fps") == 0 || std::strcmp(option, "--sound-to") == 0 ||
+            std::strcmp(option, "--computer") == 0 || std::strcmp(option, "--players") == 0;
         if (!takesValue) {
             ReportError("unknown option '%s' (try --help)", Quoted(option).c_str());
             return Outcome::ExitError;
@@ -147,6 +152,17 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             screenshotFile = value;
         } else if (std::strcmp(option, "--sound-to") == 0) {
             soundFile = value;
+        } else if (std::strcmp(option, "--players") == 0) {
+            if (std::strcmp(value, "1") != 0 && std::strcmp(value, "2") != 0) {
+                ReportError("--players needs 1 or 2, not '%s'", Quoted(value).c_str());
+                return Outcome::ExitError;
+            }
+            twoPlayers = value[0] == '2';
+        } else if (std::strcmp(option, "--computer") == 0) {
+            if (!ComputerLevelFromName(value, computerLevel)) {
+                ReportError("--computer needs easy, normal or hard, not '%s'", Quoted(value).c_str());
+                return Outcome::ExitError;
+            }
         } else if (std::strcmp(option, "--frames") == 0) {
             if (!Demo::ParseFrame(value, frameLimit)) {
                 ReportError("--frames needs a whole number of frames from 0 to %llu, not '%s'",

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ExitCode.h"
+#include "Game.h"
 
 /// The command line. With no options the program is exactly the game; the others
 /// drive it for tests, benchmarks and bug reports and can be combined.
@@ -36,4 +37,8 @@ public:
     /// Mix the sound into this WAV file, a tick of samples a tick, instead of playing
     /// it; empty for the audio device.
     std::string soundFile;
+    /// The computer's level at the start (--computer); D steps it in play.
+    ComputerLevel computerLevel = ComputerLevel::Normal;
+    /// Two players at the start (--players 2); G switches in play.
+    bool twoPlayers = false;
 };

@@ -25,7 +25,14 @@ bool Session::Prepare() {
             return false;
         }
     }
-    if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile))
+    // Start leaves the level and the players as it finds them. A demo plays with what
+    // it was recorded with, and a recording keeps what the game starts with.
+    DemoChoices choices{m_options.twoPlayers, m_options.computerLevel};
+    if (!m_options.playFile.empty())
+        choices = m_demo.Choices();
+    m_window.TheGame().m_twoPlayers = choices.twoPlayers;
+    m_window.TheGame().m_computerLevel = choices.computerLevel;
+    if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile, choices))
         return false;
     if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile))
         return false;

@@ -62,8 +62,28 @@ bool Demo::Load(const std::string& fileName, std::string& error) {
     return Parse(text, fileName, error);
 }
 
+std::string Demo::HeaderOf(const DemoChoices& choices) {
+    return std::string(ChoicesHeader) + " players=" + (choices.twoPlayers ? "2" : "1") +
+           " computer=" + ComputerLevelName(choices.computerLevel);
+}
+
+bool Demo::ParseChoices(const std::string& line, DemoChoices& choices) {
+    std::istringstream words(line);
+    std::string name, version, players, computer, extra;
+    words >> name >> version >> players >> computer;
+    if (words >> extra || name + " " + version != ChoicesHeader)
+        return false;
+    if (players != "players=1" && players != "players=2")
+        return false;
+    choices.twoPlayers = players == "players=2";
+    const std::string levelKey = "computer=";
+    return computer.compare(0, levelKey.size(), levelKey) == 0 &&
+           ComputerLevelFromName(computer.c_str() + levelKey.size(), choices.computerLevel);
+}
+
 bool Demo::Parse(const std::string& text, const std::string& name, std::string& error) {
     m_events.clear();
+    m_choices = DemoChoices{};
     std::istringstream lines(text);
     std::string line;
     unsigned long lineNumber = 0;
@@ -80,8 +100,9 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         if (line.size() > MaxLineLength)
             return fail("line too long, more than " + std::to_string(MaxLineLength) + " characters");
         if (lineNumber == 1) {
-            if (line != Header)
-                return fail(std::string("not a demo file: the first line must be '") + Header + "'");
+            if (line != Header && !ParseChoices(line, m_choices))
+                return fail(std::string("not a demo file: the first line must be '") + Header + "' or '" +
+                            ChoicesHeader + " players=1|2 computer=easy|normal|hard'");
             continue;
         }
         if (IsBlankOrComment(line))

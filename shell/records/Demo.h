@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "InputEvent.h"
 
 /// One recorded input event with the number of frames completed when it is
@@ -13,13 +14,25 @@ struct DemoEvent {
     InputEvent event;
 };
 
-/// A demo file: the first line "rinkvane-demo 1", then one event a line
+/// The choices a game starts with that a demo keeps, so it replays as it was played.
+struct DemoChoices {
+    bool twoPlayers = false;
+    ComputerLevel computerLevel = ComputerLevel::Normal;
+};
+
+/// A demo file: the first line "rinkvane-demo 2 players=N computer=LEVEL" (or, as
+/// demos were written before they kept the choices, "rinkvane-demo 1"), then one event a line
 /// ("<frame> key <code> <down>", "<frame> button <button> <down>",
 /// "<frame> move <x> <y>"); blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
 class Demo {
 public:
+    /// The first line of a demo that keeps no choices: it plays with the defaults.
     static constexpr const char* Header = "rinkvane-demo 1";
+    /// The first word and version of a demo that keeps its choices.
+    static constexpr const char* ChoicesHeader = "rinkvane-demo 2";
+    /// The first line that keeps `choices`.
+    static std::string HeaderOf(const DemoChoices& choices);
     /// The highest tick a demo or the command line can name: ticks are counted in
     /// 32 bits' worth, the most a run can reach in practice.
     static constexpr unsigned long long MaxFrame = 4000000000ULL;
@@ -39,6 +52,8 @@ public:
     bool Parse(const std::string& text, const std::string& name, std::string& error);
 
     const std::vector<DemoEvent>& Events() const { return m_events; }
+    /// What the demo was recorded with; the defaults for a version 1 demo.
+    const DemoChoices& Choices() const { return m_choices; }
     /// The frame of the last event, 0 for a demo without events.
     unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
@@ -46,5 +61,9 @@ public:
     static const char* KindName(InputEvent::Kind kind);
 
 private:
+    /// The choices of a version 2 first line; false when it is not one.
+    static bool ParseChoices(const std::string& line, DemoChoices& choices);
+
     std::vector<DemoEvent> m_events;
+    DemoChoices m_choices;
 };

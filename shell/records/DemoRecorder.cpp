@@ -3,10 +3,10 @@
 #include "Demo.h"
 #include "ProgramName.h"
 
-bool DemoRecorder::Open(const std::string& fileName) {
+bool DemoRecorder::Open(const std::string& fileName, const DemoChoices& choices) {
     if (!m_file.Open(fileName, "demo file"))
         return false;
-    m_file.Write("%s\n# recorded by %s %s\n", Demo::Header, ProgramName, RINKVANE_VERSION);
+    m_file.Write("%s\n# recorded by %s %s\n", Demo::HeaderOf(choices).c_str(), ProgramName, RINKVANE_VERSION);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Demo.h"
 #include "InputEvent.h"
 #include "LineWriter.h"
 
@@ -9,8 +10,9 @@
 /// so the file is complete even when the game ends by Escape or dies.
 class DemoRecorder {
 public:
-    /// Creates the file and writes the header; false (reported) if it cannot.
-    bool Open(const std::string& fileName);
+    /// Creates the file and writes the header with the choices the game starts
+    /// with; false (reported) if it cannot.
+    bool Open(const std::string& fileName, const DemoChoices& choices);
     void Write(unsigned long frame, const InputEvent& event);
 
 private:

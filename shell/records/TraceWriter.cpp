@@ -26,7 +26,7 @@ public:
         }
         m_object[key] = std::move(list);
     }
-    void TraceOnly(const char* key, bool flag) { m_object[key] = flag; }
+    template <typename T> void TraceOnly(const char* key, const T& value) { m_object[key] = value; }
 
     nlohmann::json m_object = nlohmann::json::object();
 };

@@ -107,6 +107,27 @@ TEST_F(LiveGame, ClicksFireTheUsersFlippersAndBStartsPlay) {
     EXPECT_FALSE(last["flippers"][3]["firing"].get<bool>());
 }
 
+TEST_F(LiveGame, TwoPlayersTheSecondFiresTheLeftEndWithQAndWTheFirstWithTheMouse) {
+    Start({"--players", "2"});
+    EXPECT_EQ(Last()["playerCount"], 2);
+    EXPECT_EQ(Last()["players"][0]["name"], "PLAYER 2");
+    ASSERT_TRUE(GameRun::Xdotool("key b"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["gameStarted"].get<bool>(); }));
+    // Each key fires the flipper on the second player's side, held or tapped.
+    ASSERT_TRUE(GameRun::Xdotool("keydown q"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["strokeAngle"][1].get<double>() > 0.0; }));
+    ASSERT_TRUE(GameRun::Xdotool("keyup q"));
+    ASSERT_TRUE(GameRun::Xdotool("key w"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["strokeAngle"][2].get<double>() > 0.0; }));
+    ASSERT_TRUE(GameRun::Xdotool("click 1"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["strokeAngle"][0].get<double>() > 0.0; }));
+    // G gives the end back to the computer, and Q does nothing then.
+    ASSERT_TRUE(GameRun::Xdotool("key g"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["playerCount"] == 1; }));
+    EXPECT_EQ(Last()["players"][0]["name"], "COMPUTER");
+    Quit();
+}
+
 TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
     Start();
     // Left drag 40 pixels right: half a degree a pixel.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Files.h"
 #include "GameRun.h"
 
@@ -38,6 +40,43 @@ TEST(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
     // The session did something: play started and the view was dragged.
     EXPECT_TRUE(live.back()["gameStarted"].get<bool>());
     EXPECT_NE(live.back()["yaw"].get<double>(), 0.0);
+}
+
+/// Two players against nobody, recorded live: the demo keeps the choices, and a replay
+/// that is given none starts from them and plays the same game.
+TEST(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    const std::string demo = game.Path("two.demo");
+    game.Start({"--players", "2", "--computer", "hard", "--record", demo, "--trace", game.Path("live.jsonl"),
+                "--frames", "400", "--fps", "100"});
+    const unsigned long window = game.FindWindow();
+    ASSERT_NE(window, 0u) << game.Stderr();
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
+    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
+    ASSERT_TRUE(GameRun::Xdotool("key b"));
+    ASSERT_TRUE(GameRun::Xdotool("key q"));
+    ASSERT_TRUE(GameRun::Xdotool("click 1"));
+    ASSERT_TRUE(GameRun::Xdotool("key w"));
+    ASSERT_EQ(game.Wait(600), 0) << game.Stderr();
+    const std::string text = ReadFileBytes(demo);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "rinkvane-demo 2 players=2 computer=hard");
+
+    GameRun replay;
+    ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)
+        << replay.Stderr();
+    const auto live = game.ReadTraceWithoutRate("live.jsonl");
+    const auto played = replay.ReadTraceWithoutRate("replay.jsonl");
+    ASSERT_EQ(live.size(), 400u);
+    ASSERT_EQ(played.size(), 400u);
+    for (std::size_t i = 0; i < live.size(); ++i)
+        ASSERT_EQ(live[i], played[i]) << "first difference at frame " << i + 1;
+    EXPECT_EQ(played.back()["playerCount"], 2);
+    EXPECT_EQ(played.back()["computer"], "hard");
+    // Q played the computer's end: its near-side flipper ran a stroke.
+    EXPECT_TRUE(std::any_of(played.begin(), played.end(),
+                            [](const nlohmann::json& l) { return l["strokeAngle"][1].get<double>() > 0.0; }));
 }
 
 /// Moves at the ends of what a demo can hold, with both buttons held: the drag's

@@ -129,3 +129,32 @@ TEST(Match, FourPucksFor2000FramesStayFiniteAndInTheRoom) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Match, TheComputerLevelChosenAtStartAndByDShowsInTraceAndPanel) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    // A demo recorded against the hard computer; D at frame 10 steps it round to easy.
+    ASSERT_TRUE(WriteFileBytes(game.Path("d.demo"),
+                               "rinkvane-demo 2 players=1 computer=hard\n10 key 100 1\n10 key 100 0\n"));
+    Picture easy;
+    ASSERT_TRUE(game.Screenshot(
+        {"--computer", "hard", "--play", game.Path("d.demo"), "--trace", game.Path("t.jsonl")}, 20,
+        "easy.png", easy));
+    const auto trace = game.ReadTrace("t.jsonl");
+    ASSERT_EQ(trace.size(), 20u);
+    EXPECT_EQ(trace[0]["computer"], "hard");
+    EXPECT_EQ(trace[9]["computer"], "hard");
+    EXPECT_EQ(trace[10]["computer"], "easy");
+    EXPECT_EQ(trace[19]["computer"], "easy");
+    EXPECT_GT(YellowOnRow(easy, 0), 40) << "the panel names a level other than normal";
+
+    Picture normal;
+    GameRun plain;
+    ASSERT_TRUE(plain.Screenshot({"--trace", plain.Path("t.jsonl")}, 5, "normal.png", normal));
+    EXPECT_EQ(plain.ReadTrace("t.jsonl").back()["computer"], "normal");
+    EXPECT_EQ(YellowOnRow(normal, 0), 0) << "the usual level leaves the panel as it was";
+}
+
+} // namespace

@@ -137,12 +137,18 @@ PictureDifference ComparePanel(const Picture& actual, const Picture& reference) 
 /// trace-only fields, which the trace gained after the references were made. Those
 /// must hold their resting values in the references' demos, which never use the
 /// controls behind them.
+template <typename Fields> void LeaveOutAtRest(nlohmann::json& line, const Fields& fields) {
+    for (const auto& field : fields) {
+        EXPECT_EQ(line[field.key], field.resting) << field.key << " at frame " << line[TraceWriter::FrameKey];
+        line.erase(field.key);
+    }
+}
+
 nlohmann::json AsReferenceLine(nlohmann::json line) {
     line.erase(TraceWriter::FpsKey);
-    for (const TraceOnlyFlag& flag : TraceOnlyFlags) {
-        EXPECT_EQ(line[flag.key], flag.resting) << flag.key << " at frame " << line[TraceWriter::FrameKey];
-        line.erase(flag.key);
-    }
+    LeaveOutAtRest(line, TraceOnlyFlags);
+    LeaveOutAtRest(line, TraceOnlyTexts);
+    LeaveOutAtRest(line, TraceOnlyNumbers);
     return line;
 }
 

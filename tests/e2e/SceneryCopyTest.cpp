@@ -47,7 +47,8 @@ std::vector<Change> Changes() {
         {"turn", true, {"button 0 1", "move 540 400", "button 0 0"}},
         {"tilt", true, {"button 2 1", "move 500 340", "button 2 0"}},
         {"follow", true, {"key 86 1", "key 86 0"}},
-        {"strength", true, {"key 53 1", "key 53 0"}}, // a force line of the panel
+        {"strength", true, {"key 53 1", "key 53 0"}},    // a force line of the panel
+        {"two_players", true, {"key 71 1", "key 71 0"}}, // the board's labels and the panel's names
     };
 }
 

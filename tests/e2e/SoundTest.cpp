@@ -475,9 +475,19 @@ TEST(Sound, TheHelpTellsWhetherTheSoundIsOnAndKActsOverIt) {
     }
     // - steps the volume the K line tells: "volume 9 of 10".
     const Picture quieter = HelpShot(run, "quieter", "6 key 45 1\n");
-    // The sound's line is the last of the controls, under the rules, its baseline 554
-    // pixels from the top; nothing else of the help changes.
-    const int top = 536, bottom = 562;
+    // The sound's line is the last of the controls, under the rules: the band where K
+    // changed the picture, one line high and low in the help; nothing else changes.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 800; ++y) {
+        if (ComparePictures(switched, on, 0, y, 800, y + 1, 0).far > 0) {
+            top = top < 0 ? y : top;
+            bottom = y + 1;
+        }
+    }
+    ASSERT_GT(top, 400) << "the K line is under the rules and the other controls";
+    ASSERT_LE(bottom - top, 26) << "one line";
+    top -= 2;
+    bottom += 2;
     for (const Picture* other : std::vector<const Picture*>{&switched, &none, &quieter}) {
         EXPECT_GT(ComparePictures(*other, on, 215, top, 800, bottom, 0).far, 50);
         EXPECT_EQ(ComparePictures(*other, on, 0, 0, 800, top, 0).far, 0);

@@ -70,6 +70,12 @@ std::vector<KeyRow> KeyTable() {
              w.m_players[1].AddPoint();
              w.m_players[1].AddPoint();
          }},
+        {'D', [](Game& w) { return static_cast<float>(w.m_computerLevel); }, 1, 2, No, No},
+        {'G', [](Game& w) { return B(w.m_twoPlayers); }, 0, 1, No, No},
+        {'Q', [](Game& w) { return B(w.m_flippers[1].IsFiring()); }, 0, 1, No, No,
+         [](Game& w) { w.m_twoPlayers = true; }},
+        {'W', [](Game& w) { return B(w.m_flippers[2].IsFiring()); }, 0, 1, No, No,
+         [](Game& w) { w.m_twoPlayers = true; }},
         {' ', [](Game& w) { return B(w.PauseKeyed()); }, 0, 1, Yes, No},
         {'H', [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
         {KeyF1, [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},

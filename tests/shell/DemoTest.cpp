@@ -25,9 +25,26 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, DemoRefusal,
     ::testing::Values(
         BadDemo{"", "1: empty file, expected the first line 'rinkvane-demo 1'"},
-        BadDemo{"rinkvane-demo 2\n", "1: not a demo file: the first line must be 'rinkvane-demo 1'"},
+        BadDemo{"rinkvane-demo 2\n", "1: not a demo file: the first line must be 'rinkvane-demo 1' or "
+                                     "'rinkvane-demo 2 players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"rinkvane-demo 3 players=1 computer=normal\n",
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
+                "players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"rinkvane-demo 2 players=3 computer=normal\n",
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
+                "players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"rinkvane-demo 2 players=1 computer=medium\n",
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
+                "players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"rinkvane-demo 2 computer=hard players=1\n",
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
+                "players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"rinkvane-demo 2 players=1 computer=hard x\n",
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
+                "players=1|2 computer=easy|normal|hard'"},
         BadDemo{"# comment first\nrinkvane-demo 1\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1'"},
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
+                "players=1|2 computer=easy|normal|hard'"},
         BadDemo{"rinkvane-demo 1\n3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button or move"},
         BadDemo{"rinkvane-demo 1\n3 key 66\n", "2: line ends early, expected '<frame> key <code> <down>'"},
@@ -87,6 +104,34 @@ TEST(Demo, MissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(demo.Load("/nonexistent/demo.txt", error));
     EXPECT_EQ(error, "/nonexistent/demo.txt: cannot open demo file: No such file or directory");
+}
+
+TEST(Demo, KeepsTheChoicesOfItsFirstLineAndVersionOneHasTheDefaults) {
+    struct Case {
+        const char* header;
+        bool twoPlayers;
+        ComputerLevel level;
+    };
+    for (const Case& c : {Case{"rinkvane-demo 1", false, ComputerLevel::Normal},
+                          Case{"rinkvane-demo 2 players=2 computer=hard", true, ComputerLevel::Hard},
+                          Case{"rinkvane-demo 2 players=1 computer=easy\r", false, ComputerLevel::Easy}}) {
+        Demo demo;
+        std::string error;
+        ASSERT_TRUE(demo.Parse(std::string(c.header) + "\n3 key 71 1\n", "demo.txt", error)) << error;
+        EXPECT_EQ(demo.Choices().twoPlayers, c.twoPlayers) << c.header;
+        EXPECT_EQ(demo.Choices().computerLevel, c.level) << c.header;
+        EXPECT_EQ(demo.Events().size(), 1u);
+    }
+    const DemoChoices written{true, ComputerLevel::Easy};
+    EXPECT_EQ(Demo::HeaderOf(written), "rinkvane-demo 2 players=2 computer=easy");
+    Demo again;
+    std::string error;
+    ASSERT_TRUE(again.Parse(Demo::HeaderOf(written) + "\n", "demo.txt", error)) << error;
+    EXPECT_TRUE(again.Choices().twoPlayers);
+    EXPECT_EQ(again.Choices().computerLevel, ComputerLevel::Easy);
+    // A later parse of a version 1 demo forgets the earlier choices.
+    ASSERT_TRUE(again.Parse("rinkvane-demo 1\n", "demo.txt", error));
+    EXPECT_FALSE(again.Choices().twoPlayers);
 }
 
 } // namespace

@@ -111,3 +111,46 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--frames", "5", "--screenshot", "/"}));
 
 } // namespace
+
+namespace {
+
+TEST(Options, ComputerTakesALevelByNameAndRefusesAnyOther) {
+    Options plain;
+    ASSERT_EQ(ParseArgs({}, plain), Options::Outcome::Run);
+    EXPECT_EQ(plain.computerLevel, ComputerLevel::Normal);
+    const std::pair<const char*, ComputerLevel> levels[] = {
+        {"easy", ComputerLevel::Easy}, {"normal", ComputerLevel::Normal}, {"hard", ComputerLevel::Hard}};
+    for (const auto& [name, level] : levels) {
+        Options options;
+        ASSERT_EQ(ParseArgs({"--computer", name}, options), Options::Outcome::Run) << name;
+        EXPECT_EQ(options.computerLevel, level) << name;
+    }
+    for (const char* bad : {"Easy", "medium", "2"}) {
+        Options options;
+        EXPECT_EQ(ParseArgs({"--computer", bad}, options), Options::Outcome::ExitError) << bad;
+    }
+    Options missing;
+    EXPECT_EQ(ParseArgs({"--computer"}, missing), Options::Outcome::ExitError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Options, PlayersTakesOneOrTwo) {
+    Options plain;
+    ASSERT_EQ(ParseArgs({}, plain), Options::Outcome::Run);
+    EXPECT_FALSE(plain.twoPlayers);
+    Options two;
+    ASSERT_EQ(ParseArgs({"--players", "2"}, two), Options::Outcome::Run);
+    EXPECT_TRUE(two.twoPlayers);
+    Options one;
+    ASSERT_EQ(ParseArgs({"--players", "2", "--players", "1"}, one), Options::Outcome::Run);
+    EXPECT_FALSE(one.twoPlayers) << "the last one given counts";
+    for (const char* bad : {"0", "3", "two", "2 "}) {
+        Options options;
+        EXPECT_EQ(ParseArgs({"--players", bad}, options), Options::Outcome::ExitError) << bad;
+    }
+}
+
+} // namespace
