@@ -14,8 +14,8 @@ namespace {
 
 /// A serve (P) every this many ticks, as a player at the table would put the puck back.
 constexpr int ServeTicks = 400;
-/// Three minutes of play at the game's tick rate.
-constexpr int MatchTicks = 120 * 60 * 3;
+/// Six minutes of play at the 60 ticks a second the game is played at.
+constexpr int MatchTicks = 60 * 60 * 6;
 
 enum class Script { NoInput, RandomClicks, RightButtonTrick, Reacting };
 constexpr Script Scripts[] = {Script::NoInput, Script::RandomClicks, Script::RightButtonTrick,
