@@ -119,8 +119,11 @@ TEST_F(ComputerLevels, DStepsThroughTheLevelsByTheirNamesAndRoundAgain) {
     for (const char* bad : {"", "Hard", "hard ", "medium"})
         EXPECT_FALSE(ComputerLevelFromName(bad, untouched)) << bad;
     EXPECT_EQ(untouched, ComputerLevel::Hard);
-    game->Start();
-    EXPECT_EQ(game->m_computerLevel, ComputerLevel::Hard) << "a start keeps the level the shell chose";
+    // The shell sets the chosen level before the game starts.
+    Game chosen;
+    chosen.m_computerLevel = ComputerLevel::Easy;
+    chosen.Start();
+    EXPECT_EQ(chosen.m_computerLevel, ComputerLevel::Easy) << "a start keeps the level the shell chose";
 }
 
 TEST_F(ComputerLevels, EasierLevelsConcedeMoreAndTheReactingPlayerBeatsEasy) {
