@@ -1,8 +1,9 @@
 // The computer's reflex: it fires the flipper on the side where a puck lies beyond
 // its line, then waits until some puck crosses the central band before it fires
 // again. At the normal level it looks at positions only, never at speed or direction.
-// Easy judges a puck where it will be a few ticks on, and so swings too soon; hard
-// fires from a line nearer the middle, and a finished stroke re-arms it at once.
+// Easy judges a puck where it will be ten ticks on, and so swings too soon; hard
+// judges it one tick on, so a puck struck hard is met in time, fires from a line
+// nearer the middle, and a finished stroke re-arms it at once.
 
 #include <cstring>
 
@@ -28,7 +29,7 @@ struct LevelRule {
 constexpr LevelRule Rules[ComputerLevelCount] = {
     {"easy", -1.5, false, 10.0},
     {"normal", -1.5, false, 0.0},
-    {"hard", -0.5, true, 0.0},
+    {"hard", -1.0, true, 1.0},
 };
 } // namespace
 

@@ -56,12 +56,21 @@ protected:
     static constexpr float ReachDistance = 3.0f;
     /// A person's reaction: 1 to this many ticks after the puck comes near.
     static constexpr int ReactionTicks = 8;
+    /// From 0.01 in steps of 0.001 the top, 0.1, is ninety presses away; a few more
+    /// are what a player leaning on the key sends.
+    static constexpr int StrengthPressesToTop = 100;
 
-    /// One match of `script` against `level` from the start, goals as the scores tell.
-    Goals Play(Script script, ComputerLevel level) {
+    /// One match of `script` against `level` from the start, goals as the scores tell;
+    /// with `topStrength` the player first presses 5 and 8 until their flippers hit as
+    /// hard as they can.
+    Goals Play(Script script, ComputerLevel level, bool topStrength = false, unsigned seed = 20) {
         game->m_computerLevel = level;
         Key('B');
-        std::mt19937 random(20);
+        for (int press = 0; topStrength && press < StrengthPressesToTop; ++press) {
+            Key('5');
+            Key('8');
+        }
+        std::mt19937 random(seed);
         int nextTrick = 10;
         int pendingNear = 0;
         int pendingFar = 0;
@@ -156,6 +165,36 @@ TEST_F(ComputerLevels, EasierLevelsConcedeMoreAndTheReactingPlayerBeatsEasy) {
     }
     const Goals& reactingOnEasy = results[3][0];
     EXPECT_GT(reactingOnEasy.player, reactingOnEasy.computer) << "a sensible player beats the easy computer";
+}
+
+TEST_F(ComputerLevels, HardBeatsTheTricksThatBeatNormal) {
+    // The tricks a player finds against the normal computer: the right button fired
+    // every 10-20 ticks, and the own flippers held at the top strength while clicking.
+    struct Trick {
+        Script script;
+        bool topStrength;
+        const char* name;
+    };
+    const Trick tricks[] = {{Script::RightButtonTrick, false, "right button every 10-20 ticks"},
+                            {Script::RightButtonTrick, true, "right button trick at the top strength"},
+                            {Script::RandomClicks, true, "random clicks at the top strength"}};
+    // A small change of timing decides a whole serve, so one seed's match says little:
+    // the goals of four matches, each with the trick's own timings, are summed.
+    constexpr unsigned Seeds[] = {1, 2, 3, 4};
+    for (const Trick& trick : tricks) {
+        Goals sum;
+        for (unsigned seed : Seeds) {
+            delete game;
+            game = new Game;
+            game->Start();
+            const Goals goals = Play(trick.script, ComputerLevel::Hard, trick.topStrength, seed);
+            EXPECT_FLOAT_EQ(game->m_flippers[0].Strength(), trick.topStrength ? 0.1f : 0.01f) << trick.name;
+            sum.player += goals.player;
+            sum.computer += goals.computer;
+        }
+        std::printf("| %s | %u - %u |\n", trick.name, sum.player, sum.computer);
+        EXPECT_GT(sum.computer, sum.player) << trick.name << ": the hard computer wins";
+    }
 }
 
 } // namespace
