@@ -11,6 +11,16 @@ inline std::string ReadFileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+/// At most the last `bytes` bytes of the file; empty when it cannot be read.
+inline std::string ReadFileTail(const std::string& path, std::streamoff bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return {};
+    const std::streamoff size = file.tellg();
+    file.seekg(size > bytes ? size - bytes : 0);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 /// Replaces the whole file with `bytes`; false when it cannot be written.
 inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

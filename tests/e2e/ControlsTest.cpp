@@ -19,8 +19,8 @@ class LiveGame : public ::testing::Test {
 protected:
     void SetUp() override { REQUIRE_DISPLAY(); }
 
-    void Start(const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--fps", "60", "--trace", game.Path("trace.jsonl")};
+    void Start(const std::vector<std::string>& extra = {}, int fps = 60) {
+        std::vector<std::string> args = {"--fps", std::to_string(fps), "--trace", game.Path("trace.jsonl")};
         args.insert(args.end(), extra.begin(), extra.end());
         game.Start(args);
         window = game.FindWindow();
@@ -57,6 +57,19 @@ protected:
     nlohmann::json Last() {
         auto trace = game.ReadTrace("trace.jsonl");
         return trace.empty() ? nlohmann::json() : trace.back();
+    }
+
+    /// The last whole line of a long trace, read from its end only, fast enough to
+    /// follow a game in play; null while there is none.
+    nlohmann::json LastOfLongTrace() {
+        const std::string tail = ReadFileTail(game.Path("trace.jsonl"), 16384);
+        const size_t end = tail.rfind('\n');
+        if (end == std::string::npos)
+            return nullptr;
+        const size_t begin = tail.rfind('\n', end - 1);
+        if (begin == std::string::npos)
+            return nullptr;
+        return nlohmann::json::parse(tail.substr(begin + 1, end - begin - 1), nullptr, false);
     }
 
     /// Ends the game with Escape as a key press and expects exit code 0.
@@ -126,6 +139,67 @@ TEST_F(LiveGame, TwoPlayersTheSecondFiresTheLeftEndWithQAndWTheFirstWithTheMouse
     ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["playerCount"] == 1; }));
     EXPECT_EQ(Last()["players"][0]["name"], "COMPUTER");
     Quit();
+}
+
+TEST_F(LiveGame, TwoPlayersEachScoreAGoal) {
+    // Two people at one machine, each watching the puck: when it comes near one of
+    // your flippers you fire it, the second player with Q and W, the first with the
+    // mouse. The game runs at 30 ticks a second so that the test, which sees the
+    // puck through the trace, reacts within a few ticks as a person would.
+    Start({"--players", "2"}, 30);
+    ASSERT_TRUE(GameRun::Xdotool("key b"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["gameStarted"].get<bool>(); }));
+    struct Flipper {
+        int index;
+        float x, z;
+        const char* input;
+    };
+    const float pivot = 4.5f; // where the flippers' pivots stand on the board
+    const Flipper flippers[] = {{1, -pivot, pivot, "key q"},
+                                {2, -pivot, -pivot, "key w"},
+                                {0, pivot, pivot, "click 1"},
+                                {3, pivot, -pivot, "click 3"}};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    unsigned scores[2] = {0, 0};
+    long servedAt = -1000;
+    while ((scores[0] == 0 || scores[1] == 0) && std::chrono::steady_clock::now() < deadline) {
+        const nlohmann::json line = LastOfLongTrace();
+        if (line.is_null() || line.is_discarded()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        for (int side = 0; side < 2; ++side)
+            scores[side] = line["players"][side]["score"].get<unsigned>();
+        const long tick = line["frame"].get<long>();
+        const auto& puck = line["pucks"][0];
+        // After a goal the puck is parked: serve another, once.
+        if (puck["parked"].get<bool>()) {
+            if (tick - servedAt > 30) {
+                ASSERT_TRUE(GameRun::Xdotool("key p"));
+                servedAt = tick;
+            }
+        } else {
+            for (const Flipper& f : flippers) {
+                const auto& state = line["flippers"][f.index];
+                const float dx = puck["x"].get<float>() - f.x;
+                const float dz = puck["z"].get<float>() - f.z;
+                if (dx * dx + dz * dz < 3.0f * 3.0f && !state["firing"].get<bool>() &&
+                    !state["returning"].get<bool>()) {
+                    ASSERT_TRUE(GameRun::Xdotool(f.input));
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Quit();
+    EXPECT_GE(scores[0], 1u) << "the second player scores";
+    EXPECT_GE(scores[1], 1u) << "the first player scores";
+    // The sides are named for the players to the end.
+    const auto trace = game.ReadTrace("trace.jsonl");
+    const auto& last = trace.back();
+    EXPECT_EQ(last["players"][0]["name"], "PLAYER 2");
+    EXPECT_EQ(last["players"][1]["name"], "PLAYER 1");
+    EXPECT_EQ(last["playerCount"], 2);
 }
 
 TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
