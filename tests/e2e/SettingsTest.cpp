@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "Files.h"
 #include "GameRun.h"
 #include "Settings.h"
+#include "Wav.h"
 
 namespace {
 
@@ -138,6 +142,53 @@ TEST_F(RememberedChoices, KeysChosenInPlayAreThereOnTheNextStart) {
     EXPECT_EQ(last["computer"], "hard");
     EXPECT_EQ(game.Stderr(), "");
     EXPECT_EQ(Inode(SettingsPath()), written);
+}
+
+/// The loudest sample of a live run that fires the first player's near flipper once
+/// (key 3) and mixes its sound into a file; -1 when the run or the file fails.
+double StrokePeak(GameRun& game, const std::vector<std::string>& extra) {
+    const std::string wav = game.Path("stroke.wav");
+    std::vector<std::string> args = {"--fps", "60", "--trace", game.Path("stroke.jsonl"), "--sound-to", wav};
+    args.insert(args.end(), extra.begin(), extra.end());
+    game.Start(args);
+    const unsigned long window = game.FindWindow();
+    if (window == 0 || !GameRun::Xdotool("windowfocus --sync " + std::to_string(window)) ||
+        !GameRun::Xdotool("key 3"))
+        return -1.0;
+    // Until the stroke has run and is heard whole.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    std::size_t firedAt = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto trace = game.ReadTrace("stroke.jsonl");
+        if (firedAt == 0 && !trace.empty() && trace.back()["flippers"][0]["firing"].get<bool>())
+            firedAt = trace.size();
+        if (firedAt != 0 && trace.size() > firedAt + 60)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (firedAt == 0 || !GameRun::Xdotool("key Escape") || game.Wait(300) != 0)
+        return -1.0;
+    WavSound sound;
+    std::string error;
+    if (!LoadWav(wav.c_str(), sound, error))
+        return -1.0;
+    int peak = 0;
+    for (std::int16_t sample : sound.samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    return peak / 32768.0;
+}
+
+TEST_F(RememberedChoices, TheRememberedSoundIsWhatIsHeard) {
+    const double full = StrokePeak(game, {"--no-settings"});
+    ASSERT_GT(full, 0.05) << game.Stderr();
+    WriteSettings("rinkvane-settings 1\nvolume=5\n");
+    const double half = StrokePeak(game, {});
+    EXPECT_NEAR(half / full, 0.5, 0.05) << "volume 5 of 10: half the amplitude";
+    const std::string off = "rinkvane-settings 1\nsound=off\n";
+    WriteSettings(off);
+    EXPECT_EQ(StrokePeak(game, {}), 0.0);
+    // Nothing changed in the runs, so nothing was written.
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), off);
 }
 
 TEST_F(RememberedChoices, OptionsWinOverTheFileAndAreRemembered) {
