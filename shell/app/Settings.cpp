@@ -44,22 +44,26 @@ unsigned long VersionOf(const std::string& line) {
     return errno == ERANGE ? ULONG_MAX : version;
 }
 
+/// A choice between two words: `second` sets the flag, `first` clears it.
+bool TakeEither(const std::string& value, const char* first, const char* second, bool& flag) {
+    if (value != first && value != second)
+        return false;
+    flag = value == second;
+    return true;
+}
+
 /// Takes `value` for `key` into `settings`; false when the value is not one the key
 /// has, with `why` saying which values it has. Unknown keys are taken and ignored.
 bool TakeValue(const std::string& key, const std::string& value, Settings& settings, const char*& why) {
     if (key == "players") {
         why = "players is 1 or 2";
-        if (value != "1" && value != "2")
-            return false;
-        settings.twoPlayers = value == "2";
+        return TakeEither(value, "1", "2", settings.twoPlayers);
     } else if (key == "computer") {
         why = "computer is easy, normal or hard";
         return ComputerLevelFromName(value.c_str(), settings.computerLevel);
     } else if (key == "sound") {
         why = "sound is on or off";
-        if (value != "on" && value != "off")
-            return false;
-        settings.soundOn = value == "on";
+        return TakeEither(value, "off", "on", settings.soundOn);
     } else if (key == "volume") {
         why = "volume is a whole number from 0 to 10";
         static_assert(Sound::MaxVolume == 10, "the text above names the loudest step");
@@ -144,7 +148,7 @@ Parsed Parse(const std::string& text) {
             return damaged("has " + quoted + ": " + why);
     }
     if (!versionSeen)
-        return damaged("is empty: it has no first line '" + VersionLine() + "'");
+        return damaged("has no version line '" + VersionLine() + "': it is empty, or comments alone");
     return parsed;
 }
 

@@ -80,8 +80,9 @@ TEST_P(DamagedSettingsText, GivesTheDefaultsAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DamagedSettingsText,
     ::testing::Values(
-        BadText{"Empty", "", "is empty: it has no first line 'rinkvane-settings 1'"},
-        BadText{"OnlyComments", "# players=2\n\n", "is empty: it has no first line 'rinkvane-settings 1'"},
+        BadText{"Empty", "", "has no version line 'rinkvane-settings 1': it is empty, or comments alone"},
+        BadText{"OnlyComments", "# players=2\n\n",
+                "has no version line 'rinkvane-settings 1': it is empty, or comments alone"},
         BadText{"NoVersionLine", "players=2\n",
                 "has 'players=2' on line 1 where its first line, 'rinkvane-settings 1', should be"},
         BadText{"VersionZero", "rinkvane-settings 0\n",
