@@ -189,7 +189,8 @@ void SettingsSeeds(const fs::path& out) {
     settings.soundOn = false;
     settings.volume = 0;
     WriteFile(out / "changed", SettingsFile::Format(settings));
-    WriteFile(out / "edited", "# mine\r\n\r\nrinkvane-settings 1\r\n computer = easy\r\nlights=on\r\nvolume=7");
+    WriteFile(out / "edited",
+              "# mine\r\n\r\nrinkvane-settings 1\r\n computer = easy\r\nlights=on\r\nvolume=7");
 }
 
 } // namespace
