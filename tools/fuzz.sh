@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside input: builds the libFuzzer targets with clang into
-# build-fuzz and runs each (geometry files, BMP pictures, demo files, WAV sounds) for the given
+# build-fuzz and runs each (geometry files, BMP pictures, demo files, WAV sounds,
+# settings files) for the given
 # number of seconds (default 60) from seeds made of the shipped files. Fails if any
 # target finds a crash, a hang or a broken invariant; prints each run's last stats
 # line. What a run finds is kept in build-fuzz/corpus/<reader> for the next run; an
@@ -19,7 +20,7 @@ cmake --build "$build" -j"$(nproc)" --target fuzz
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-for reader in geometry bmp demo wav; do
+for reader in geometry bmp demo wav settings; do
   mkdir -p "$build/corpus/$reader" "$build/crashes" "$build/logs"
   log="$build/logs/$reader.log"
   rc=0

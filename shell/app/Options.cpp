@@ -90,6 +90,9 @@ std::string Options::Usage() {
            "                     (D steps through them in play)\n"
            "  --players N        1 (you against the computer, the default) or 2 (a second player\n"
            "                     plays the left end with Q and W; G switches in play)\n"
+           "  --no-settings      start with the default players, level and sound, and remember\n"
+           "                     nothing (else they are kept in $XDG_CONFIG_HOME/rinkvane/settings,\n"
+           "                     ~/.config/rinkvane/settings by default)\n"
            "  --help, -h         show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -101,6 +104,17 @@ std::string Options::Usage() {
            "but the trace, recording,\n"
            "screenshot, sound file or timedemo line could not be written whole (the message\n"
            "says which).\n";
+}
+
+Settings Options::StartingChoices(const Settings& remembered) const {
+    Settings choices = remembered;
+    if (playersGiven)
+        choices.twoPlayers = twoPlayers;
+    if (computerGiven)
+        choices.computerLevel = computerLevel;
+    if (mute)
+        choices.soundOn = false;
+    return choices;
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {
@@ -120,6 +134,10 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
         }
         if (std::strcmp(option, "--mute") == 0) {
             mute = true;
+            continue;
+        }
+        if (std::strcmp(option, "--no-settings") == 0) {
+            noSettings = true;
             continue;
         }
         const bool takesValue =
@@ -158,11 +176,13 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                 return Outcome::ExitError;
             }
             twoPlayers = value[0] == '2';
+            playersGiven = true;
         } else if (std::strcmp(option, "--computer") == 0) {
             if (!ComputerLevelFromName(value, computerLevel)) {
                 ReportError("--computer needs easy, normal or hard, not '%s'", Quoted(value).c_str());
                 return Outcome::ExitError;
             }
+            computerGiven = true;
         } else if (std::strcmp(option, "--frames") == 0) {
             if (!Demo::ParseFrame(value, frameLimit)) {
                 ReportError("--frames needs a whole number of frames from 0 to %llu, not '%s'",

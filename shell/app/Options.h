@@ -4,6 +4,7 @@
 
 #include "ExitCode.h"
 #include "Game.h"
+#include "Settings.h"
 
 /// The command line. With no options the program is exactly the game; the others
 /// drive it for tests, benchmarks and bug reports and can be combined.
@@ -41,4 +42,17 @@ public:
     ComputerLevel computerLevel = ComputerLevel::Normal;
     /// Two players at the start (--players 2); G switches in play.
     bool twoPlayers = false;
+    /// Whether --players and --computer were given (--mute is given when `mute`).
+    bool playersGiven = false;
+    bool computerGiven = false;
+    /// Start with the default choices and remember none (--no-settings).
+    bool noSettings = false;
+
+    /// Whether this run reads and writes the remembered choices. A demo keeps its own
+    /// choices, and a headless run is a test's or a benchmark's, never the player's.
+    bool UsesSettings() const { return !noSettings && !headless && playFile.empty(); }
+    /// Whether the command line names a choice, which is then remembered.
+    bool NamesAChoice() const { return playersGiven || computerGiven || mute; }
+    /// The choices the run starts with: the command line's over the `remembered` ones.
+    Settings StartingChoices(const Settings& remembered) const;
 };

@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t DefaultTimedFrames = 1u << 20;
 } // namespace
 
-Session::Session(const Options& options, GameWindow& window) : m_options(options), m_window(window) {}
+Session::Session(const Options& options, const Settings& start, GameWindow& window)
+    : m_options(options), m_start(start), m_window(window) {}
 
 bool Session::Prepare() {
     Sound::QuietAudioLibraries();
@@ -27,7 +28,7 @@ bool Session::Prepare() {
     }
     // Start leaves the level and the players as it finds them. A demo plays with what
     // it was recorded with, and a recording keeps what the game starts with.
-    DemoChoices choices{m_options.twoPlayers, m_options.computerLevel};
+    DemoChoices choices{m_start.twoPlayers, m_start.computerLevel};
     if (!m_options.playFile.empty())
         choices = m_demo.Choices();
     m_window.TheGame().m_twoPlayers = choices.twoPlayers;
@@ -38,6 +39,7 @@ bool Session::Prepare() {
         return false;
     if (!m_options.soundFile.empty() && !m_sound.PrepareFile(m_options.soundFile))
         return false;
+    m_sound.SetVolume(m_start.volume);
     ComputeEnd();
     if (m_options.timedemo)
         m_frameMilliseconds.reserve(m_hasEnd ? std::min<std::size_t>(m_endTick, DefaultTimedFrames)
@@ -180,8 +182,19 @@ void Session::StartSound() {
     // not join the list the help shows under the controls, which has its own line.
     EndStartupReports();
     // Headless has no clock to play sound in time with; a file it can fill.
-    m_sound.Open(!m_options.headless, m_options.mute);
+    m_sound.Open(!m_options.headless, !m_start.soundOn);
     m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
+}
+
+Settings Session::Choices() const {
+    Settings choices = m_start;
+    choices.twoPlayers = m_window.TheGame().m_twoPlayers;
+    choices.computerLevel = m_window.TheGame().m_computerLevel;
+    // Without an output K changes nothing, and the sound stays as the run began it.
+    if (m_sound.CurrentState() != Sound::State::NoDevice)
+        choices.soundOn = m_sound.CurrentState() == Sound::State::On;
+    choices.volume = m_sound.Volume();
+    return choices;
 }
 
 std::string Session::TimedemoLine() const {

@@ -6,6 +6,7 @@
 #include "Demo.h"
 #include "DemoRecorder.h"
 #include "Options.h"
+#include "Settings.h"
 #include "Sound.h"
 #include "TraceWriter.h"
 
@@ -19,13 +20,18 @@ class GameWindow;
 /// delivered, which is what lets a recorded session replay exactly, paced or not.
 class Session {
 public:
-    Session(const Options& options, GameWindow& window);
+    /// `start`: the choices the game starts with, unless a demo plays with its own.
+    Session(const Options& options, const Settings& start, GameWindow& window);
 
     /// Loads the demo and opens the output files. false, reported, when any of them
     /// cannot be used: the caller exits with code 2 before a window opens.
     bool Prepare();
     /// Runs the game to its end and returns the exit code.
     int Run();
+
+    /// The choices as the run leaves them: the players and the level as the game has
+    /// them, the sound as the player set it.
+    Settings Choices() const;
 
     /// The timedemo's closing line, from the frame times measured so far.
     std::string TimedemoLine() const;
@@ -50,6 +56,7 @@ private:
     int RunHeadless();
 
     const Options& m_options;
+    const Settings m_start;
     GameWindow& m_window;
     Demo m_demo;
     std::size_t m_nextEvent = 0;

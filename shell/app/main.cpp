@@ -10,6 +10,7 @@
 #include "ProgramName.h"
 #include "Report.h"
 #include "Session.h"
+#include "Settings.h"
 
 int main(int argc, char** argv) {
     MakeStandardDescriptorsSafe();
@@ -32,20 +33,28 @@ int main(int argc, char** argv) {
     case Options::Outcome::Run:
         break;
     }
-    // Building the game reads its data files. What is wrong with them waits until the
-    // session has taken its own files, so that a refused demo or output file prints
-    // only what it is about, and is printed when the game really starts. The window's
-    // constructor makes no OpenGL call.
+    // Building the game reads its data files, and a run of the player's reads the
+    // remembered choices. What is wrong with them waits until the session has taken its
+    // own files, so that a refused demo or output file prints only what it is about, and
+    // is printed when the game really starts. The window's constructor makes no OpenGL call.
+    const std::string settingsPath = options.UsesSettings() ? SettingsFile::Path() : std::string();
     HoldReports();
+    const Settings remembered = settingsPath.empty() ? Settings() : SettingsFile::Load(settingsPath);
     const auto app = std::make_unique<GameApp>();
     StopHoldingReports();
     int code = ExitCode::Ok;
     {
-        Session session(options, app->m_window);
+        Session session(options, options.StartingChoices(remembered), app->m_window);
         if (!session.Prepare())
             return ExitCode::Refused;
         PrintHeldReports();
         code = session.Run();
+        // However the run ended (Escape, the window closed, --frames), what the player
+        // chose in it is kept. A file that cannot be written is told, but the run's own
+        // outputs are whole and its exit code stays.
+        const Settings chosen = session.Choices();
+        if (!settingsPath.empty() && (chosen != remembered || options.NamesAChoice()))
+            SettingsFile::Save(settingsPath, chosen);
         // Leaving the scope closes the trace and the recording: a failed close is
         // lost output too.
     }

@@ -81,6 +81,8 @@ void Sound::Open(bool device, bool muted) {
         return;
     }
     MakeVoices();
+    // A volume set before the output opened.
+    SetVolume(m_volume);
 }
 
 bool Sound::OpenDevice() {
@@ -170,8 +172,8 @@ void Sound::Toggle() {
         StopAll();
 }
 
-void Sound::StepVolume(int step) {
-    m_volume = std::min(std::max(m_volume + step, 0), MaxVolume);
+void Sound::SetVolume(int volume) {
+    m_volume = std::min(std::max(volume, 0), MaxVolume);
     // The listener's gain scales every voice, those already playing too, and so
     // whatever the loopback mixes into the file.
     if (m_context != nullptr)

@@ -56,7 +56,9 @@ public:
     static constexpr int MaxVolume = 10;
     /// - and =: one step quieter (`step` -1) or louder (+1), held within 0 and
     /// MaxVolume. 0 is silent with the sound still on. It scales the file's mix too.
-    void StepVolume(int step);
+    void StepVolume(int step) { SetVolume(m_volume + step); }
+    /// Sets the volume's step, held within 0 and MaxVolume; before Open too.
+    void SetVolume(int volume);
     int Volume() const { return m_volume; }
 
     /// After each tick: plays what the tick reported and, into a file, mixes one tick.

@@ -27,6 +27,11 @@ namespace {
 // no test depends on, or sounds through, the machine's audio device, and none meets the
 // message of a machine without one unless it asks for that.
 const bool s_nullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
+// No game this program starts, however it starts it, reads or writes the settings of
+// the person running the tests: this folder is theirs instead (GameRun gives each run
+// one of its own), and it goes when the program ends.
+const ScratchFolder s_configHome;
+const bool s_scratchConfig = setenv("XDG_CONFIG_HOME", s_configHome.Folder().c_str(), 1) == 0;
 
 /// Depth-first search for a mapped window whose name is exactly `title`.
 Window FindNamed(Display* display, Window root, const char* title) {
@@ -74,9 +79,11 @@ bool GameRun::HaveDisplay() {
 void GameRun::Start(const std::vector<std::string>& args, const std::string& workingDir) {
     const std::string out = Path("stdout.txt");
     const std::string err = Path("stderr.txt");
+    const std::string configHome =
+        m_configHome.empty() ? Path("config-" + std::to_string(m_starts++)) : m_configHome;
     m_pid = fork();
     if (m_pid == 0) {
-        if (chdir(workingDir.c_str()) != 0)
+        if (chdir(workingDir.c_str()) != 0 || setenv("XDG_CONFIG_HOME", configHome.c_str(), 1) != 0)
             _exit(126);
         const int outFd = m_stdoutPath.empty()
                               ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)

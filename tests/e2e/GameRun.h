@@ -57,6 +57,11 @@ public:
     /// standard error (2) closed, as `>&-` and `2>&-` leave them; false for open again.
     void CloseAtStart(int descriptor, bool closed) { m_closed[descriptor == 1 ? 0 : 1] = closed; }
 
+    /// For the runs started from now on: the folder the game keeps its settings under
+    /// (XDG_CONFIG_HOME). Without one each run gets a new empty folder of its own, so
+    /// no run reads what another remembered, nor a person's own settings.
+    void SetConfigHome(const std::string& folder) { m_configHome = folder; }
+
     /// Leaves the scratch folder behind, to look at a failing run's files.
     void Keep() { m_scratch.Keep(); }
     std::string Path(const std::string& name) const { return m_scratch.Path(name); }
@@ -78,6 +83,8 @@ private:
     long long m_fileSizeLimit = 0;
     /// Standard output and standard error closed at the start.
     bool m_closed[2] = {false, false};
+    std::string m_configHome;
+    int m_starts = 0;
 };
 
 /// Whether `text` is safe on a terminal: valid UTF-8 without control characters

@@ -1,13 +1,14 @@
 // Writes the fuzz targets' seeds from the shipped files: the geometry files joined
 // into one input (and a short one made from their first vertices), each picture cut
 // down to its bottom-left corner with its headers and palette kept, every demo, and
-// each sound cut down to its first samples.
+// each sound cut down to its first samples, and settings files of every choice.
 //
 //     fuzz_seeds <source folder> <seed folder>
 //
-// makes <seed folder>/geometry, /bmp, /demo and /wav.
+// makes <seed folder>/geometry, /bmp, /demo, /wav and /settings.
 
 #include "GeometryInput.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -179,6 +180,19 @@ void DemoSeeds(const fs::path& source, const fs::path& out) {
     }
 }
 
+/// The file each choice writes, and one with a comment, a blank line and an unknown key.
+void SettingsSeeds(const fs::path& out) {
+    Settings settings;
+    WriteFile(out / "defaults", SettingsFile::Format(settings));
+    settings.twoPlayers = true;
+    settings.computerLevel = ComputerLevel::Hard;
+    settings.soundOn = false;
+    settings.volume = 0;
+    WriteFile(out / "changed", SettingsFile::Format(settings));
+    WriteFile(out / "edited",
+              "# mine\r\n\r\nrinkvane-settings 1\r\n computer = easy\r\nlights=on\r\nvolume=7");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -188,7 +202,7 @@ int main(int argc, char** argv) {
     }
     const fs::path source = argv[1];
     const fs::path seeds = argv[2];
-    for (const char* kind : {"geometry", "bmp", "demo", "wav"}) {
+    for (const char* kind : {"geometry", "bmp", "demo", "wav", "settings"}) {
         fs::remove_all(seeds / kind);
         fs::create_directories(seeds / kind);
     }
@@ -196,5 +210,6 @@ int main(int argc, char** argv) {
     PictureSeeds(source / "data", seeds / "bmp");
     DemoSeeds(source, seeds / "demo");
     SoundSeeds(source / "data", seeds / "wav");
+    SettingsSeeds(seeds / "settings");
     return 0;
 }

@@ -154,3 +154,64 @@ TEST(Options, PlayersTakesOneOrTwo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Options, TheCommandLineWinsOverRememberedChoicesOneByOne) {
+    Settings remembered;
+    remembered.twoPlayers = true;
+    remembered.computerLevel = ComputerLevel::Easy;
+    remembered.soundOn = true;
+    remembered.volume = 4;
+    struct Row {
+        std::vector<const char*> args;
+        Settings expected;
+        bool namesAChoice;
+    };
+    Settings mutedOnly = remembered;
+    mutedOnly.soundOn = false;
+    Settings onePlayer = remembered;
+    onePlayer.twoPlayers = false;
+    Settings hard = remembered;
+    hard.computerLevel = ComputerLevel::Hard;
+    // The defaults' own values count as choices too: --computer normal over easy.
+    Settings normal = remembered;
+    normal.computerLevel = ComputerLevel::Normal;
+    const Row rows[] = {
+        {{}, remembered, false},
+        {{"--fps", "60", "--trace", "t.jsonl"}, remembered, false},
+        {{"--mute"}, mutedOnly, true},
+        {{"--players", "1"}, onePlayer, true},
+        {{"--computer", "hard"}, hard, true},
+        {{"--computer", "normal"}, normal, true},
+    };
+    for (const Row& row : rows) {
+        Options options;
+        ASSERT_EQ(ParseArgs(row.args, options), Options::Outcome::Run);
+        EXPECT_TRUE(options.StartingChoices(remembered) == row.expected) << row.args.size();
+        EXPECT_EQ(options.NamesAChoice(), row.namesAChoice) << row.args.size();
+    }
+}
+
+TEST(Options, OnlyThePlayersOwnRunsUseTheSettings) {
+    const struct {
+        std::vector<const char*> args;
+        bool uses;
+    } rows[] = {
+        {{}, true},
+        {{"--frames", "10", "--trace", "t.jsonl", "--record", "r.demo", "--computer", "hard"}, true},
+        {{"--no-settings"}, false},
+        {{"--no-settings", "--players", "2"}, false},
+        {{"--headless", "--frames", "10"}, false},
+        {{"--play", "a.demo"}, false},
+        {{"--timedemo", "a.demo"}, false},
+    };
+    for (const auto& row : rows) {
+        Options options;
+        ASSERT_EQ(ParseArgs(row.args, options), Options::Outcome::Run) << row.args[0];
+        EXPECT_EQ(options.UsesSettings(), row.uses) << (row.args.empty() ? "(none)" : row.args[0]);
+    }
+    EXPECT_NE(Options::Usage().find("--no-settings"), std::string::npos);
+}
+
+} // namespace

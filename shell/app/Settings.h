@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "Game.h"
+#include "Sound.h"
+
+/// The player's choices kept from one run to the next: the number of players, the
+/// computer's level and the sound. The lights, the strengths and full screen are not
+/// among them: each run starts those afresh.
+struct Settings {
+    bool twoPlayers = false;
+    ComputerLevel computerLevel = ComputerLevel::Normal;
+    bool soundOn = true;
+    int volume = Sound::MaxVolume;
+
+    bool operator==(const Settings& other) const {
+        return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
+               soundOn == other.soundOn && volume == other.volume;
+    }
+    bool operator!=(const Settings& other) const { return !(*this == other); }
+};
+
+/// The settings file: a text a person can read and edit.
+///
+///     rinkvane-settings 1
+///     players=1
+///     computer=normal
+///     sound=on
+///     volume=10
+///
+/// The version line comes first; then one key=value a line, in any order, with blank
+/// lines and lines starting with # allowed anywhere. A key left out keeps its default;
+/// a key given twice takes its last value. An unknown key is ignored, so a file written
+/// by a newer game with keys of its own still reads here; a newer version number is not.
+namespace SettingsFile {
+
+/// The first line of every settings file, before its version number.
+constexpr const char* Magic = "rinkvane-settings";
+/// The version this game writes and reads.
+constexpr int Version = 1;
+/// The most a settings file may hold: a few dozen bytes are written, and comments a
+/// person adds fit many times over.
+constexpr std::size_t MaxFileBytes = 64 * 1024;
+
+/// What a text reads as: the settings, or why it cannot be used.
+struct Parsed {
+    Settings settings;
+    /// Empty when the text is good; else what is wrong, as a few words that follow
+    /// "the settings file", with the line it is on. `settings` are then the defaults.
+    std::string error;
+};
+
+/// Reads the text of a settings file.
+Parsed Parse(const std::string& text);
+/// The text of a settings file holding `settings`, which Parse reads back as they are.
+std::string Format(const Settings& settings);
+
+/// Where the settings file is: "rinkvane/settings" under the folder `xdgConfigHome`
+/// names when that is an absolute path, else under `home`'s ".config" when `home` is
+/// one. Empty when neither is (no settings are read or written then). The arguments
+/// are the environment's values, either of them null when unset.
+std::string PathFrom(const char* xdgConfigHome, const char* home);
+/// PathFrom with this process's XDG_CONFIG_HOME and HOME.
+std::string Path();
+
+/// The settings in the file at `path`. A missing file gives the defaults quietly; one
+/// that cannot be read or used gives them with one message naming the file and why.
+Settings Load(const std::string& path);
+/// Writes the whole file at `path` anew: a temporary file beside it, renamed over it,
+/// so a reader never meets half a file. The folders above it are made (mode 0700) when
+/// missing. false, with one message, when it could not be written.
+bool Save(const std::string& path, const Settings& settings);
+
+} // namespace SettingsFile
