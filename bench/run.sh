@@ -30,12 +30,7 @@ for s in $sessions; do
   [ -f "$(demo_of "$s")" ] || { echo "run.sh: no session '$s'" >&2; exit 2; }
 done
 
-scratch=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-while [ ! -s "$scratch/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" ALSOFT_DRIVERS=null
+. "$root/bench/display.sh"
 
 # field LINE NAME: one number of a timedemo line ("frames", or min, median, max, p95, p99).
 field() {
