@@ -21,20 +21,17 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Key codes as the game receives them: letters upper case, digits and Space as ASCII.
 code() { printf '%d' "'$1"; }
-Space=32
 
 events=""
 # ev TICK TEXT: one event; the file is sorted by tick at the end, file order kept within one.
 ev() { events+="$1 $2"$'\n'; }
-# press TICK KEY [HOLD]: the key down at TICK and up HOLD ticks later (0 by default: a tap,
-# down and up delivered one after the other before the next tick).
-press() { ev "$1" "key $(code "$2") 1"; ev $(($1 + ${3:-0})) "key $(code "$2") 0"; }
-press_code() { ev "$1" "key $2 1"; ev "$1" "key $2 0"; }
+# press TICK KEY: a tap, the key down and up delivered one after the other before the next tick.
+press() { ev "$1" "key $(code "$2") 1"; ev "$1" "key $(code "$2") 0"; }
 # click TICK BUTTON: a button down and up two ticks later, the pointer still.
 click() { ev "$1" "button $2 1"; ev $(($1 + 2)) "button $2 0"; }
 # drag FROM TO BUTTON AXIS STEP SPAN: the button held from tick FROM to TO, the pointer
-# swinging STEP pixels a tick along AXIS (x turns the table, y tilts the view) between
-# the window's middle and SPAN pixels either side of it, ending where it began.
+# swinging STEP pixels a tick along AXIS (x turns the table, y tilts the view), out to
+# SPAN pixels either side of the window's middle and back.
 drag() {
     local from=$1 to=$2 button=$3 axis=$4 step=$5 span=$6 t offset=0 dir=1
     ev "$from" "move 500 400"
@@ -79,11 +76,10 @@ states() {
 settle() {
     local from=$1 to=$2 mode=${3:-pucks} k
     while ((from <= to)); do
+        states "$to"
         if [ "$mode" = follow ]; then
-            states "$to"
             k=$(awk -v a="$from" '$1 >= a && $2 == 0 { print $1; exit }' "$scratch/states")
         else
-            states "$to"
             k=$(awk -v a="$from" '$1 >= a && $3 == 0 && $4 == 0 { print $1; exit }' "$scratch/states")
         fi
         [ -n "$k" ] || return 0
@@ -143,7 +139,7 @@ for ((r = 0, base = 300; base < Ticks; r++, base += 2440)); do
     press $t C; fire $t $((t + 200)) 30; t=$((t + 200)); press $t C; t=$((t + 10)) # blend
     press $t M; t=$((t + 30)); press $t L; t=$((t + 30)); press $t P; t=$((t + 30))
     press $t L; press $t L; press $t L; t=$((t + 20))                     # pucks
-    press_code $t $Space; t=$((t + 40)); press_code $t $Space; t=$((t + 10)) # pause
+    press $t ' '; t=$((t + 40)); press $t ' '; t=$((t + 10))             # pause
     press $t H; t=$((t + 40)); press $t H; t=$((t + 10))                # help
     if ((r % 2 == 0)); then
         press $t R; press $t D; t=$((t + 10))                             # scores, level
