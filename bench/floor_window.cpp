@@ -3,12 +3,12 @@
 // format of the game's --timedemo so the two can be set side by side.
 
 #include "App.h"
+#include "FrameTimes.h"
 #include "GLWindow.h"
 #include "Main.h"
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,16 +93,6 @@ int main(int argc, char** argv) {
         return code != 0 ? code : 1;
     }
 
-    std::vector<double>& times = clock.milliseconds;
-    double total = 0.0;
-    for (double t : times) {
-        total += t;
-    }
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    const double median = n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
-    const double seconds = total / 1000.0;
-    printf("timedemo: %zu frames in %.3f s = %.1f fps (frame ms min %.3f median %.3f max %.3f)\n", n, seconds,
-           static_cast<double>(n) / seconds, times.front(), median, times.back());
+    printf("%s\n", FrameTimeLine(SummariseFrameTimes(clock.milliseconds)).c_str());
     return 0;
 }

@@ -7,12 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD:-$root/build}"
 seconds="${SECONDS_PAUSED:-20}"
-scratch=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-while [ ! -s "$scratch/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" ALSOFT_DRIVERS=null
+. "$root/bench/display.sh"
 # B starts play; Space pauses it at once (H, the help, rests the same way).
 printf 'rinkvane-demo 1\n0 key 66 1\n1 key %d 1\n' "${REST_KEY:-32}" >"$scratch/paused.demo"
 cpu() { # CPU seconds (user + system) of a paused run of $1 ticks

@@ -1,16 +1,71 @@
 #!/usr/bin/env bash
-# Frame times of the game playing the shipped benchmark demo, beside the floor: a
-# window from the same platform layer that only clears and swaps. Both run in a
-# virtual X display with Mesa's software renderer; build first (tools/test.sh or
-# tools/play.sh).
+# Frame times of the game playing the benchmark sessions, each against the floor: a
+# window from the same platform layer, at the same 1000x800, that only clears and
+# swaps. For every round and every session the game's run and a floor run of as many
+# frames follow each other, so a change in the machine's load falls on both; the
+# figures are the medians of the rounds. Everything runs unpaced in one virtual X
+# display with Mesa's software renderer. Build first (tools/test.sh or tools/play.sh).
+#
+#   ROUNDS=3                       rounds (default 3)
+#   SESSIONS="follow turn"         only these sessions (default all, in the order below)
+#   BUILD=path                     the build folder (default build/)
+#
+# Sessions: steady (bench/timedemo.demo: four pucks in play, the view still), whole
+# (the same demo with the copy of the still scenery switched off, every frame drawn
+# whole), intro (its first 240 ticks, the intro glide), follow, turn and mixed
+# (bench/sessions/, written by bench/make_sessions.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD:-$root/build}"
-run() { xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; }
-game=$(cd "$root/data" && run "$build/rinkvane" --timedemo "$root/bench/timedemo.demo" | grep '^timedemo:')
-floor=$(run "$build/bench/floor_window" --frames 2000 | grep '^timedemo:')
-echo "game:  $game"
-echo "floor: $floor"
-median() { sed -E 's/.*median ([0-9.]+).*/\1/' <<<"$1"; }
-awk -v g="$(median "$game")" -v f="$(median "$floor")" \
-  'BEGIN { if (f > 0) printf "median frame time ratio game/floor: %.2f\n", g / f }'
+rounds="${ROUNDS:-3}"
+sessions="${SESSIONS:-steady whole intro follow turn mixed}"
+
+demo_of() {
+  case "$1" in
+    steady | whole) echo "$root/bench/timedemo.demo" ;;
+    *) echo "$root/bench/sessions/$1.demo" ;;
+  esac
+}
+for s in $sessions; do
+  [ -f "$(demo_of "$s")" ] || { echo "run.sh: no session '$s'" >&2; exit 2; }
+done
+
+. "$root/bench/display.sh"
+
+# field LINE NAME: one number of a timedemo line ("frames", or min, median, max, p95, p99).
+field() {
+  case "$2" in
+    frames) sed -E 's/^timedemo: ([0-9]+) frames.*/\1/' <<<"$1" ;;
+    *) sed -E "s/.* $2 ([0-9.]+).*/\\1/" <<<"$1" ;;
+  esac
+}
+
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+for ((r = 1; r <= rounds; ++r)); do
+  for s in $sessions; do
+    copy=()
+    [ "$s" = whole ] && copy=(env RINKVANE_NO_VIEW_COPY=1)
+    game=$(cd "$root/data" && "${copy[@]}" "$build/rinkvane" --timedemo "$(demo_of "$s")" | grep '^timedemo:')
+    frames=$(field "$game" frames)
+    floor=$("$build/bench/floor_window" --frames "$frames" | grep '^timedemo:')
+    echo "round $r $s game:  $game"
+    echo "round $r $s floor: $floor"
+    for f in median p95 p99 max; do echo "$s game $f $(field "$game" "$f")"; done >>"$scratch/figures"
+    echo "$s floor median $(field "$floor" median)" >>"$scratch/figures"
+  done
+done
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# median SESSION WHO FIELD: the median over the rounds.
+median() {
+  awk -v s="$1" -v w="$2" -v f="$3" '$1 == s && $2 == w && $3 == f { print $4 }' "$scratch/figures" |
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo
+echo "medians of $rounds rounds, ms; the ratios are to the floor's median"
+printf '%-8s %10s %9s %13s %10s %10s %8s\n' session "median ms" "floor ms" median/floor p95/floor p99/floor "max ms"
+for s in $sessions; do
+  awk -v s="$s" -v g="$(median "$s" game median)" -v f="$(median "$s" floor median)" \
+    -v p95="$(median "$s" game p95)" -v p99="$(median "$s" game p99)" -v mx="$(median "$s" game max)" \
+    'BEGIN { printf "%-8s %10.2f %9.2f %13.1f %10.1f %10.1f %8.0f\n", s, g, f, g / f, p95 / f, p99 / f, mx }'
+done

@@ -1,9 +1,9 @@
 #include "Session.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Controls.h"
+#include "FrameTimes.h"
 #include "GameWindow.h"
 #include "LineWriter.h"
 #include "Main.h"
@@ -198,19 +198,7 @@ Settings Session::Choices() const {
 }
 
 std::string Session::TimedemoLine() const {
-    std::vector<double> sorted(m_frameMilliseconds);
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t frames = sorted.size();
-    double seconds = 0.0;
-    for (double ms : sorted)
-        seconds += ms / 1000.0;
-    const double fps = seconds > 0.0 ? frames / seconds : 0.0;
-    const double minimum = frames ? sorted.front() : 0.0;
-    const double median = frames ? sorted[frames / 2] : 0.0;
-    const double maximum = frames ? sorted.back() : 0.0;
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "timedemo: %zu frames in %.3f s = %.1f fps (frame ms min %.3f median %.3f max %.3f)",
-                  frames, seconds, fps, minimum, median, maximum);
-    return line;
+    // A copy, so the line can be asked for again; the run is over, its frames are drawn.
+    std::vector<double> milliseconds(m_frameMilliseconds);
+    return FrameTimeLine(SummariseFrameTimes(milliseconds));
 }

@@ -11,6 +11,8 @@
 // file are refused before anything is written. FIFOs: an output waits a bounded time
 // for its reader. Closed standard descriptors: no output file takes their place.
 //
+// The timedemo line: every field where scripts look for it, the figures in order.
+//
 // Start-up text: --help, -h, --version and refused options in a folder without the
 // data files print only what they are about, and open none of them; a start there
 // reports each missing file once.
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -204,6 +207,40 @@ TEST_P(OutputFailure, IsReportedOnceTheRunPlaysOnAndEndsWithCode3) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputFailure, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<LostOutput>& info) { return info.param.name; });
+
+/// The timedemo line as scripts read it: its fields in their places, the frame-time
+/// figures in the order their ranks give them, and the total the frames add up to.
+TEST(TimedemoLine, GivesEveryFrameTimeFigureInRankOrder) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    // The intro glide and the first frame make the times spread.
+    constexpr int Played = 120;
+    GameRun game;
+    const int code = game.Run(
+        {"--timedemo", RINKVANE_SOURCE_DIR "/bench/sessions/intro.demo", "--frames", std::to_string(Played)},
+        GameRun::DataDir(), 300);
+    ASSERT_EQ(code, 0) << game.Stderr();
+    const std::regex form(
+        R"(timedemo: (\d+) frames in (\d+\.\d{3}) s = (\d+\.\d) fps \(frame ms min (\d+\.\d{3}) )"
+        R"(median (\d+\.\d{3}) max (\d+\.\d{3}) p95 (\d+\.\d{3}) p99 (\d+\.\d{3})\)\n)");
+    std::smatch field;
+    const std::string out = game.Stdout();
+    ASSERT_TRUE(std::regex_match(out, field, form)) << out;
+    EXPECT_EQ(std::stoi(field[1]), Played);
+    const double seconds = std::stod(field[2]), fps = std::stod(field[3]);
+    const double minimum = std::stod(field[4]), median = std::stod(field[5]), maximum = std::stod(field[6]);
+    const double p95 = std::stod(field[7]), p99 = std::stod(field[8]);
+    EXPECT_LE(minimum, median);
+    EXPECT_LE(median, p95);
+    EXPECT_LE(p95, p99);
+    EXPECT_LE(p99, maximum);
+    EXPECT_GT(minimum, 0.0);
+    // The total lies between every frame at the least and every frame at the most, and
+    // the rate is frames over it (both rounded to the printed digits).
+    EXPECT_GE(seconds * 1000.0 + 0.5, Played * minimum);
+    EXPECT_LE(seconds * 1000.0 - 0.5, Played * maximum);
+    EXPECT_NEAR(fps, Played / seconds, 0.05 + Played / seconds * 0.001);
+}
 
 /// Closing the window is a normal end too: the lost trace still gives code 3.
 TEST(OutputFailureWindowClosed, EndsWithCode3) {
