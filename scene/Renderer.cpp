@@ -81,14 +81,21 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
     m_pieces.SetWireframe(game.m_wireframe);
 
-    // The copy holds the whole window, the panel's still lines included, so that
-    // bringing it back replaces the clear too: on the software renderer a clear of
+    // The copies hold the whole window, the panel's blank strip included, so that
+    // bringing one back replaces the clear too: on the software renderer a clear of
     // the window costs about as much as the copy.
-    if (!m_scenery.Restore(game, width, height)) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const SceneryCache::Kept kept = m_scenery.Restore(game, width, height);
+    if (kept != SceneryCache::Kept::Scenery) {
         EnterMainView(width, height);
         glPushMatrix();
-        DrawScenery(game);
+        if (kept == SceneryCache::Kept::Room) {
+            EnterRoomFrame(game);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawRoomPart(game);
+            m_scenery.RoomDrawn(width, height);
+        }
+        DrawTablePart(game);
         glPopMatrix();
         EnterPanel(width, height);
         StatusPanel::DrawStillLines(game, window);
@@ -131,18 +138,31 @@ void Renderer::EnterPanel(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void Renderer::DrawScenery(const Game& game) {
-    const TickView& view = game.View();
-    EnterIntroFrame(view);
+void Renderer::DrawRoomPart(const Game& game) {
+    EnterIntroFrame(game.View());
     DrawStartPrompt(game);
     PlaceCamera(game);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_LIGHTING);
     PlaceLights(game);
     DrawRoom(game);
+}
+
+void Renderer::EnterRoomFrame(const Game& game) {
+    // The lights stay where the frames of this room placed them; the colour, lighting
+    // and texturing are left as drawing the room leaves them.
+    EnterIntroFrame(game.View());
+    PlaceCamera(game);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void Renderer::DrawTablePart(const Game& game) {
+    const TickView& view = game.View();
     SetGoldMaterial();
     // From here on everything turns with the table; the room and the lights placed
-    // above do not.
+    // before do not.
     TurnTable(game);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
