@@ -36,11 +36,12 @@ private:
     // Steps of the frame, in the order Draw takes them.
     void EnterMainView(int width, int height);
     void EnterPanel(int width, int height);
-    /// The scenery that stays put while the table turns or the camera follows a
-    /// puck: the start prompt, the lights with their markers and the room.
-    void DrawRoomPart(const Game& game);
-    /// The transforms and state a frame is left in by DrawRoomPart, for a frame whose
-    /// room was brought back from its copy.
+    /// The room's frame (the intro's translation and the camera), the start prompt,
+    /// and the lights with their markers: all that stays put, with the room, while
+    /// the table turns or the camera follows a puck.
+    void EnterRoomAndPlaceLights(const Game& game);
+    /// The transforms and state a frame is left in by EnterRoomAndPlaceLights and
+    /// DrawRoom, for a frame whose room was brought back from its copy.
     void EnterRoomFrame(const Game& game);
     /// The rest of the scenery, which turns with the table: the labels, the stand and
     /// the board.

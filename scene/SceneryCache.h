@@ -26,8 +26,12 @@ public:
     /// room and the panel's still lines; with Nothing it clears the window and draws
     /// all of it.
     Kept Restore(const Game& game, int width, int height);
-    /// After the room was drawn anew, before anything of the table: keeps its picture
-    /// if it is the second frame of the same room.
+    /// Whether this frame keeps the picture of the room it draws anew, being the
+    /// second frame of the same room: it must then draw the room before anything of
+    /// the table.
+    bool KeepsRoom() const { return m_room.steady && m_room.copy.Available(); }
+    /// After the room was drawn anew: keeps its picture when KeepsRoom said so, and
+    /// drops any older one.
     void RoomDrawn(int width, int height);
     /// After the scenery was drawn (over a room drawn or brought back): keeps its
     /// picture if it is the second frame of the same scenery, and drops any older one.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -51,8 +52,11 @@ DemoLines Turning(int from, int to) {
     return lines;
 }
 
+/// Both sets of lines, in the order of their ticks (a demo's must not go back).
 DemoLines operator+(DemoLines a, const DemoLines& b) {
     a.insert(a.end(), b.begin(), b.end());
+    std::stable_sort(a.begin(), a.end(),
+                     [](const std::string& x, const std::string& y) { return std::stoi(x) < std::stoi(y); });
     return a;
 }
 
@@ -60,7 +64,7 @@ struct Change {
     const char* name;
     /// Play starts at tick 0 with two pucks; otherwise only when the events say.
     bool startedEarly;
-    /// Demo lines, in the order of their ticks.
+    /// Demo lines, ticks included.
     DemoLines events;
 };
 
