@@ -68,9 +68,9 @@ void Renderer::SetUp() {
 
 void Renderer::LoadTextures() {
     // The room's fill is most of a frame drawn whole, and its texture's sampling most
-    // of that: one mipmap level instead of two costs about a quarter less, and changes
-    // the picture by more than a trace in fewer than one pixel in two thousand. The
-    // board's and the stand's pictures, sharper, keep the blend between levels.
+    // of that: one mipmap level instead of two costs about a quarter less, and moves
+    // about one pixel in four thousand by more than 24 in a channel. The board's and
+    // the stand's pictures, sharper, keep the blend between levels.
     m_corridorTexture.Load(DataFiles::CorridorPicture, Texture::Minify::NearestLevel);
     m_artTexture.Load(DataFiles::ArtPicture);
     m_boardTexture.Load(DataFiles::BoardPicture);
