@@ -67,7 +67,11 @@ void Renderer::SetUp() {
 }
 
 void Renderer::LoadTextures() {
-    m_corridorTexture.Load(DataFiles::CorridorPicture);
+    // The room's fill is most of a frame drawn whole, and its texture's sampling most
+    // of that: one mipmap level instead of two costs about a quarter less, and moves
+    // about one pixel in four thousand by more than 24 in a channel. The board's and
+    // the stand's pictures, sharper, keep the blend between levels.
+    m_corridorTexture.Load(DataFiles::CorridorPicture, Texture::Minify::NearestLevel);
     m_artTexture.Load(DataFiles::ArtPicture);
     m_boardTexture.Load(DataFiles::BoardPicture);
     m_puckTexture.Load(DataFiles::PuckPicture);
@@ -81,14 +85,37 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
     m_pieces.SetWireframe(game.m_wireframe);
 
-    // The copy holds the whole window, the panel's still lines included, so that
-    // bringing it back replaces the clear too: on the software renderer a clear of
+    // The copies hold the whole window, the panel's blank strip included, so that
+    // bringing one back replaces the clear too: on the software renderer a clear of
     // the window costs about as much as the copy.
-    if (!m_scenery.Restore(game, width, height)) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const SceneryCache::Kept kept = m_scenery.Restore(game, width, height);
+    if (kept != SceneryCache::Kept::Scenery) {
         EnterMainView(width, height);
         glPushMatrix();
-        DrawScenery(game);
+        if (kept == SceneryCache::Kept::Room) {
+            EnterRoomFrame(game);
+            DrawTablePart(game);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            EnterRoomAndPlaceLights(game);
+            if (m_scenery.KeepsRoom()) {
+                DrawRoom(game);
+                m_scenery.RoomDrawn(width, height);
+                DrawTablePart(game);
+            } else {
+                // The table first where the room alone is not kept: the depth test then
+                // spares the room's textured pixels hidden behind the board and the
+                // stand, the same picture at about a tenth less cost.
+                glPushMatrix();
+                DrawTablePart(game);
+                glPopMatrix();
+                SetDefaultMaterial();
+                glEnable(GL_LIGHTING);
+                glColor3f(1.0f, 1.0f, 1.0f);
+                DrawRoom(game);
+                m_scenery.RoomDrawn(width, height);
+            }
+        }
         glPopMatrix();
         EnterPanel(width, height);
         StatusPanel::DrawStillLines(game, window);
@@ -131,18 +158,30 @@ void Renderer::EnterPanel(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void Renderer::DrawScenery(const Game& game) {
-    const TickView& view = game.View();
-    EnterIntroFrame(view);
+void Renderer::EnterRoomAndPlaceLights(const Game& game) {
+    EnterIntroFrame(game.View());
     DrawStartPrompt(game);
     PlaceCamera(game);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_LIGHTING);
     PlaceLights(game);
-    DrawRoom(game);
+}
+
+void Renderer::EnterRoomFrame(const Game& game) {
+    // The lights stay where the frames of this room placed them; the colour, lighting
+    // and texturing are left as drawing the room leaves them.
+    EnterIntroFrame(game.View());
+    PlaceCamera(game);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void Renderer::DrawTablePart(const Game& game) {
+    const TickView& view = game.View();
     SetGoldMaterial();
     // From here on everything turns with the table; the room and the lights placed
-    // above do not.
+    // before do not.
     TurnTable(game);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -151,10 +190,12 @@ void Renderer::DrawScenery(const Game& game) {
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     EnterFollowFrame(view);
-    glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
-    m_pieces.DrawStand();
+    // The board before the stand beneath it, so the depth test spares the stand's
+    // pixels the board hides.
     glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
     m_pieces.DrawBoard(game.m_scene);
+    glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
+    m_pieces.DrawStand();
 }
 
 void Renderer::EnterTableFrame(const Game& game) {
@@ -242,7 +283,8 @@ void Renderer::PlaceLights(const Game& game) {
 }
 
 void Renderer::DrawRoom(const Game& game) {
-    // The room keeps the material the previous frame left (the defaults).
+    // The room keeps the material the previous frame left, or the table's caller set
+    // back: the defaults, which are also OpenGL's own before the first frame.
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_corridorTexture.Name());
     m_pieces.DrawRoom(game.m_scene);

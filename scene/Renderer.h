@@ -36,8 +36,16 @@ private:
     // Steps of the frame, in the order Draw takes them.
     void EnterMainView(int width, int height);
     void EnterPanel(int width, int height);
-    /// The scenery, in the main view.
-    void DrawScenery(const Game& game);
+    /// The room's frame (the intro's translation and the camera), the start prompt,
+    /// and the lights with their markers: all that stays put, with the room, while
+    /// the table turns or the camera follows a puck.
+    void EnterRoomAndPlaceLights(const Game& game);
+    /// The transforms and state a frame is left in by EnterRoomAndPlaceLights and
+    /// DrawRoom, for a frame whose room was brought back from its copy.
+    void EnterRoomFrame(const Game& game);
+    /// The rest of the scenery, which turns with the table: the labels, the stand and
+    /// the board.
+    void DrawTablePart(const Game& game);
     void EnterIntroFrame(const TickView& view);
     void DrawStartPrompt(const Game& game);
     void PlaceCamera(const Game& game);

@@ -6,54 +6,85 @@
 #include "StatusPanel.h"
 #include "ViewCopy.h"
 
-/// The picture of the scenery (the room, the lights and their markers, the labels, the
-/// start prompt, the stand and the board) and of the panel's still lines, kept while
-/// nothing it depends on changes: bringing back a saved copy of the window's colour and
-/// depth then stands in for clearing the window and drawing them anew.
+/// Kept pictures of the scenery, at two levels, each brought back in place of
+/// clearing the window and drawing what it holds while nothing it depends on changes:
+/// - the whole scenery (the room, the lights and their markers, the start prompt, the
+///   labels, the stand and the board) with the panel's still lines, which holds while
+///   the view holds still;
+/// - the room alone (with the lights' markers and the start prompt), which holds while
+///   only the table moves: its turn and the follow camera's translation come after the
+///   room in the frame's transforms, so they change neither its colour nor its depth.
 class SceneryCache {
 public:
-    /// The copy's OpenGL objects; the context is current.
+    /// What Restore brought back.
+    enum class Kept { Nothing, Room, Scenery };
+
+    /// The copies' OpenGL objects; the context is current.
     void SetUp();
-    /// Notes what this frame's scenery depends on and, when that is what the previous
-    /// frame's depended on and its picture is held, brings the picture back into the
-    /// window: true then. Otherwise the frame must clear the window and draw the scenery.
-    bool Restore(const Game& game, int width, int height);
-    /// After the scenery was drawn anew: keeps its picture if it is the second frame of
-    /// the same scenery, and drops any older one.
+    /// Notes what this frame's scenery depends on and brings back the fullest picture
+    /// held that is still right. With Room the frame draws the table's parts over the
+    /// room and the panel's still lines; with Nothing it clears the window and draws
+    /// all of it.
+    Kept Restore(const Game& game, int width, int height);
+    /// Whether this frame keeps the picture of the room it draws anew, being the
+    /// second frame of the same room: it must then draw the room before anything of
+    /// the table.
+    bool KeepsRoom() const { return m_room.steady && m_room.copy.Available(); }
+    /// After the room was drawn anew: keeps its picture when KeepsRoom said so, and
+    /// drops any older one.
+    void RoomDrawn(int width, int height);
+    /// After the scenery was drawn (over a room drawn or brought back): keeps its
+    /// picture if it is the second frame of the same scenery, and drops any older one.
     void Drawn(int width, int height);
 
 private:
-    /// Everything the scenery's picture depends on.
-    struct Key {
+    /// Everything the room's picture depends on.
+    struct RoomKey {
         float viewY = 0.0f;
         float viewZ = 0.0f;
-        float yaw = 0.0f;
         float pitch = 0.0f;
         bool lightsOn[LightCount] = {};
         bool wireframe = false;
         bool blendTextures = false;
+        /// The start prompt.
         bool gameStarted = false;
         bool introShown = false;
         float introY = 0.0f;
         float introZ = 0.0f;
+        /// The window's size, pixels.
+        int width = 0;
+        int height = 0;
+        bool operator==(const RoomKey& other) const;
+    };
+    /// Everything the whole scenery's picture depends on.
+    struct Key {
+        RoomKey room;
+        float yaw = 0.0f;
         bool followed = false;
         float followX = 0.0f;
         float followZ = 0.0f;
         /// The board's labels name the two players.
         bool twoPlayers = false;
-        /// The window's size, pixels.
-        int width = 0;
-        int height = 0;
         /// What the panel's still lines say.
         char stillLines[StatusPanel::StillLinesSize] = {};
         bool operator==(const Key& other) const;
     };
     static Key KeyOf(const Game& game, int width, int height);
 
-    ViewCopy m_copy;
-    /// The previous frame's key, whether this frame's is the same, and whether m_copy
-    /// holds the picture of that key.
+    /// One level: its copy, whether this frame's key at that level is the previous
+    /// frame's, and whether the copy holds the picture of that key.
+    struct Level {
+        ViewCopy copy;
+        bool steady = false;
+        bool held = false;
+        /// Each light's marker is lit by the lights placed before it in this frame and
+        /// by the rest where the previous frame placed them, so a picture settles only
+        /// in the second frame of the same key: that one is saved.
+        void Drawn(int width, int height) { held = steady && copy.Save(width, height); }
+        bool Restore(int width, int height) { return steady && held && copy.Restore(width, height); }
+    };
+
     std::optional<Key> m_lastKey;
-    bool m_steady = false;
-    bool m_held = false;
+    Level m_room;
+    Level m_scenery;
 };

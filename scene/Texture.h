@@ -14,11 +14,20 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    /// How minification samples the mipmap levels.
+    enum class Minify {
+        /// Trilinear: blended between the two nearest levels.
+        Trilinear,
+        /// Bilinear within the nearest level: about a quarter cheaper on the software
+        /// renderer, and close to the trilinear picture where a texture's levels are
+        /// smooth.
+        NearestLevel,
+    };
     /// Loads the BMP picture `fileName` and uploads it into a new texture name, clamped
-    /// at the edges, linear magnification, trilinear minification, modulating. A missing
-    /// or unreadable picture (the loader reports it) still gets a name and its
+    /// at the edges, linear magnification, minified as `minify` says, modulating. A
+    /// missing or unreadable picture (the loader reports it) still gets a name and its
     /// parameters, but no image, so what is drawn with it shows in its lit colour.
-    void Load(const std::string& fileName);
+    void Load(const std::string& fileName, Minify minify = Minify::Trilinear);
     /// The OpenGL texture name; 0 (OpenGL's default texture) until `Load` has run.
     std::uint32_t Name() const { return m_glName; }
 

@@ -1,15 +1,20 @@
-// A frame that brings back the saved picture of the scenery shows what drawing the
-// scenery anew shows: the same demo is played with the saved copy and with
+// A frame that brings back a saved picture of the scenery shows what drawing the
+// scenery anew shows: the same demo is played with the saved copies and with
 // RINKVANE_NO_VIEW_COPY=1 (every frame drawn whole, as where OpenGL has no
-// framebuffer objects), and the windows must agree to the last bit. Each case
-// changes one thing the scenery or the panel's still lines depend on, once the
-// intro glide has settled and the copy is in use, and looks a few frames later: a
-// change the copy missed would leave the old picture on screen.
+// framebuffer objects), and the windows must agree to the last bit. The first cases
+// change one thing the scenery or the panel's still lines depend on, once the intro
+// glide has settled and the copy is in use, and look a few frames later: a change
+// the copy missed would leave the old picture on screen. The moving cases turn the
+// table or follow a puck up to the frame looked at, so that frame brings back the
+// room alone and draws the table over it, and some change what the room or the
+// labels show along the way.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,28 +32,75 @@ constexpr int kShotFrame = 224;
 constexpr int kMainWidth = 800;
 constexpr int kWindowHeight = 800;
 
+using DemoLines = std::vector<std::string>;
+
+/// Demo lines at one tick, from events without the tick: "key 49 1", ...
+DemoLines At(int tick, std::initializer_list<const char*> events) {
+    DemoLines lines;
+    for (const char* event : events)
+        lines.push_back(std::to_string(tick) + " " + event);
+    return lines;
+}
+
+/// A left drag from tick `from`: the pointer goes 3 pixels right every tick, the
+/// table 1.5 degrees round, until `to`, when the button is let go.
+DemoLines Turning(int from, int to) {
+    DemoLines lines = At(from, {"button 0 1"});
+    for (int tick = from + 1; tick < to; ++tick)
+        lines.push_back(std::to_string(tick) + " move " + std::to_string(500 + 3 * (tick - from)) + " 400");
+    lines.push_back(std::to_string(to) + " button 0 0");
+    return lines;
+}
+
+/// Both sets of lines, in the order of their ticks (a demo's must not go back).
+DemoLines operator+(DemoLines a, const DemoLines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    std::stable_sort(a.begin(), a.end(),
+                     [](const std::string& x, const std::string& y) { return std::stoi(x) < std::stoi(y); });
+    return a;
+}
+
 struct Change {
     const char* name;
-    /// Play starts at tick 0 with two pucks; otherwise only at the change.
+    /// Play starts at tick 0 with two pucks; otherwise only when the events say.
     bool startedEarly;
-    /// Demo lines at kChangeTick, without the tick: "key 49 1", ...
-    std::vector<std::string> events;
+    /// Demo lines, ticks included.
+    DemoLines events;
 };
 
 std::vector<Change> Changes() {
+    const int shot = kShotFrame;
     return {
         {"nothing", true, {}},
-        {"start", false, {"key 66 1", "key 66 0"}},
-        {"light", true, {"key 49 1", "key 49 0"}},
-        {"wireframe", true, {"key 78 1", "key 78 0"}},
-        {"blend", true, {"key 67 1", "key 67 0"}},
-        {"view_back", true, {"key 65 1", "key 65 0"}},
-        {"view_up", true, {"key 90 1", "key 90 0"}},
-        {"turn", true, {"button 0 1", "move 540 400", "button 0 0"}},
-        {"tilt", true, {"button 2 1", "move 500 340", "button 2 0"}},
-        {"follow", true, {"key 86 1", "key 86 0"}},
-        {"strength", true, {"key 53 1", "key 53 0"}},    // a force line of the panel
-        {"two_players", true, {"key 71 1", "key 71 0"}}, // the board's labels and the panel's names
+        {"start", false, At(kChangeTick, {"key 66 1", "key 66 0"})},
+        {"light", true, At(kChangeTick, {"key 49 1", "key 49 0"})},
+        {"wireframe", true, At(kChangeTick, {"key 78 1", "key 78 0"})},
+        {"blend", true, At(kChangeTick, {"key 67 1", "key 67 0"})},
+        {"view_back", true, At(kChangeTick, {"key 65 1", "key 65 0"})},
+        {"view_up", true, At(kChangeTick, {"key 90 1", "key 90 0"})},
+        {"turn", true, At(kChangeTick, {"button 0 1", "move 540 400", "button 0 0"})},
+        {"tilt", true, At(kChangeTick, {"button 2 1", "move 500 340", "button 2 0"})},
+        {"follow", true, At(kChangeTick, {"key 86 1", "key 86 0"})},
+        {"strength", true, At(kChangeTick, {"key 53 1", "key 53 0"})}, // a force line of the panel
+        {"two_players", true,
+         At(kChangeTick, {"key 71 1", "key 71 0"})}, // the board's labels and the panel's names
+        // The table turns in every frame up to the one looked at.
+        {"turning", true, Turning(210, shot + 1)},
+        {"turning_before_start", false, Turning(210, shot + 1)}, // the start prompt is the room's
+        {"turning_wireframe", true, At(205, {"key 78 1", "key 78 0"}) + Turning(210, shot + 1)},
+        {"turning_blend", true, At(205, {"key 67 1", "key 67 0"}) + Turning(210, shot + 1)},
+        // The room changes while the table turns: the copy of the old room must go.
+        {"turning_light", true, Turning(210, shot + 1) + At(kChangeTick, {"key 50 1", "key 50 0"})},
+        {"turning_view_up", true, Turning(210, shot + 1) + At(kChangeTick, {"key 90 1", "key 90 0"})},
+        // The labels change over a room that does not.
+        {"turning_two_players", true, Turning(210, shot + 1) + At(kChangeTick, {"key 71 1", "key 71 0"})},
+        // The scenery held still after turning is saved over a room that was brought back.
+        {"turned_then_held", true, Turning(210, kChangeTick)},
+        // The followed puck moves in every frame, and the intro's translation is no longer made.
+        {"following", true, At(212, {"key 86 1", "key 86 0"})},
+        {"following_turning", true, At(205, {"key 86 1", "key 86 0"}) + Turning(210, shot + 1)},
+        {"following_light", true,
+         At(205, {"key 86 1", "key 86 0"}) + At(kChangeTick, {"key 57 1", "key 57 0"})},
     };
 }
 
@@ -66,8 +118,8 @@ void WriteDemo(const std::string& path, const Change& change) {
     if (change.startedEarly)
         demo << "0 key 66 1\n0 key 66 0\n0 key 76 1\n0 key 76 0\n";
     demo << "0 move 500 400\n";
-    for (const std::string& event : change.events)
-        demo << kChangeTick << " " << event << "\n";
+    for (const std::string& line : change.events)
+        demo << line << "\n";
 }
 
 /// Plays the demo and returns the main view's picture; `copy` false turns the saved

@@ -111,6 +111,16 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ShippedTexture,
                              return name.substr(0, name.find('.'));
                          });
 
+TEST_F(TextureInOpenGL, NearestLevelMinifiesWithinOneLevelAndKeepsTheRest) {
+    Texture texture;
+    texture.Load(DataFolder + DataFiles::CorridorPicture, Texture::Minify::NearestLevel);
+    EXPECT_EQ(Parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(Parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(Parameter(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(Parameter(GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+    ExpectFullChain(256, 512);
+}
+
 TEST_F(TextureInOpenGL, ColoursArriveInRedGreenBlueOrder) {
     // The board's centre line is red: at x = 0 (s = 0.5, column 256) and z = 3, which the
     // ice band puts at t = 0.24 + (5.75 - 3) / 11.5 * 0.48 = 0.3548, row 363 of 1024.
