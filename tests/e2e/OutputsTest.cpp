@@ -21,12 +21,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -220,16 +220,26 @@ TEST(TimedemoLine, GivesEveryFrameTimeFigureInRankOrder) {
         {"--timedemo", RINKVANE_SOURCE_DIR "/bench/sessions/intro.demo", "--frames", std::to_string(Played)},
         GameRun::DataDir(), 300);
     ASSERT_EQ(code, 0) << game.Stderr();
-    const std::regex form(
-        R"(timedemo: (\d+) frames in (\d+\.\d{3}) s = (\d+\.\d) fps \(frame ms min (\d+\.\d{3}) )"
-        R"(median (\d+\.\d{3}) max (\d+\.\d{3}) p95 (\d+\.\d{3}) p99 (\d+\.\d{3})\)\n)");
-    std::smatch field;
+    // Read back field by field, then written again in the line's own form: the same
+    // text only when every field is there with its decimals. (No std::regex: GCC 12
+    // warns inside it in the sanitized build.)
     const std::string out = game.Stdout();
-    ASSERT_TRUE(std::regex_match(out, field, form)) << out;
-    EXPECT_EQ(std::stoi(field[1]), Played);
-    const double seconds = std::stod(field[2]), fps = std::stod(field[3]);
-    const double minimum = std::stod(field[4]), median = std::stod(field[5]), maximum = std::stod(field[6]);
-    const double p95 = std::stod(field[7]), p99 = std::stod(field[8]);
+    int frames = 0;
+    double seconds = 0, fps = 0, minimum = 0, median = 0, maximum = 0, p95 = 0, p99 = 0;
+    ASSERT_EQ(
+        std::sscanf(out.c_str(),
+                    "timedemo: %d frames in %lf s = %lf fps (frame ms min %lf median %lf max %lf p95 %lf "
+                    "p99 %lf)",
+                    &frames, &seconds, &fps, &minimum, &median, &maximum, &p95, &p99),
+        8)
+        << out;
+    char again[256];
+    std::snprintf(again, sizeof again,
+                  "timedemo: %d frames in %.3f s = %.1f fps (frame ms min %.3f median %.3f max %.3f p95 %.3f "
+                  "p99 %.3f)\n",
+                  frames, seconds, fps, minimum, median, maximum, p95, p99);
+    EXPECT_EQ(out, again);
+    EXPECT_EQ(frames, Played);
     EXPECT_LE(minimum, median);
     EXPECT_LE(median, p95);
     EXPECT_LE(p95, p99);
