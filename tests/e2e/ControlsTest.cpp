@@ -142,54 +142,59 @@ TEST_F(LiveGame, TwoPlayersTheSecondFiresTheLeftEndWithQAndWTheFirstWithTheMouse
 }
 
 TEST_F(LiveGame, TwoPlayersEachScoreAGoal) {
-    // Two people at one machine, each watching the puck: when it comes near one of
-    // your flippers you fire it, the second player with Q and W, the first with the
-    // mouse. The game runs at 30 ticks a second so that the test, which sees the
-    // puck through the trace, reacts within a few ticks as a person would.
+    // Two people at one machine, each firing a flipper when the puck comes near it: the
+    // second player with Q and W, the first with the mouse. One side plays at a time,
+    // the other leaves its end open, so each side's goal comes within a few serves
+    // however the game's pace and the test's reactions happen to fall. The game runs
+    // at 30 ticks a second so that the test, which sees the puck through the trace,
+    // reacts within a few ticks as a person would.
     Start({"--players", "2"}, 30);
     ASSERT_TRUE(GameRun::Xdotool("key b"));
     ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["gameStarted"].get<bool>(); }));
     struct Flipper {
+        int side; // the index of the side in the trace's players: 0 the second player
         int index;
         float x, z;
         const char* input;
     };
     const float pivot = 4.5f; // where the flippers' pivots stand on the board
-    const Flipper flippers[] = {{1, -pivot, pivot, "key q"},
-                                {2, -pivot, -pivot, "key w"},
-                                {0, pivot, pivot, "click 1"},
-                                {3, pivot, -pivot, "click 3"}};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    const Flipper flippers[] = {{0, 1, -pivot, pivot, "key q"},
+                                {0, 2, -pivot, -pivot, "key w"},
+                                {1, 0, pivot, pivot, "click 1"},
+                                {1, 3, pivot, -pivot, "click 3"}};
     unsigned scores[2] = {0, 0};
-    long servedAt = -1000;
-    while ((scores[0] == 0 || scores[1] == 0) && std::chrono::steady_clock::now() < deadline) {
-        const nlohmann::json line = LastOfLongTrace();
-        if (line.is_null() || line.is_discarded()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        for (int side = 0; side < 2; ++side)
-            scores[side] = line["players"][side]["score"].get<unsigned>();
-        const long tick = line["frame"].get<long>();
-        const auto& puck = line["pucks"][0];
-        // After a goal the puck is parked: serve another, once.
-        if (puck["parked"].get<bool>()) {
-            if (tick - servedAt > 30) {
-                ASSERT_TRUE(GameRun::Xdotool("key p"));
-                servedAt = tick;
+    for (int attacker = 0; attacker < 2; ++attacker) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        long servedAt = -1000;
+        while (scores[attacker] == 0 && std::chrono::steady_clock::now() < deadline) {
+            const nlohmann::json line = LastOfLongTrace();
+            if (line.is_null() || line.is_discarded()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
             }
-        } else {
-            for (const Flipper& f : flippers) {
-                const auto& state = line["flippers"][f.index];
-                const float dx = puck["x"].get<float>() - f.x;
-                const float dz = puck["z"].get<float>() - f.z;
-                if (dx * dx + dz * dz < 3.0f * 3.0f && !state["firing"].get<bool>() &&
-                    !state["returning"].get<bool>()) {
-                    ASSERT_TRUE(GameRun::Xdotool(f.input));
+            for (int side = 0; side < 2; ++side)
+                scores[side] = line["players"][side]["score"].get<unsigned>();
+            const long tick = line["frame"].get<long>();
+            const auto& puck = line["pucks"][0];
+            // After a goal the puck is parked: serve another, once.
+            if (puck["parked"].get<bool>()) {
+                if (tick - servedAt > 30) {
+                    ASSERT_TRUE(GameRun::Xdotool("key p"));
+                    servedAt = tick;
+                }
+            } else {
+                for (const Flipper& f : flippers) {
+                    const auto& state = line["flippers"][f.index];
+                    const float dx = puck["x"].get<float>() - f.x;
+                    const float dz = puck["z"].get<float>() - f.z;
+                    if (f.side == attacker && dx * dx + dz * dz < 3.0f * 3.0f &&
+                        !state["firing"].get<bool>() && !state["returning"].get<bool>()) {
+                        ASSERT_TRUE(GameRun::Xdotool(f.input));
+                    }
                 }
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Quit();
     EXPECT_GE(scores[0], 1u) << "the second player scores";
