@@ -41,6 +41,12 @@ void Pieces::DrawRoom(const SceneGeometry& scene) {
 }
 
 void Pieces::DrawStand() {
+    // The two cones close on each other at their narrow ends, the board covers the upper
+    // one's wide end and the floor the lower one's, so their inner faces never show:
+    // leaving them out halves the stand's triangles, which cost the software renderer
+    // more than their pixels do. In wireframe every line is the picture.
+    if (!m_wireframe)
+        glEnable(GL_CULL_FACE);
     // Lower cone: from radius 0.1 at y = -5 down to radius 5 at y = -10.
     glPushMatrix();
     glTranslatef(0.0f, -5.0f, 0.0f);
@@ -59,6 +65,7 @@ void Pieces::DrawStand() {
     gluQuadricNormals(m_standQuadric, GLU_SMOOTH);
     gluCylinder(m_standQuadric, 0.1, 5.0, 2.49, 20, 20);
     glPopMatrix();
+    glDisable(GL_CULL_FACE);
 }
 
 void Pieces::DrawBoard(const SceneGeometry& scene) {

@@ -69,12 +69,14 @@ void Renderer::SetUp() {
 void Renderer::LoadTextures() {
     // The room's fill is most of a frame drawn whole, and its texture's sampling most
     // of that: one mipmap level instead of two costs about a quarter less, and moves
-    // about one pixel in four thousand by more than 24 in a channel. The board's and
-    // the stand's pictures, sharper, keep the blend between levels.
+    // about one pixel in four thousand by more than 24 in a channel. The stand and the
+    // pucks, small on the screen, take one level too. The board's picture, large and
+    // sharp, keeps the blend between levels: one level grows a patch of changed pixels
+    // on it.
     m_corridorTexture.Load(DataFiles::CorridorPicture, Texture::Minify::NearestLevel);
-    m_artTexture.Load(DataFiles::ArtPicture);
+    m_artTexture.Load(DataFiles::ArtPicture, Texture::Minify::NearestLevel);
     m_boardTexture.Load(DataFiles::BoardPicture);
-    m_puckTexture.Load(DataFiles::PuckPicture);
+    m_puckTexture.Load(DataFiles::PuckPicture, Texture::Minify::NearestLevel);
 }
 
 void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
