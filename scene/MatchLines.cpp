@@ -7,6 +7,7 @@
 #include "GLWindow.h"
 #include "Game.h"
 #include "Player.h"
+#include "WindowPixels.h"
 
 namespace {
 /// Space from one line's baseline to the next, pixels.
@@ -43,14 +44,7 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     // are off as the moving pieces left them, and the text stands at the near plane,
     // so the depth test passes it; a change of the pipeline's state here would cost
     // the software renderer a new setup every frame.
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const WindowPixels pixels(width, height);
 
     // The goal and the win under the pause banner's place, the serve near the bottom.
     int y = height - TopRoom;
@@ -69,11 +63,6 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     }
     if (serve)
         Line(1.0f, 1.0f, 1.0f, width, 60, "No puck in play: P serves one (L adds one)");
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
     m_window = nullptr;
 }
 

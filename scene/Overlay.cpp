@@ -11,6 +11,7 @@
 #include "Game.h"
 #include "Report.h"
 #include "StatusPanel.h"
+#include "WindowPixels.h"
 
 namespace {
 /// The overlay covers the main view beside the panel.
@@ -53,30 +54,20 @@ void Overlay::Draw(const Game& game, GLWindow& window) {
     // Window pixels over the main view, flat and unlit, the picture's depth ignored;
     // every setting is put back afterwards.
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    {
+        const WindowPixels pixels(width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
-    if (game.HelpShown())
-        DrawHelp(width, height);
-    else if (game.Paused())
-        DrawPauseBanner(width, height);
-    if (problemsLine)
-        DrawProblemsLine(width);
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+        if (game.HelpShown())
+            DrawHelp(width, height);
+        else if (game.Paused())
+            DrawPauseBanner(width, height);
+        if (problemsLine)
+            DrawProblemsLine(width);
+    }
     glPopAttrib();
     m_window = nullptr;
 }

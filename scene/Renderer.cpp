@@ -95,11 +95,11 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
         EnterMainView(width, height);
         glPushMatrix();
         if (kept == SceneryCache::Kept::Room) {
-            EnterRoomFrame(game);
+            EnterRoom(game, Room::BroughtBack);
             DrawTablePart(game);
         } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            EnterRoomAndPlaceLights(game);
+            EnterRoom(game, Room::DrawnAnew);
             if (m_scenery.KeepsRoom()) {
                 DrawRoom(game);
                 m_scenery.RoomDrawn(width, height);
@@ -160,23 +160,21 @@ void Renderer::EnterPanel(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void Renderer::EnterRoomAndPlaceLights(const Game& game) {
+void Renderer::EnterRoom(const Game& game, Room room) {
     EnterIntroFrame(game.View());
-    DrawStartPrompt(game);
+    // The prompt stands in the intro's frame, before the camera.
+    if (room == Room::DrawnAnew)
+        DrawStartPrompt(game);
     PlaceCamera(game);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_LIGHTING);
-    PlaceLights(game);
-}
-
-void Renderer::EnterRoomFrame(const Game& game) {
-    // The lights stay where the frames of this room placed them; the colour, lighting
-    // and texturing are left as drawing the room leaves them.
-    EnterIntroFrame(game.View());
-    PlaceCamera(game);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
+    if (room == Room::DrawnAnew) {
+        PlaceLights(game);
+    } else {
+        // The lights stay where the frames of this room placed them, and texturing is
+        // left on, as drawing the room leaves it.
+        glEnable(GL_TEXTURE_2D);
+    }
 }
 
 void Renderer::DrawTablePart(const Game& game) {

@@ -36,13 +36,13 @@ private:
     // Steps of the frame, in the order Draw takes them.
     void EnterMainView(int width, int height);
     void EnterPanel(int width, int height);
-    /// The room's frame (the intro's translation and the camera), the start prompt,
-    /// and the lights with their markers: all that stays put, with the room, while
-    /// the table turns or the camera follows a puck.
-    void EnterRoomAndPlaceLights(const Game& game);
-    /// The transforms and state a frame is left in by EnterRoomAndPlaceLights and
-    /// DrawRoom, for a frame whose room was brought back from its copy.
-    void EnterRoomFrame(const Game& game);
+    /// Whether this frame draws the room or brought it back from its copy.
+    enum class Room { DrawnAnew, BroughtBack };
+    /// The room's frame (the intro's translation and the camera). A room drawn anew
+    /// also gets the start prompt and the lights with their markers: all that stays
+    /// put, with the room, while the table turns or the camera follows a puck. One
+    /// brought back gets the state drawing it would have left.
+    void EnterRoom(const Game& game, Room room);
     /// The rest of the scenery, which turns with the table: the labels, the stand and
     /// the board.
     void DrawTablePart(const Game& game);
