@@ -10,6 +10,10 @@ void SceneryCache::SetUp() {
 }
 
 SceneryCache::Kept SceneryCache::Restore(const Game& game, int width, int height) {
+    // Before anything is drawn, so what the storage's first blit took is the window's
+    // clear picture, and the frame that saves a copy only copies.
+    m_room.copy.Prepare(width, height);
+    m_scenery.copy.Prepare(width, height);
     const Key key = KeyOf(game, width, height);
     m_scenery.steady = m_lastKey && key == *m_lastKey;
     m_room.steady = m_lastKey && key.room == m_lastKey->room;

@@ -77,6 +77,15 @@ void ViewCopy::SetUp() {
     m_available = complete && glGetError() == GL_NO_ERROR;
 }
 
+void ViewCopy::Prepare(int width, int height) {
+    if (!m_available || width <= 0 || height <= 0 || (width == m_width && height == m_height))
+        return;
+    m_held = false;
+    Resize(width, height);
+    // The first blit into the storage is what costs: it is made for it there.
+    Blit(true, width, height);
+}
+
 bool ViewCopy::Save(int width, int height) {
     m_held = false;
     if (!m_available || width <= 0 || height <= 0)
