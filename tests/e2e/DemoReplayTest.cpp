@@ -3,79 +3,81 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Files.h"
 #include "GameRun.h"
 
 namespace {
 
-TEST(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
-    REQUIRE_DISPLAY();
-    GameRun game;
-    const std::string demo = game.Path("session.demo");
-    game.Start({"--record", demo, "--trace", game.Path("live.jsonl"), "--frames", "400", "--fps", "100"});
-    const unsigned long window = game.FindWindow();
-    ASSERT_NE(window, 0u) << game.Stderr();
-    const std::string id = std::to_string(window);
-    ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
-    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
-    ASSERT_TRUE(GameRun::Xdotool("key b"));
-    ASSERT_TRUE(GameRun::Xdotool("key l"));
-    ASSERT_TRUE(GameRun::Xdotool("click 1"));
-    ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 30 0 mouseup 1"));
-    ASSERT_TRUE(GameRun::Xdotool("click 3"));
-    ASSERT_TRUE(GameRun::Xdotool("key a key z key 5"));
-    ASSERT_EQ(game.Wait(600), 0) << game.Stderr();
+/// A live run recorded from real input and its replay.
+class DemoReplay : public ::testing::Test {
+protected:
+    static constexpr std::size_t Frames = 400;
 
-    GameRun replay;
-    ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)
-        << replay.Stderr();
+    /// Records `options` live for 400 frames at 100 ticks a second, with each of
+    /// `inputs` sent through xdotool over the window, the pointer in the view; then
+    /// plays the demo with nothing but --play and requires the same trace, frame by
+    /// frame. Leaves the demo's text and the played trace.
+    void RecordAndReplay(std::vector<std::string> options, const std::vector<std::string>& inputs) {
+        REQUIRE_DISPLAY();
+        const std::string demo = m_live.Path("session.demo");
+        options.insert(options.end(), {"--record", demo, "--trace", m_live.Path("live.jsonl"), "--frames",
+                                       std::to_string(Frames), "--fps", "100"});
+        m_live.Start(options);
+        const unsigned long window = m_live.FindWindow();
+        ASSERT_NE(window, 0u) << m_live.Stderr();
+        const std::string id = std::to_string(window);
+        ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
+        ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
+        for (const std::string& input : inputs)
+            ASSERT_TRUE(GameRun::Xdotool(input)) << input;
+        ASSERT_EQ(m_live.Wait(600), 0) << m_live.Stderr();
+        m_demoText = ReadFileBytes(demo);
 
-    const auto live = game.ReadTraceWithoutRate("live.jsonl");
-    const auto played = replay.ReadTraceWithoutRate("replay.jsonl");
-    ASSERT_EQ(live.size(), 400u);
-    ASSERT_EQ(played.size(), 400u);
-    for (std::size_t i = 0; i < live.size(); ++i)
-        ASSERT_EQ(live[i], played[i]) << "first difference at frame " << i + 1;
+        ASSERT_EQ(m_replay.Run({"--play", demo, "--trace", m_replay.Path("replay.jsonl"), "--frames",
+                                std::to_string(Frames)}),
+                  0)
+            << m_replay.Stderr();
+        m_liveTrace = m_live.ReadTraceWithoutRate("live.jsonl");
+        m_played = m_replay.ReadTraceWithoutRate("replay.jsonl");
+        ASSERT_EQ(m_liveTrace.size(), Frames);
+        ASSERT_EQ(m_played.size(), Frames);
+        for (std::size_t i = 0; i < Frames; ++i)
+            ASSERT_EQ(m_liveTrace[i], m_played[i]) << "first difference at frame " << i + 1;
+    }
+
+    GameRun m_live;
+    GameRun m_replay;
+    std::string m_demoText;
+    std::vector<nlohmann::json> m_liveTrace;
+    std::vector<nlohmann::json> m_played;
+};
+
+TEST_F(DemoReplay, RecordedRealInputReplaysToTheSameTrace) {
+    ASSERT_NO_FATAL_FAILURE(
+        RecordAndReplay({}, {"key b", "key l", "click 1", "mousedown 1 mousemove_relative 30 0 mouseup 1",
+                             "click 3", "key a key z key 5"}));
+    if (IsSkipped())
+        return;
     // The session did something: play started and the view was dragged.
-    EXPECT_TRUE(live.back()["gameStarted"].get<bool>());
-    EXPECT_NE(live.back()["yaw"].get<double>(), 0.0);
+    EXPECT_TRUE(m_played.back()["gameStarted"].get<bool>());
+    EXPECT_NE(m_played.back()["yaw"].get<double>(), 0.0);
 }
 
 /// Two players against nobody, recorded live: the demo keeps the choices, and a replay
 /// that is given none starts from them and plays the same game.
-TEST(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
-    REQUIRE_DISPLAY();
-    GameRun game;
-    const std::string demo = game.Path("two.demo");
-    game.Start({"--players", "2", "--computer", "hard", "--record", demo, "--trace", game.Path("live.jsonl"),
-                "--frames", "400", "--fps", "100"});
-    const unsigned long window = game.FindWindow();
-    ASSERT_NE(window, 0u) << game.Stderr();
-    const std::string id = std::to_string(window);
-    ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
-    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
-    ASSERT_TRUE(GameRun::Xdotool("key b"));
-    ASSERT_TRUE(GameRun::Xdotool("key q"));
-    ASSERT_TRUE(GameRun::Xdotool("click 1"));
-    ASSERT_TRUE(GameRun::Xdotool("key w"));
-    ASSERT_EQ(game.Wait(600), 0) << game.Stderr();
-    const std::string text = ReadFileBytes(demo);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "rinkvane-demo 2 players=2 computer=hard");
-
-    GameRun replay;
-    ASSERT_EQ(replay.Run({"--play", demo, "--trace", replay.Path("replay.jsonl"), "--frames", "400"}), 0)
-        << replay.Stderr();
-    const auto live = game.ReadTraceWithoutRate("live.jsonl");
-    const auto played = replay.ReadTraceWithoutRate("replay.jsonl");
-    ASSERT_EQ(live.size(), 400u);
-    ASSERT_EQ(played.size(), 400u);
-    for (std::size_t i = 0; i < live.size(); ++i)
-        ASSERT_EQ(live[i], played[i]) << "first difference at frame " << i + 1;
-    EXPECT_EQ(played.back()["playerCount"], 2);
-    EXPECT_EQ(played.back()["computer"], "hard");
+TEST_F(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
+    ASSERT_NO_FATAL_FAILURE(
+        RecordAndReplay({"--players", "2", "--computer", "hard"}, {"key b", "key q", "click 1", "key w"}));
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(m_demoText.substr(0, m_demoText.find('\n')), "rinkvane-demo 2 players=2 computer=hard");
+    EXPECT_EQ(m_played.back()["playerCount"], 2);
+    EXPECT_EQ(m_played.back()["computer"], "hard");
     // Q played the computer's end: its near-side flipper ran a stroke.
-    EXPECT_TRUE(std::any_of(played.begin(), played.end(),
+    EXPECT_TRUE(std::any_of(m_played.begin(), m_played.end(),
                             [](const nlohmann::json& l) { return l["strokeAngle"][1].get<double>() > 0.0; }));
 }
 
@@ -87,7 +89,7 @@ TEST(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
 /// gives 1073741823.5, which as a float, 128 apart there, is 1073741824). The pitch,
 /// in float: 10 + 2147483648 * 0.05f (107374184 after rounding, 8 apart) is
 /// 107374192, then -4294967296 * 0.05f (-214748368, 16 apart) gives -107374176.
-TEST(DemoReplay, MovesAtTheEndsOfAnIntDragTheViewWithoutOverflow) {
+TEST_F(DemoReplay, MovesAtTheEndsOfAnIntDragTheViewWithoutOverflow) {
     REQUIRE_DISPLAY();
     GameRun game;
     ASSERT_TRUE(WriteFileBytes(game.Path("extreme.demo"), "rinkvane-demo 1\n"
