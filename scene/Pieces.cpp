@@ -99,7 +99,14 @@ void Pieces::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     gluQuadricTexture(m_puckQuadric, GL_TRUE);
+    // The side's inner faces are hidden by its outer ones, the upper face and the
+    // board it stands on; close to the camera, in the follow view, they are many
+    // pixels. Only a pixel or two on the outline, which an inner face's edge covered,
+    // changes. In wireframe every line is the picture.
+    if (!m_wireframe)
+        glEnable(GL_CULL_FACE);
     gluCylinder(m_puckQuadric, radius, radius, height, 30, Bands(30));
+    glDisable(GL_CULL_FACE);
     glPopMatrix();
 
     glPushMatrix();

@@ -95,6 +95,8 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
         EnterMainView(width, height);
         glPushMatrix();
         if (kept == SceneryCache::Kept::Room) {
+            if (game.View().followed && !m_scenery.KeepsScenery() && !game.m_wireframe)
+                DrawPiecesDepth(game);
             EnterRoom(game, Room::BroughtBack);
             DrawTablePart(game);
         } else {
@@ -125,10 +127,7 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     }
 
     EnterMainView(width, height);
-    glPushMatrix();
-    EnterTableFrame(game);
-    DrawMovingPieces(game);
-    glPopMatrix();
+    DrawMovingPieces(game, Shading::Full);
     m_matchLines.Draw(game, std::max(1, width - PanelWidth), height, window);
     EnterPanel(width, height);
     StatusPanel::DrawMovingLines(game, fps, window);
@@ -224,12 +223,25 @@ void Renderer::EnterFollowFrame(const TickView& view) {
     }
 }
 
-void Renderer::DrawMovingPieces(const Game& game) {
-    // Set afresh, as the scenery left them: the still lines turned lighting and
+void Renderer::DrawPiecesDepth(const Game& game) {
+    // Unlit and untextured, the pieces' pixels cost next to nothing here.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    DrawMovingPieces(game, Shading::DepthOnly);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::DrawMovingPieces(const Game& game, Shading shading) {
+    glPushMatrix();
+    EnterTableFrame(game);
+    // Set afresh, as what went before left them: the still lines turned lighting and
     // texturing off, and a restored frame drew nothing before.
     SetGoldMaterial();
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
+    if (shading == Shading::Full) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+    }
     glColor3f(1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, m_puckTexture.Name());
     // Before play starts, and for a parked puck, the tick saw no puck.
@@ -244,6 +256,7 @@ void Renderer::DrawMovingPieces(const Game& game) {
         m_pieces.DrawFlipper(flipper);
     SetDefaultMaterial();
     glDisable(GL_LIGHTING);
+    glPopMatrix();
 }
 
 void Renderer::DrawStartPrompt(const Game& game) {

@@ -59,8 +59,20 @@ private:
     void EnterFollowFrame(const TickView& view);
     /// The scenery's transforms alone, into the table's frame for the pieces.
     void EnterTableFrame(const Game& game);
-    /// The pucks and the flippers, which move from tick to tick.
-    void DrawMovingPieces(const Game& game);
+    /// Lit and textured, or only their depth.
+    enum class Shading { Full, DepthOnly };
+    /// The pucks and the flippers, which move from tick to tick, in the table's frame.
+    void DrawMovingPieces(const Game& game, Shading shading);
+    /// The pieces' depth alone, ahead of the table's parts over a room brought back
+    /// in the follow view: the depth test then spares the board's textured pixels
+    /// under the followed puck and the flippers near it, which cover much of the
+    /// window, and the puck's own hidden faces. The pieces drawn last find at each
+    /// pixel the depth they left there or a nearer one, and every other part keeps or
+    /// loses its pixels exactly as it did, so the picture is the same to the bit.
+    /// Elsewhere the pieces are small and the extra pass costs more than it spares;
+    /// never where the frame's scenery is kept (its copy must hold no piece), nor in
+    /// wireframe, which has no fill to spare.
+    void DrawPiecesDepth(const Game& game);
     void SetDefaultMaterial();
 
     Light m_light1;

@@ -26,6 +26,9 @@ public:
     /// room and the panel's still lines; with Nothing it clears the window and draws
     /// all of it.
     Kept Restore(const Game& game, int width, int height);
+    /// Whether this frame keeps the picture of the scenery it draws, being the second
+    /// frame of the same scenery: nothing else may be drawn before Drawn.
+    bool KeepsScenery() const { return m_scenery.steady && m_scenery.copy.Available(); }
     /// Whether this frame keeps the picture of the room it draws anew, being the
     /// second frame of the same room: it must then draw the room before anything of
     /// the table.
