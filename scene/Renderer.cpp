@@ -224,7 +224,7 @@ void Renderer::EnterFollowFrame(const TickView& view) {
 }
 
 void Renderer::DrawPiecesDepth(const Game& game) {
-    // Unlit and untextured, the pieces' pixels cost next to nothing here.
+    // Unlit and untextured: only the depth is kept, so any shading would be wasted.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
