@@ -29,11 +29,11 @@ SceneryCache::Kept SceneryCache::Restore(const Game& game, int width, int height
 }
 
 void SceneryCache::RoomDrawn(int width, int height) {
-    m_room.Drawn(width, height);
+    m_room.Drawn(KeepsRoom(), width, height);
 }
 
 void SceneryCache::Drawn(int width, int height) {
-    m_scenery.Drawn(width, height);
+    m_scenery.Drawn(KeepsScenery(), width, height);
 }
 
 bool SceneryCache::RoomKey::operator==(const RoomKey& o) const {

@@ -30,9 +30,12 @@ public:
     /// frame of the same scenery: nothing else may be drawn before Drawn.
     bool KeepsScenery() const { return m_scenery.steady && m_scenery.copy.Available(); }
     /// Whether this frame keeps the picture of the room it draws anew, being the
-    /// second frame of the same room: it must then draw the room before anything of
-    /// the table.
-    bool KeepsRoom() const { return m_room.steady && m_room.copy.Available(); }
+    /// second frame of the same room with the table moved since the last: it must then
+    /// draw the room before anything of the table. While the table stands still the
+    /// whole scenery is kept instead, so the frame that settles a new view makes one
+    /// copy, not two, and can draw the table first; the room alone is kept once the
+    /// table moves over it.
+    bool KeepsRoom() const { return m_room.steady && !m_scenery.steady && m_room.copy.Available(); }
     /// After the room was drawn anew: keeps its picture when KeepsRoom said so, and
     /// drops any older one.
     void RoomDrawn(int width, int height);
@@ -82,8 +85,8 @@ private:
         bool held = false;
         /// Each light's marker is lit by the lights placed before it in this frame and
         /// by the rest where the previous frame placed them, so a picture settles only
-        /// in the second frame of the same key: that one is saved.
-        void Drawn(int width, int height) { held = steady && copy.Save(width, height); }
+        /// in the second frame of the same key: `keep` is true at most from then on.
+        void Drawn(bool keep, int width, int height) { held = keep && copy.Save(width, height); }
         bool Restore(int width, int height) { return steady && held && copy.Restore(width, height); }
     };
 

@@ -96,6 +96,9 @@ std::vector<Change> Changes() {
         {"turning_two_players", true, Turning(210, shot + 1) + At(kChangeTick, {"key 71 1", "key 71 0"})},
         // The scenery held still after turning is saved over a room that was brought back.
         {"turned_then_held", true, Turning(210, kChangeTick)},
+        // A view settled with the table still keeps only the whole scenery; the turn
+        // after it draws the room alone and keeps it then.
+        {"held_then_turning", true, At(205, {"key 90 1", "key 90 0"}) + Turning(214, shot + 1)},
         // The followed puck moves in every frame, and the intro's translation is no longer made.
         {"following", true, At(212, {"key 86 1", "key 86 0"})},
         {"following_turning", true, At(205, {"key 86 1", "key 86 0"}) + Turning(210, shot + 1)},
