@@ -85,7 +85,12 @@ void Light::DrawMarker(float x, float y, float z) {
     m_markerMaterial.SetEmission(m_specular[0], m_specular[1], m_specular[2], 1.0f);
     glPushMatrix();
     glTranslatef(x, y, z);
-    gluSphere(m_quadric, 0.2, 40, 40);
+    // A marker is a few pixels across, but 40 slices by 40 stacks are 1,600 quads to
+    // light at their corners, five times over in every frame drawn whole: about a tenth
+    // of such a frame. 20 by 20 changes a few of the marker's pixels slightly. In
+    // wireframe the lines are the picture.
+    const int bands = m_wireframe ? 40 : 20;
+    gluSphere(m_quadric, 0.2, bands, bands);
     glPopMatrix();
     m_markerMaterial.SetEmission(0.0f, 0.0f, 0.0f, 1.0f);
     m_markerMaterial.SetShininess(0.0f);

@@ -36,6 +36,8 @@ public:
     void EnableSpot(GLenum id, float x, float y, float z, float w);
     /// Switches off the light last enabled.
     void Disable();
+    /// Whether the frame is drawn as lines; set at the start of each frame.
+    void SetWireframe(bool wireframe) { m_wireframe = wireframe; }
 
     const float* Ambient() const { return m_ambient; }
     const float* Diffuse() const { return m_diffuse; }
@@ -65,4 +67,5 @@ private:
     GLenum m_id = 0;
     GLUquadric* m_quadric = nullptr;
     Material m_markerMaterial;
+    bool m_wireframe = false;
 };

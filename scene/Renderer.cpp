@@ -86,6 +86,8 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
     m_pieces.SetWireframe(game.m_wireframe);
+    for (Light* light : {&m_light1, &m_light2, &m_light3, &m_light4, &m_spotLight})
+        light->SetWireframe(game.m_wireframe);
 
     // The copies hold the whole window, the panel's blank strip included, so that
     // bringing one back replaces the clear too: on the software renderer a clear of
