@@ -41,7 +41,7 @@ protected:
     bool WaitForTrace(const std::function<bool(const std::vector<nlohmann::json>&)>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (done(game.ReadTrace("trace.jsonl")))
+            if (done(game.ReadTraceSoFar("trace.jsonl")))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -55,7 +55,7 @@ protected:
     }
 
     nlohmann::json Last() {
-        auto trace = game.ReadTrace("trace.jsonl");
+        auto trace = game.ReadTraceSoFar("trace.jsonl");
         return trace.empty() ? nlohmann::json() : trace.back();
     }
 

@@ -207,13 +207,32 @@ std::string GameRun::Stdout() const {
     return ReadFileBytes(Path("stdout.txt"));
 }
 
-std::vector<nlohmann::json> GameRun::ReadTrace(const std::string& name) const {
+namespace {
+
+std::vector<nlohmann::json> ParseTrace(const std::string& text, bool wholeLinesOnly) {
     std::vector<nlohmann::json> lines;
-    std::ifstream file(Path(name));
-    std::string line;
-    while (std::getline(file, line))
-        lines.push_back(nlohmann::json::parse(line));
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            if (wholeLinesOnly)
+                break;
+            end = text.size();
+        }
+        lines.push_back(nlohmann::json::parse(text.substr(begin, end - begin)));
+        begin = end + 1;
+    }
     return lines;
+}
+
+} // namespace
+
+std::vector<nlohmann::json> GameRun::ReadTrace(const std::string& name) const {
+    return ParseTrace(ReadFileBytes(Path(name)), false);
+}
+
+std::vector<nlohmann::json> GameRun::ReadTraceSoFar(const std::string& name) const {
+    return ParseTrace(ReadFileBytes(Path(name)), true);
 }
 
 std::vector<nlohmann::json> GameRun::ReadTraceWithoutRate(const std::string& name) const {

@@ -67,8 +67,12 @@ public:
     std::string Path(const std::string& name) const { return m_scratch.Path(name); }
     std::string Stderr() const;
     std::string Stdout() const;
-    /// Every JSON line of a trace file.
+    /// Every JSON line of a finished trace file.
     std::vector<nlohmann::json> ReadTrace(const std::string& name) const;
+    /// The whole lines of a trace a running game is still writing. A reader can see
+    /// a line's one write in part (the kernel copies it a page at a time), so a last
+    /// line without its line end is left for the next read.
+    std::vector<nlohmann::json> ReadTraceSoFar(const std::string& name) const;
     /// The same without the measured frame rate, which no other run can repeat.
     std::vector<nlohmann::json> ReadTraceWithoutRate(const std::string& name) const;
 

@@ -83,7 +83,7 @@ protected:
     bool WaitForLive(const std::function<bool(const nlohmann::json&)>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
         while (std::chrono::steady_clock::now() < deadline) {
-            const auto trace = game.ReadTrace("live.jsonl");
+            const auto trace = game.ReadTraceSoFar("live.jsonl");
             if (!trace.empty() && done(trace.back()))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -159,7 +159,7 @@ double StrokePeak(GameRun& game, const std::vector<std::string>& extra) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     std::size_t firedAt = 0;
     while (std::chrono::steady_clock::now() < deadline) {
-        const auto trace = game.ReadTrace("stroke.jsonl");
+        const auto trace = game.ReadTraceSoFar("stroke.jsonl");
         if (firedAt == 0 && !trace.empty() && trace.back()["flippers"][0]["firing"].get<bool>())
             firedAt = trace.size();
         if (firedAt != 0 && trace.size() > firedAt + 60)

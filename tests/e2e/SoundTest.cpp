@@ -378,7 +378,7 @@ bool WaitForTrace(GameRun& game, const std::string& name,
                   const std::function<bool(const nlohmann::json&)>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::vector<nlohmann::json> trace = game.ReadTrace(name);
+        const std::vector<nlohmann::json> trace = game.ReadTraceSoFar(name);
         if (std::any_of(trace.begin(), trace.end(), done))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -403,12 +403,12 @@ TEST(Sound, KFromTheKeyboardIsRecordedAndTheRecordingReplaysTheSameSound) {
     ASSERT_TRUE(GameRun::Xdotool("key 3"));
     ASSERT_TRUE(WaitForTrace(game, "live.jsonl", firing));
     ASSERT_TRUE(GameRun::Xdotool("key k"));
-    std::size_t before = game.ReadTrace("live.jsonl").size();
+    std::size_t before = game.ReadTraceSoFar("live.jsonl").size();
     ASSERT_TRUE(WaitForTrace(game, "live.jsonl", [&](const nlohmann::json& line) {
         return line["frame"].get<std::size_t>() > before + 60 && resting(line);
     }));
     ASSERT_TRUE(GameRun::Xdotool("key 3"));
-    before = game.ReadTrace("live.jsonl").size();
+    before = game.ReadTraceSoFar("live.jsonl").size();
     ASSERT_TRUE(WaitForTrace(game, "live.jsonl", [&](const nlohmann::json& line) {
         return line["frame"].get<std::size_t>() > before && firing(line);
     }));
