@@ -72,11 +72,9 @@ constexpr int kHeapKeptFree = 64 * 1024 * 1024;
 /// 128 KB. By default the library maps such blocks on their own and gives the heap's
 /// top back to the system once enough of it is free, by thresholds that move with the
 /// blocks seen, so in some runs of frames every frame took those pages afresh from
-/// the kernel. In six runs of the benchmark's mixed session that made 2 to 9 frames of
-/// 33 to 61 ms, most in wireframe, where the same frames otherwise take 13 to 20. With
-/// both thresholds fixed those frames went, the frames over 16.7 ms fell from 48-128
-/// to 28-33, and a frame drawn whole takes fewer pages from the kernel than before.
-/// The largest memory held stays the same: only what a frame just used is kept.
+/// the kernel: frames of 33 to 61 ms where the same frames otherwise take 13 to 20.
+/// With both thresholds fixed those runs went (measured in docs/performance.md), and
+/// the most memory held stays the same: only what a frame just used is kept.
 void KeepFreedFrameMemory() {
 #if defined(__GLIBC__)
     // A C library that does not take the settings (a sanitizer's allocator) only
