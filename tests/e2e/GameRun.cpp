@@ -210,18 +210,13 @@ std::string GameRun::Stdout() const {
 namespace {
 
 std::vector<nlohmann::json> ParseTrace(const std::string& text, bool wholeLinesOnly) {
+    std::vector<std::string> texts = Lines(text);
+    // A game still writing may have put down only part of its last line.
+    if (wholeLinesOnly && !text.empty() && text.back() != '\n')
+        texts.pop_back();
     std::vector<nlohmann::json> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos) {
-            if (wholeLinesOnly)
-                break;
-            end = text.size();
-        }
-        lines.push_back(nlohmann::json::parse(text.substr(begin, end - begin)));
-        begin = end + 1;
-    }
+    for (const std::string& line : texts)
+        lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
 
