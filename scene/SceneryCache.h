@@ -28,14 +28,14 @@ public:
     Kept Restore(const Game& game, int width, int height);
     /// Whether this frame keeps the picture of the scenery it draws, being the second
     /// frame of the same scenery: nothing else may be drawn before Drawn.
-    bool KeepsScenery() const { return m_scenery.steady && m_scenery.copy.Available(); }
+    bool KeepsScenery() const { return m_scenery.Settled(); }
     /// Whether this frame keeps the picture of the room it draws anew, being the
     /// second frame of the same room with the table moved since the last: it must then
     /// draw the room before anything of the table. While the table stands still the
     /// whole scenery is kept instead, so the frame that settles a new view makes one
     /// copy, not two, and can draw the table first; the room alone is kept once the
     /// table moves over it.
-    bool KeepsRoom() const { return m_room.steady && !m_scenery.steady && m_room.copy.Available(); }
+    bool KeepsRoom() const { return m_room.Settled() && !m_scenery.steady; }
     /// After the room was drawn anew: keeps its picture when KeepsRoom said so, and
     /// drops any older one.
     void RoomDrawn(int width, int height);
@@ -87,6 +87,9 @@ private:
         /// by the rest where the previous frame placed them, so a picture settles only
         /// in the second frame of the same key: `keep` is true at most from then on.
         void Drawn(bool keep, int width, int height) { held = keep && copy.Save(width, height); }
+        /// Whether this frame's picture at this level may be kept: the second frame of
+        /// the same key, with a copy to keep it in.
+        bool Settled() const { return steady && copy.Available(); }
         bool Restore(int width, int height) { return steady && held && copy.Restore(width, height); }
     };
 
