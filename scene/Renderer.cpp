@@ -94,6 +94,9 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     // the window costs about as much as the copy.
     const SceneryCache::Kept kept = m_scenery.Restore(game, width, height);
     if (kept != SceneryCache::Kept::Scenery) {
+        // The room's copy holds the panel's still lines too, since redrawing their text
+        // is a good part of a frame that turns the table.
+        bool stillLinesDrawn = kept == SceneryCache::Kept::Room;
         EnterMainView(width, height);
         glPushMatrix();
         if (kept == SceneryCache::Kept::Room) {
@@ -106,6 +109,16 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
             EnterRoom(game, Room::DrawnAnew);
             if (m_scenery.KeepsRoom()) {
                 DrawRoom(game);
+                // The lines go into the room's copy. The labels, drawn after them here,
+                // can reach into the panel; both are depth-tested text, so where they
+                // cross the nearer shows, as in a frame that draws the lines last.
+                glPushMatrix();
+                glLoadIdentity();
+                EnterPanel(width, height);
+                StatusPanel::DrawStillLines(game, window);
+                EnterMainView(width, height);
+                glPopMatrix();
+                stillLinesDrawn = true;
                 m_scenery.RoomDrawn(width, height);
                 DrawTablePart(game);
             } else {
@@ -123,8 +136,10 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
             }
         }
         glPopMatrix();
-        EnterPanel(width, height);
-        StatusPanel::DrawStillLines(game, window);
+        if (!stillLinesDrawn) {
+            EnterPanel(width, height);
+            StatusPanel::DrawStillLines(game, window);
+        }
         m_scenery.Drawn(width, height);
     }
 

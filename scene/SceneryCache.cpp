@@ -41,12 +41,12 @@ bool SceneryCache::RoomKey::operator==(const RoomKey& o) const {
            std::equal(std::begin(lightsOn), std::end(lightsOn), std::begin(o.lightsOn)) &&
            wireframe == o.wireframe && blendTextures == o.blendTextures && gameStarted == o.gameStarted &&
            introShown == o.introShown && introY == o.introY && introZ == o.introZ && width == o.width &&
-           height == o.height;
+           height == o.height && std::strcmp(stillLines, o.stillLines) == 0;
 }
 
 bool SceneryCache::Key::operator==(const Key& o) const {
     return room == o.room && yaw == o.yaw && followed == o.followed && followX == o.followX &&
-           followZ == o.followZ && twoPlayers == o.twoPlayers && std::strcmp(stillLines, o.stillLines) == 0;
+           followZ == o.followZ && twoPlayers == o.twoPlayers;
 }
 
 SceneryCache::Key SceneryCache::KeyOf(const Game& game, int width, int height) {
@@ -71,6 +71,6 @@ SceneryCache::Key SceneryCache::KeyOf(const Game& game, int width, int height) {
     key.followX = view.followed ? view.followX : 0.0f;
     key.followZ = view.followed ? view.followZ : 0.0f;
     key.twoPlayers = game.m_twoPlayers;
-    StatusPanel::FormatStillLines(game, key.stillLines);
+    StatusPanel::FormatStillLines(game, key.room.stillLines);
     return key;
 }

@@ -11,9 +11,10 @@
 /// - the whole scenery (the room, the lights and their markers, the start prompt, the
 ///   labels, the stand and the board) with the panel's still lines, which holds while
 ///   the view holds still;
-/// - the room alone (with the lights' markers and the start prompt), which holds while
-///   only the table moves: its turn and the follow camera's translation come after the
-///   room in the frame's transforms, so they change neither its colour nor its depth.
+/// - the room alone (with the lights' markers and the start prompt) and the panel's
+///   still lines beside it, which holds while only the table moves: its turn and the
+///   follow camera's translation come after the room in the frame's transforms, so they
+///   change neither its colour nor its depth.
 class SceneryCache {
 public:
     /// What Restore brought back.
@@ -31,10 +32,9 @@ public:
     bool KeepsScenery() const { return m_scenery.Settled(); }
     /// Whether this frame keeps the picture of the room it draws anew, being the
     /// second frame of the same room with the table moved since the last: it must then
-    /// draw the room before anything of the table. While the table stands still the
-    /// whole scenery is kept instead, so the frame that settles a new view makes one
-    /// copy, not two, and can draw the table first; the room alone is kept once the
-    /// table moves over it.
+    /// draw the room and the panel's still lines before anything of the table. While the table stands still
+    /// the whole scenery is kept instead, so the frame that settles a new view makes one copy, not two, and
+    /// can draw the table first; the room alone is kept once the table moves over it.
     bool KeepsRoom() const { return m_room.Settled() && !m_scenery.steady; }
     /// After the room was drawn anew: keeps its picture when KeepsRoom said so, and
     /// drops any older one.
@@ -44,7 +44,7 @@ public:
     void Drawn(int width, int height);
 
 private:
-    /// Everything the room's picture depends on.
+    /// Everything the picture kept with the room depends on.
     struct RoomKey {
         float viewY = 0.0f;
         float viewZ = 0.0f;
@@ -60,6 +60,8 @@ private:
         /// The window's size, pixels.
         int width = 0;
         int height = 0;
+        /// What the panel's still lines say.
+        char stillLines[StatusPanel::StillLinesSize] = {};
         bool operator==(const RoomKey& other) const;
     };
     /// Everything the whole scenery's picture depends on.
@@ -71,8 +73,6 @@ private:
         float followZ = 0.0f;
         /// The board's labels name the two players.
         bool twoPlayers = false;
-        /// What the panel's still lines say.
-        char stillLines[StatusPanel::StillLinesSize] = {};
         bool operator==(const Key& other) const;
     };
     static Key KeyOf(const Game& game, int width, int height);

@@ -43,8 +43,8 @@ void StatusPanel::FormatStillLines(const Game& game, char (&text)[StillLinesSize
 }
 
 void StatusPanel::DrawStillLines(const Game& game, GLWindow& window) {
-    // Drawn after the scenery as always, whose labels can reach into the panel;
-    // the lines are text, unlit and untextured.
+    // Text, unlit and untextured. The board's labels can reach into the panel; both
+    // are depth-tested, so where they cross the nearer shows, whichever went first.
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();

@@ -92,6 +92,8 @@ std::vector<Change> Changes() {
         // The room changes while the table turns: the copy of the old room must go.
         {"turning_light", true, Turning(210, shot + 1) + At(kChangeTick, {"key 50 1", "key 50 0"})},
         {"turning_view_up", true, Turning(210, shot + 1) + At(kChangeTick, {"key 90 1", "key 90 0"})},
+        // The panel's still lines, kept with the room, change while the table turns.
+        {"turning_strength", true, Turning(210, shot + 1) + At(kChangeTick, {"key 53 1", "key 53 0"})},
         // The labels change over a room that does not.
         {"turning_two_players", true, Turning(210, shot + 1) + At(kChangeTick, {"key 71 1", "key 71 0"})},
         // The scenery held still after turning is saved over a room that was brought back.
