@@ -109,9 +109,8 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
             EnterRoom(game, Room::DrawnAnew);
             if (m_scenery.KeepsRoom()) {
                 DrawRoom(game);
-                // The lines go into the room's copy. The labels, drawn after them here,
-                // can reach into the panel; both are depth-tested text, so where they
-                // cross the nearer shows, as in a frame that draws the lines last.
+                // Before the table, so the room's copy holds the lines; the labels that
+                // reach into the panel cross them as when they go last.
                 glPushMatrix();
                 glLoadIdentity();
                 EnterPanel(width, height);

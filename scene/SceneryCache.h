@@ -32,9 +32,10 @@ public:
     bool KeepsScenery() const { return m_scenery.Settled(); }
     /// Whether this frame keeps the picture of the room it draws anew, being the
     /// second frame of the same room with the table moved since the last: it must then
-    /// draw the room and the panel's still lines before anything of the table. While the table stands still
-    /// the whole scenery is kept instead, so the frame that settles a new view makes one copy, not two, and
-    /// can draw the table first; the room alone is kept once the table moves over it.
+    /// draw the room and the panel's still lines before anything of the table. While
+    /// the table stands still the whole scenery is kept instead, so the frame that
+    /// settles a new view makes one copy, not two, and can draw the table first; the
+    /// room alone is kept once the table moves over it.
     bool KeepsRoom() const { return m_room.Settled() && !m_scenery.steady; }
     /// After the room was drawn anew: keeps its picture when KeepsRoom said so, and
     /// drops any older one.
