@@ -113,8 +113,7 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
                 // reach into the panel cross them as when they go last.
                 glPushMatrix();
                 glLoadIdentity();
-                EnterPanel(width, height);
-                StatusPanel::DrawStillLines(game, window);
+                DrawStillLines(game, width, height);
                 EnterMainView(width, height);
                 glPopMatrix();
                 stillLinesDrawn = true;
@@ -135,10 +134,8 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
             }
         }
         glPopMatrix();
-        if (!stillLinesDrawn) {
-            EnterPanel(width, height);
-            StatusPanel::DrawStillLines(game, window);
-        }
+        if (!stillLinesDrawn)
+            DrawStillLines(game, width, height);
         m_scenery.Drawn(width, height);
     }
 
@@ -173,6 +170,11 @@ void Renderer::EnterPanel(int width, int height) {
     glLoadIdentity();
     gluPerspective(FieldOfView, 1.0, NearPlane, FarPlane);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void Renderer::DrawStillLines(const Game& game, int width, int height) {
+    EnterPanel(width, height);
+    StatusPanel::DrawStillLines(game, *m_window);
 }
 
 void Renderer::EnterRoom(const Game& game, Room room) {

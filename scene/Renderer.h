@@ -36,6 +36,9 @@ private:
     // Steps of the frame, in the order Draw takes them.
     void EnterMainView(int width, int height);
     void EnterPanel(int width, int height);
+    /// The panel's lines that change only with a force, a score or a winner, drawn
+    /// once with the scenery, in the panel's projection.
+    void DrawStillLines(const Game& game, int width, int height);
     /// Whether this frame draws the room or brought it back from its copy.
     enum class Room { DrawnAnew, BroughtBack };
     /// The room's frame (the intro's translation and the camera). A room drawn anew
