@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -312,9 +313,35 @@ void GLWindow::Printf(const char* format, ...) {
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    // Mesa gathers a line's glyphs and draws them as one quad over its whole glyph cache,
+    // 512 by 32 pixels, shading every pixel of it to find the few the glyphs set. A
+    // scissor box around the line spares the rest: in a still frame that is about a tenth
+    // of the CPU. The box reaches well past the font's ascent, descent and overhangs, so
+    // every pixel a glyph sets lies inside it, and within a box the caller set.
+    GLfloat position[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+    const int width =
+        glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text));
+    constexpr int margin = 8;
+    int left = static_cast<int>(std::floor(position[0])) - margin;
+    int bottom = static_cast<int>(std::floor(position[1])) - margin;
+    int right = left + width + 2 * margin;
+    int top = bottom + 4 * margin;
+    glPushAttrib(GL_SCISSOR_BIT);
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        GLint box[4];
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        left = std::max(left, box[0]);
+        bottom = std::max(bottom, box[1]);
+        right = std::min(right, box[0] + box[2]);
+        top = std::min(top, box[1] + box[3]);
+    }
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    glEnable(GL_SCISSOR_TEST);
     for (const char* c = text; *c != '\0'; ++c) {
         glutBitmapCharacter(GLUT_BITMAP_HELVETICA_12, static_cast<unsigned char>(*c));
     }
+    glPopAttrib();
 }
 
 int GLWindow::TextWidth(const char* text) const {

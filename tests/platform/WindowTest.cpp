@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -406,6 +407,79 @@ TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
     const std::string longText(2000, 'W');
     m_window->Printf("%s", longText.c_str());
     EXPECT_GT(DrawnPixels(), drawn);
+}
+
+/// The back buffer, as RGB rows.
+std::vector<unsigned char> BackPixels() {
+    std::vector<unsigned char> pixels(1000 * 800 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1000, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST_F(LiveWindow, PrintfSetsTheSamePixelsAsItsGlyphsDrawnOneByOneAndPutsTheScissorBack) {
+    glClearColor(0, 0, 0, 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 0);
+    // Between pixel centres; the first two lines close enough to share the driver's
+    // glyph cache, so a box must not clip the line before it; descenders, tall glyphs
+    // and overhangs; the last line at the window's bottom right.
+    struct Line {
+        float x, y;
+        const char* text;
+    };
+    const Line lines[] = {{-0.9137f, 0.3311f, "Flipper1 Force: 3.000000N"},
+                          {-0.6502f, 0.3529f, "gjpqy|[]()_{}@WM/\\"},
+                          {0.8123f, -0.9871f, "Score: 12 ~`^\"jJ"}};
+    const auto drawAll = [&](bool throughPrintf) {
+        glPushAttrib(GL_SCISSOR_BIT); // the clear, too, keeps to the box
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopAttrib();
+        for (const Line& line : lines) {
+            glRasterPos2f(line.x, line.y);
+            if (throughPrintf) {
+                m_window->Printf("%s", line.text);
+            } else {
+                for (const char* c = line.text; *c != '\0'; ++c)
+                    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_12, static_cast<unsigned char>(*c));
+            }
+        }
+        return BackPixels();
+    };
+    const auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += 3)
+            count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return count;
+    };
+
+    glDisable(GL_SCISSOR_TEST);
+    const std::vector<unsigned char> glyphs = drawAll(false);
+    EXPECT_EQ(differing(drawAll(true), glyphs), 0);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    const std::vector<unsigned char> blank(glyphs.size(), 0);
+    EXPECT_GT(differing(glyphs, blank), 200);
+
+    // Within a box the caller set, which cuts the first line in two.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 150, 800);
+    const std::vector<unsigned char> cut = drawAll(false);
+    EXPECT_EQ(differing(drawAll(true), cut), 0);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 0);
+    EXPECT_EQ(box[1], 0);
+    EXPECT_EQ(box[2], 150);
+    EXPECT_EQ(box[3], 800);
+    EXPECT_GT(differing(glyphs, cut), 0);
+    EXPECT_GT(differing(cut, blank), 0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 TEST_F(LiveWindow, BuildMipmapsMakesAWholeChainAndPutsTheUnpackStateBack) {
