@@ -366,12 +366,18 @@ TEST_F(LiveWindow, FullscreenCoversTheScreenAndGoesBackToTheOldRectangle) {
     }
 }
 
-/// Pixels of the back buffer that are not the clear colour.
-int DrawnPixels() {
+/// The back buffer, as RGB rows.
+std::vector<unsigned char> BackPixels() {
     std::vector<unsigned char> pixels(1000 * 800 * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1000, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+/// Pixels of the back buffer that are not the clear colour.
+int DrawnPixels() {
+    const std::vector<unsigned char> pixels = BackPixels();
     int drawn = 0;
     for (size_t i = 0; i < pixels.size(); i += 3) {
         drawn += pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0;
@@ -407,15 +413,6 @@ TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
     const std::string longText(2000, 'W');
     m_window->Printf("%s", longText.c_str());
     EXPECT_GT(DrawnPixels(), drawn);
-}
-
-/// The back buffer, as RGB rows.
-std::vector<unsigned char> BackPixels() {
-    std::vector<unsigned char> pixels(1000 * 800 * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1000, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 TEST_F(LiveWindow, PrintfSetsTheSamePixelsAsItsGlyphsDrawnOneByOneAndPutsTheScissorBack) {
