@@ -315,9 +315,10 @@ void GLWindow::Printf(const char* format, ...) {
     va_end(args);
     // Mesa gathers a line's glyphs and draws them as one quad over its whole glyph cache,
     // 512 by 32 pixels, shading every pixel of it to find the few the glyphs set. A
-    // scissor box around the line spares the rest: in a still frame that is about a tenth
-    // of the CPU. The box reaches well past the font's ascent, descent and overhangs, so
-    // every pixel a glyph sets lies inside it, and within a box the caller set.
+    // scissor box around the line spares the rest: about a twentieth of a still frame's
+    // CPU, a tenth to a fifth of a frame that turns the table or follows a puck. The box
+    // reaches well past the font's ascent, descent and overhangs, so every pixel a glyph
+    // sets lies inside it, and it keeps within a box the caller set.
     GLfloat position[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
     const int width =
