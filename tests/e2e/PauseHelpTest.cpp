@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "GameRun.h"
 
@@ -123,7 +124,20 @@ TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
     ASSERT_TRUE(GameRun::Xdotool("click 1"));
     ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 40 0 mouseup 1"));
     ASSERT_TRUE(GameRun::Xdotool("key 1 key l"));
-    ASSERT_TRUE(GameRun::Xdotool("key --delay 150 h space h"));
+    // The help must show at the end of some tick before it is closed: a frame that
+    // stalls (a sanitized build on a busy machine) would otherwise take both presses
+    // in one tick.
+    ASSERT_TRUE(GameRun::Xdotool("key h"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool helpSeen = false;
+    while (!helpSeen && std::chrono::steady_clock::now() < deadline) {
+        const auto trace = game.ReadTraceSoFar("live.jsonl");
+        helpSeen = !trace.empty() && trace.back()["helpShown"].get<bool>();
+        if (!helpSeen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(helpSeen) << game.Stderr();
+    ASSERT_TRUE(GameRun::Xdotool("key --delay 150 space h"));
     ASSERT_TRUE(GameRun::Xdotool("key space"));
     ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 20 0 mouseup 1"));
     ASSERT_EQ(game.Wait(600), 0) << game.Stderr();
