@@ -385,13 +385,18 @@ int DrawnPixels() {
     return drawn;
 }
 
-TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
+/// Yellow text on black, placed in normalized device coordinates.
+void EnterTextState() {
     glClearColor(0, 0, 0, 1);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColor3f(1, 1, 0);
+}
+
+TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
+    EnterTextState();
 
     glClear(GL_COLOR_BUFFER_BIT);
     glRasterPos2f(-0.5f, 0.0f);
@@ -416,12 +421,7 @@ TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
 }
 
 TEST_F(LiveWindow, PrintfSetsTheSamePixelsAsItsGlyphsDrawnOneByOneAndPutsTheScissorBack) {
-    glClearColor(0, 0, 0, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor3f(1, 1, 0);
+    EnterTextState();
     // Between pixel centres; the first two lines close enough to share the driver's
     // glyph cache, so a box must not clip the line before it; descenders, tall glyphs
     // and overhangs; the last line at the window's bottom right.
