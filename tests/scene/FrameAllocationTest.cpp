@@ -3,9 +3,6 @@
 // drawn every frame), the frame that saves it and the frames that bring it back,
 // with the panel's text, without a single call to operator new.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,65 +10,12 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
+#include "AllocationCount.h"
 #include "Game.h"
 #include "GLWindow.h"
 #include "GlContext.h"
 #include "Registry.h"
 #include "Renderer.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-// Replacements built on malloc and free: the compiler cannot see that they belong
-// together and would warn at every delete. The whole plain family is replaced, not
-// only the pair our code uses: the driver's compiler allocates with the others, and
-// a block from the sanitizer's own operator new must not reach our free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-void* Allocate(std::size_t size) noexcept {
-    if (g_counting)
-        ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -123,12 +67,10 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
             }
         };
         frames(2); // the first frames may make lazily made state outside the renderer
-        g_allocations = 0;
-        g_counting = true;
+        AllocationCount::Start();
         // The glide settles at tick 200; frames after it restore the scenery.
         frames(300);
-        g_counting = false;
-        EXPECT_EQ(g_allocations.load(), 0);
+        EXPECT_EQ(AllocationCount::Stop(), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     ASSERT_EQ(chdir(oldDir), 0);

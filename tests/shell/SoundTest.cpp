@@ -6,40 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <new>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "Report.h"
 #include "Sound.h"
 #include "Wav.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-// A replacement pair built on malloc and free: the compiler cannot see that they
-// belong together and would warn at every delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -179,16 +154,14 @@ TEST(Sound, TicksAllocateNothing) {
         for (int kind = 0; kind < GameEvent::KindCount; ++kind)
             events.Add(Event(static_cast<GameEvent::Kind>(kind), 3.0f));
         sound.Tick(events); // the file's block buffer grows once
-        g_allocations = 0;
-        g_counting = true;
+        AllocationCount::Start();
         // More sounds than voices: the oldest are cut short.
         for (int t = 0; t < 300; ++t) {
             sound.Tick(events);
             if (t % 7 == 0)
                 sound.Toggle();
         }
-        g_counting = false;
-        EXPECT_EQ(g_allocations, 0);
+        EXPECT_EQ(AllocationCount::Stop(), 0);
     }
     fs::remove(path);
 }
