@@ -56,10 +56,13 @@ for ((r = 1; r <= rounds; ++r)); do
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# middle: the median of the numbers on standard input, one a line.
+middle() {
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 # median SESSION WHO FIELD: the median over the rounds.
 median() {
-  awk -v s="$1" -v w="$2" -v f="$3" '$1 == s && $2 == w && $3 == f { print $4 }' "$scratch/figures" |
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  awk -v s="$1" -v w="$2" -v f="$3" '$1 == s && $2 == w && $3 == f { print $4 }' "$scratch/figures" | middle
 }
 echo
 echo "medians of $rounds rounds, ms; the ratios are to the floor's median"
@@ -68,4 +71,18 @@ for s in $sessions; do
   awk -v s="$s" -v g="$(median "$s" game median)" -v f="$(median "$s" floor median)" \
     -v p95="$(median "$s" game p95)" -v p99="$(median "$s" game p99)" -v mx="$(median "$s" game max)" \
     'BEGIN { printf "%-8s %10.2f %9.2f %13.1f %10.1f %10.1f %8.0f\n", s, g, f, g / f, p95 / f, p99 / f, mx }'
+done
+
+# The floor's rounds can swing between two levels, so a session whose rounds drew the
+# low ones reads more floors than its milliseconds say; the same medians against the
+# middle of every floor run of this benchmark show that at a glance.
+floors=$(awk '$2 == "floor" { print $4 }' "$scratch/figures" | sort -g)
+all_floor=$(middle <<<"$floors")
+echo
+echo "the same against the median of all $(wc -l <<<"$floors") floor runs, $all_floor ms (their range $(head -1 <<<"$floors") to $(tail -1 <<<"$floors"))"
+printf '%-8s %13s %10s %10s\n' session median/floor p95/floor p99/floor
+for s in $sessions; do
+  awk -v s="$s" -v g="$(median "$s" game median)" -v f="$all_floor" \
+    -v p95="$(median "$s" game p95)" -v p99="$(median "$s" game p99)" \
+    'BEGIN { printf "%-8s %13.1f %10.1f %10.1f\n", s, g / f, p95 / f, p99 / f }'
 done
