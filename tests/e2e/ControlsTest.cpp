@@ -35,23 +35,14 @@ protected:
     /// Lets a few frames pass so the last input shows in the trace.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
 
-    /// Waits until the trace so far satisfies `done`, however fast the game runs (a
-    /// sanitized build on a busy machine draws a few frames a second); false after
-    /// three minutes.
+    /// Waits until the trace so far satisfies `done`; false after three minutes.
     bool WaitForTrace(const std::function<bool(const std::vector<nlohmann::json>&)>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done(game.ReadTraceSoFar("trace.jsonl")))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return game.WaitForTrace("trace.jsonl", done);
     }
 
     /// Waits until the last traced frame satisfies `done`.
     bool WaitForLast(const std::function<bool(const nlohmann::json&)>& done) {
-        return WaitForTrace(
-            [&](const std::vector<nlohmann::json>& trace) { return !trace.empty() && done(trace.back()); });
+        return game.WaitForLastLine("trace.jsonl", done);
     }
 
     nlohmann::json Last() {

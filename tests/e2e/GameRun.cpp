@@ -230,6 +230,25 @@ std::vector<nlohmann::json> GameRun::ReadTraceSoFar(const std::string& name) con
     return ParseTrace(ReadFileBytes(Path(name)), true);
 }
 
+bool GameRun::WaitForTrace(const std::string& name,
+                           const std::function<bool(const std::vector<nlohmann::json>&)>& done,
+                           double timeoutSeconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done(ReadTraceSoFar(name)))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool GameRun::WaitForLastLine(const std::string& name, const std::function<bool(const nlohmann::json&)>& done,
+                              double timeoutSeconds) const {
+    return WaitForTrace(
+        name, [&](const std::vector<nlohmann::json>& trace) { return !trace.empty() && done(trace.back()); },
+        timeoutSeconds);
+}
+
 std::vector<nlohmann::json> GameRun::ReadTraceWithoutRate(const std::string& name) const {
     std::vector<nlohmann::json> lines = ReadTrace(name);
     for (nlohmann::json& line : lines)

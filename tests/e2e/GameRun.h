@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,16 @@ public:
     std::vector<nlohmann::json> ReadTraceSoFar(const std::string& name) const;
     /// The same without the measured frame rate, which no other run can repeat.
     std::vector<nlohmann::json> ReadTraceWithoutRate(const std::string& name) const;
+    /// Waits until the trace `name` a running game is writing satisfies `done`, however
+    /// slowly the game runs (a sanitized build on a busy machine draws a few frames a
+    /// second); false after `timeoutSeconds`. Input that must fall in ticks of its own
+    /// waits for its effect so: a stalled frame takes keys pressed far apart in one tick.
+    bool WaitForTrace(const std::string& name,
+                      const std::function<bool(const std::vector<nlohmann::json>&)>& done,
+                      double timeoutSeconds = 180.0) const;
+    /// Waits until the last line of the trace `name` satisfies `done`.
+    bool WaitForLastLine(const std::string& name, const std::function<bool(const nlohmann::json&)>& done,
+                         double timeoutSeconds = 180.0) const;
 
     static std::string DataDir();
     static std::string SourceDir();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +133,11 @@ public:
         GameRun::Xdotool("key " + key);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    /// Waits until the last traced tick satisfies `done`, so that the next input falls
+    /// in a later tick: a stalled frame takes keys pressed far apart in one tick.
+    bool WaitForLast(const std::function<bool(const nlohmann::json&)>& done) {
+        return m_run.WaitForLastLine("live.jsonl", done, 60);
+    }
     unsigned long window = 0;
 
 private:
@@ -143,8 +149,12 @@ TEST(MatchLines, EscapeOverTheHelpClosesItAndAgainQuits) {
     GameRun run;
     LiveGame live(run);
     ASSERT_NE(live.window, 0u) << run.Stderr();
+    const auto helpShown = [](const nlohmann::json& line) { return line["helpShown"].get<bool>(); };
     live.Key("h");
+    ASSERT_TRUE(live.WaitForLast(helpShown)) << run.Stderr();
     live.Key("Escape");
+    ASSERT_TRUE(live.WaitForLast([&](const nlohmann::json& line) { return !helpShown(line); }))
+        << run.Stderr();
     live.Key("Escape");
     ASSERT_EQ(run.Wait(60), 0) << run.Stderr();
     const auto trace = run.ReadTrace("live.jsonl");
@@ -166,6 +176,8 @@ TEST(MatchLines, OPutsTheViewBackAfterADragAndReplaysSo) {
     ASSERT_TRUE(GameRun::Xdotool("mousedown 1"));
     ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + w + " 500 400"));
     ASSERT_TRUE(GameRun::Xdotool("mouseup 1"));
+    ASSERT_TRUE(live.WaitForLast([](const nlohmann::json& line) { return line["yaw"].get<float>() != 0.0f; }))
+        << run.Stderr();
     live.Key("a");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     live.Key("o");

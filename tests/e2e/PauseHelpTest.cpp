@@ -128,15 +128,9 @@ TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
     // stalls (a sanitized build on a busy machine) would otherwise take both presses
     // in one tick.
     ASSERT_TRUE(GameRun::Xdotool("key h"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool helpSeen = false;
-    while (!helpSeen && std::chrono::steady_clock::now() < deadline) {
-        const auto trace = game.ReadTraceSoFar("live.jsonl");
-        helpSeen = !trace.empty() && trace.back()["helpShown"].get<bool>();
-        if (!helpSeen)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(helpSeen) << game.Stderr();
+    ASSERT_TRUE(game.WaitForLastLine(
+        "live.jsonl", [](const nlohmann::json& line) { return line["helpShown"].get<bool>(); }, 60))
+        << game.Stderr();
     ASSERT_TRUE(GameRun::Xdotool("key --delay 150 space h"));
     ASSERT_TRUE(GameRun::Xdotool("key space"));
     ASSERT_TRUE(GameRun::Xdotool("mousedown 1 mousemove_relative 20 0 mouseup 1"));

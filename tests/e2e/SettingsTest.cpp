@@ -81,14 +81,7 @@ protected:
 
     /// Waits until the live run's last traced tick satisfies `done`; false after three minutes.
     bool WaitForLive(const std::function<bool(const nlohmann::json&)>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto trace = game.ReadTraceSoFar("live.jsonl");
-            if (!trace.empty() && done(trace.back()))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return game.WaitForLastLine("live.jsonl", done);
     }
 
     static ino_t Inode(const std::string& path) {

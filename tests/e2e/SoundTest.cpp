@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameRun.h"
@@ -372,18 +370,13 @@ TEST(Sound, NoAudioDeviceIsOneMessageAndTheGamePlays) {
     EXPECT_EQ(game.Stderr(), "");
 }
 
-/// Waits until the trace in `path` has a line past `ticks` ticks after the last that
-/// satisfied `done`; false after three minutes.
+/// Waits until some line of the trace `name` satisfies `done`, so a state that lasts a
+/// few ticks is not missed between two reads; false after three minutes.
 bool WaitForTrace(GameRun& game, const std::string& name,
                   const std::function<bool(const nlohmann::json&)>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::vector<nlohmann::json> trace = game.ReadTraceSoFar(name);
-        if (std::any_of(trace.begin(), trace.end(), done))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return game.WaitForTrace(name, [&](const std::vector<nlohmann::json>& trace) {
+        return std::any_of(trace.begin(), trace.end(), done);
+    });
 }
 
 TEST(Sound, KFromTheKeyboardIsRecordedAndTheRecordingReplaysTheSameSound) {
