@@ -31,6 +31,9 @@
 
 namespace {
 
+/// The one font of every line of text, measured and drawn alike.
+void* const TextFont = GLUT_BITMAP_HELVETICA_12;
+
 void CopyText(char* to, size_t size, const char* from) {
     snprintf(to, size, "%s", from != nullptr ? from : "");
 }
@@ -321,8 +324,7 @@ void GLWindow::Printf(const char* format, ...) {
     // sets lies inside it, and it keeps within a box the caller set.
     GLfloat position[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
-    const int width =
-        glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text));
+    const int width = TextWidth(text);
     constexpr int margin = 8;
     int left = static_cast<int>(std::floor(position[0])) - margin;
     int bottom = static_cast<int>(std::floor(position[1])) - margin;
@@ -340,7 +342,7 @@ void GLWindow::Printf(const char* format, ...) {
     glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
     glEnable(GL_SCISSOR_TEST);
     for (const char* c = text; *c != '\0'; ++c) {
-        glutBitmapCharacter(GLUT_BITMAP_HELVETICA_12, static_cast<unsigned char>(*c));
+        glutBitmapCharacter(TextFont, static_cast<unsigned char>(*c));
     }
     glPopAttrib();
 }
@@ -349,7 +351,7 @@ int GLWindow::TextWidth(const char* text) const {
     if (!Registry::GlutReady()) {
         return 0;
     }
-    return glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text));
+    return glutBitmapLength(TextFont, reinterpret_cast<const unsigned char*>(text));
 }
 
 void GLWindow::PostInput(const InputEvent& event) {
