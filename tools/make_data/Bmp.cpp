@@ -1,16 +1,8 @@
 #include "Bmp.h"
 
+#include "LittleEndian.h"
+
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFFu);
-    Put16(out, value >> 16);
-}
 
 /// The two headers of an uncompressed bottom-up Windows BMP.
 std::vector<std::uint8_t> BmpHeaders(int width, int height, int bitsPerPixel, std::uint32_t paletteSize) {
