@@ -9,12 +9,20 @@
 #   ROUNDS=3                       rounds (default 3)
 #   SESSIONS="follow turn"         only these sessions (default all, in the order below)
 #   BUILD=path                     the build folder (default build/)
+#   CPUS=0,1                       only these cores, for the X server too (default all)
 #
 # Sessions: steady (bench/timedemo.demo: four pucks in play, the view still), whole
 # (the same demo with the copy of the still scenery switched off, every frame drawn
 # whole), intro (its first 240 ticks, the intro glide), follow, turn and mixed
 # (bench/sessions/, written by bench/make_sessions.sh).
 set -euo pipefail
+# The renderer starts a raster thread per core it may use, and frames drawn whole gain
+# from them while the floor's clear and swap hardly do, so the ratios depend on the
+# core count: CPUS gives a bigger machine the two cores most figures in
+# docs/performance.md were taken on.
+if [ -n "${CPUS:-}" ]; then
+  exec taskset -c "$CPUS" env -u CPUS bash "$0" "$@"
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD:-$root/build}"
 rounds="${ROUNDS:-3}"
@@ -40,7 +48,7 @@ field() {
   esac
 }
 
-echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "on $(nproc) of $(nproc --all) cores; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 1; r <= rounds; ++r)); do
   for s in $sessions; do
     copy=()
