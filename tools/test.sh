@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game twice (plain, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test, unit and end-to-end, in a
-# virtual X display.
+# The test command. Installs what is missing, builds the game twice (plain, and with
+# AddressSanitizer and UndefinedBehaviorSanitizer), runs every test of both builds in a
+# virtual X display, then fuzzes every input reader for a few seconds each.
+#
+#   FUZZ_SECONDS=60 bash tools/test.sh   # a longer fuzzing step (default 10 s a reader)
+#   TEST_JOBS=1 bash tools/test.sh       # every test one at a time (default: one per core, plus one)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+cores="$(nproc)"
+# Most end-to-end tests spend part of their time waiting on the game or the display,
+# so one test more than there are cores keeps the cores busy.
+test_jobs="${TEST_JOBS:-$((cores + 1))}"
+fuzz_seconds="${FUZZ_SECONDS:-10}"
 bash "$root/tools/install-deps.sh"
-
-# The plain build also runs every input reader under libFuzzer for a minute each, in a
-# clang build of its own (build-fuzz).
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON \
-  -DRINKVANE_FUZZ_IN_TESTS=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON -DRINKVANE_SANITIZE=ON >/dev/null
-cmake --build "$root/build-asan" -j"$jobs"
 
 # Mesa and the X libraries keep allocations alive until exit on purpose; leaks in
 # them are not ours to judge, so the leak check reads a suppression list.
@@ -22,8 +21,19 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
-echo "== tests, sanitized build"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$root/build-asan" --output-on-failure -j1 || status=1
-echo "== tests, plain build"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$root/build" --output-on-failure -j1 || status=1
+for build in build build-asan; do
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKVANE_WERROR=ON)
+  [ "$build" = build-asan ] && flags+=(-DRINKVANE_SANITIZE=ON)
+  echo "== build: $build"
+  cmake -S "$root" -B "$root/$build" "${flags[@]}" >/dev/null
+  cmake --build "$root/$build" -j"$cores"
+  echo "== tests: $build"
+  start=$SECONDS
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --test-dir "$root/$build" --output-on-failure -j"$test_jobs" || status=1
+  echo "== tests: $build took $((SECONDS - start)) s"
+done
+
+echo "== fuzzing every reader for $fuzz_seconds s"
+bash "$root/tools/fuzz.sh" "$fuzz_seconds" || status=1
 exit $status

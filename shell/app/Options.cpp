@@ -12,7 +12,7 @@
 
 #include "Controls.h"
 #include "Demo.h"
-#include "ProgramName.h"
+#include "Version.h"
 #include "Report.h"
 #include "SharedFiles.h"
 
@@ -125,7 +125,7 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             return Outcome::ExitOk;
         }
         if (std::strcmp(option, "--version") == 0) {
-            std::printf("%s %s\n", ProgramName, RINKVANE_VERSION);
+            std::printf("%s %s\n", ProgramName, ProgramVersion);
             return Outcome::ExitOk;
         }
         if (std::strcmp(option, "--headless") == 0) {

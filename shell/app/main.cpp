@@ -7,7 +7,7 @@
 #include "GameApp.h"
 #include "Main.h"
 #include "Options.h"
-#include "ProgramName.h"
+#include "Version.h"
 #include "Report.h"
 #include "Session.h"
 #include "Settings.h"

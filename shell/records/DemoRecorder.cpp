@@ -1,12 +1,12 @@
 #include "DemoRecorder.h"
 
 #include "Demo.h"
-#include "ProgramName.h"
+#include "Version.h"
 
 bool DemoRecorder::Open(const std::string& fileName, const DemoChoices& choices) {
     if (!m_file.Open(fileName, "demo file"))
         return false;
-    m_file.Write("%s\n# recorded by %s %s\n", Demo::HeaderOf(choices).c_str(), ProgramName, RINKVANE_VERSION);
+    m_file.Write("%s\n# recorded by %s %s\n", Demo::HeaderOf(choices).c_str(), ProgramName, ProgramVersion);
     return true;
 }
 

@@ -196,6 +196,13 @@ bool GameRun::WindowGeometry(unsigned long window, int& x, int& y, int& width, i
 }
 
 bool GameRun::Xdotool(const std::string& arguments) {
+    // Tests run side by side share one display, whose pointer and keyboard focus
+    // another test's window would take from this one.
+    if (std::getenv("RINKVANE_TEST_SIDE_BY_SIDE") != nullptr) {
+        ADD_FAILURE() << "this test sends input to the display: list its suite among E2E_INPUT_SUITES in "
+                         "tests/CMakeLists.txt, so it runs under the input lock";
+        return false;
+    }
     const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }

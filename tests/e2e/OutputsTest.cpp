@@ -39,6 +39,7 @@
 #include "GameRun.h"
 #include "Options.h"
 #include "ShippedData.h"
+#include "Version.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartupCase{"Help", {"--help"}, 0, Options::Usage(), ""},
         StartupCase{"ShortHelp", {"-h"}, 0, Options::Usage(), ""},
-        StartupCase{"Version", {"--version"}, 0, std::string("rinkvane ") + RINKVANE_VERSION + "\n", ""},
+        StartupCase{"Version", {"--version"}, 0, std::string("rinkvane ") + ProgramVersion + "\n", ""},
         StartupCase{"UnknownOption", {"--bogus"}, 2, "", "rinkvane: unknown option '--bogus' (try --help)\n"},
         StartupCase{"BadValue",
                     {"--fps", "fast"},
