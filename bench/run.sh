@@ -5,6 +5,8 @@
 # frames follow each other, so a change in the machine's load falls on both; the
 # figures are the medians of the rounds. Everything runs unpaced in one virtual X
 # display with Mesa's software renderer. Build first (tools/test.sh or tools/play.sh).
+# What it prints is kept in bench/results/run-<date>-<time>.txt too; see
+# docs/performance.md for how to read it.
 #
 #   ROUNDS=3                       rounds (default 3)
 #   SESSIONS="follow turn"         only these sessions (default all, in the order below)
@@ -18,8 +20,8 @@
 set -euo pipefail
 # The renderer starts a raster thread per core it may use, and frames drawn whole gain
 # from them while the floor's clear and swap hardly do, so the ratios depend on the
-# core count: CPUS gives a bigger machine the two cores most figures in
-# docs/performance.md were taken on.
+# core count: CPUS gives a bigger machine the two cores the targets in
+# docs/performance.md are set for.
 if [ -n "${CPUS:-}" ]; then
   exec taskset -c "$CPUS" env -u CPUS bash "$0" "$@"
 fi
@@ -39,6 +41,8 @@ for s in $sessions; do
 done
 
 . "$root/bench/display.sh"
+. "$root/bench/keep_results.sh"
+keep_results run "ROUNDS=$rounds SESSIONS=\"$sessions\" BUILD=$build"
 
 # field LINE NAME: one number of a timedemo line ("frames", or min, median, max, p95, p99).
 field() {
@@ -94,3 +98,4 @@ for s in $sessions; do
     -v p95="$(median "$s" game p95)" -v p99="$(median "$s" game p99)" \
     'BEGIN { printf "%-8s %13.1f %10.1f %10.1f\n", s, g / f, p95 / f, p99 / f }'
 done
+results_kept
