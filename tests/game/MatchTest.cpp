@@ -126,6 +126,7 @@ TEST_F(Match, NoScoreBeforePlayStarts) {
 }
 
 struct Zone {
+    const char* name;
     float x, z;
     bool fires2, fires3, armedAfter;
 };
@@ -145,10 +146,14 @@ TEST_P(Opponent, FiresOnTheSideOfAPuckBeyondItsLine) {
 // Bounds are inclusive; a puck on the band's edge both fires and re-arms.
 INSTANTIATE_TEST_SUITE_P(
     Zones, Opponent,
-    ::testing::Values(Zone{-2.0f, 3.0f, true, false, false}, Zone{-2.0f, -3.0f, false, true, false},
-                      Zone{-1.4f, 3.0f, false, false, true}, Zone{-1.5f, 1.0f, true, false, true},
-                      Zone{-1.5f, -1.0f, false, true, true}, Zone{3.0f, 0.0f, false, false, true},
-                      Zone{-2.0f, 0.5f, false, false, true}));
+    ::testing::Values(Zone{"BeyondTheLinePositiveZ", -2.0f, 3.0f, true, false, false},
+                      Zone{"BeyondTheLineNegativeZ", -2.0f, -3.0f, false, true, false},
+                      Zone{"ShortOfTheLine", -1.4f, 3.0f, false, false, true},
+                      Zone{"OnTheLineAtTheBandsPositiveEdge", -1.5f, 1.0f, true, false, true},
+                      Zone{"OnTheLineAtTheBandsNegativeEdge", -1.5f, -1.0f, false, true, true},
+                      Zone{"AtTheUsersEnd", 3.0f, 0.0f, false, false, true},
+                      Zone{"BeyondTheLineInTheBand", -2.0f, 0.5f, false, false, true}),
+    [](const ::testing::TestParamInfo<Zone>& info) { return info.param.name; });
 
 TEST_F(GameFixture, OpponentFiresOncePerArmingAcrossPucks) {
     game->m_puckCount = 2;

@@ -7,6 +7,7 @@
 namespace {
 
 struct BadDemo {
+    const char* name;
     std::string text;
     std::string message; // the part of the error after "demo.txt:"
 };
@@ -24,59 +25,62 @@ TEST_P(DemoRefusal, NamesTheFileLineAndFault) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, DemoRefusal,
     ::testing::Values(
-        BadDemo{"", "1: empty file, expected the first line 'rinkvane-demo 1'"},
-        BadDemo{"rinkvane-demo 2\n", "1: not a demo file: the first line must be 'rinkvane-demo 1' or "
-                                     "'rinkvane-demo 2 players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"rinkvane-demo 3 players=1 computer=normal\n",
+        BadDemo{"Empty", "", "1: empty file, expected the first line 'rinkvane-demo 1'"},
+        BadDemo{"VersionTwoWithoutChoices", "rinkvane-demo 2\n",
+                "1: not a demo file: the first line must be 'rinkvane-demo 1' or "
+                "'rinkvane-demo 2 players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"VersionThree", "rinkvane-demo 3 players=1 computer=normal\n",
                 "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
                 "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"rinkvane-demo 2 players=3 computer=normal\n",
+        BadDemo{"ThreePlayers", "rinkvane-demo 2 players=3 computer=normal\n",
                 "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
                 "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"rinkvane-demo 2 players=1 computer=medium\n",
+        BadDemo{"UnknownLevel", "rinkvane-demo 2 players=1 computer=medium\n",
                 "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
                 "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"rinkvane-demo 2 computer=hard players=1\n",
+        BadDemo{"ChoicesOutOfOrder", "rinkvane-demo 2 computer=hard players=1\n",
                 "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
                 "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"rinkvane-demo 2 players=1 computer=hard x\n",
+        BadDemo{"ChoicesRunOn", "rinkvane-demo 2 players=1 computer=hard x\n",
                 "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
                 "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"# comment first\nrinkvane-demo 1\n",
+        BadDemo{"CommentFirst", "# comment first\nrinkvane-demo 1\n",
                 "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
                 "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"rinkvane-demo 1\n3 jump 1 1\n",
+        BadDemo{"UnknownEventKind", "rinkvane-demo 1\n3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button or move"},
-        BadDemo{"rinkvane-demo 1\n3 key 66\n", "2: line ends early, expected '<frame> key <code> <down>'"},
-        BadDemo{"rinkvane-demo 1\n0 key 66 1\n3 mo",
+        BadDemo{"KeyEndsEarly", "rinkvane-demo 1\n3 key 66\n",
+                "2: line ends early, expected '<frame> key <code> <down>'"},
+        BadDemo{"MoveEndsEarly", "rinkvane-demo 1\n0 key 66 1\n3 mo",
                 "3: line ends early, expected '<frame> <key|button|move> <a> <b>'"},
-        BadDemo{"rinkvane-demo 1\n3 key 66 1 9\n",
+        BadDemo{"TooManyFields", "rinkvane-demo 1\n3 key 66 1 9\n",
                 "2: too many fields, expected '<frame> key <code> <down>'"},
-        BadDemo{"rinkvane-demo 1\n-3 key 66 1\n",
+        BadDemo{"NegativeFrame", "rinkvane-demo 1\n-3 key 66 1\n",
                 "2: bad frame number '-3', expected a whole number from 0 to 4000000000"},
-        BadDemo{"rinkvane-demo 1\n4000000001 key 66 1\n",
+        BadDemo{"FramePastTheLast", "rinkvane-demo 1\n4000000001 key 66 1\n",
                 "2: bad frame number '4000000001', expected a whole number from 0 to 4000000000"},
-        BadDemo{"rinkvane-demo 1\nx key 66 1\n",
+        BadDemo{"FrameNotANumber", "rinkvane-demo 1\nx key 66 1\n",
                 "2: bad frame number 'x', expected a whole number from 0 to 4000000000"},
-        BadDemo{"rinkvane-demo 1\n3 key 66 2\n", "2: the down flag must be 1 or 0, not 2"},
-        BadDemo{"rinkvane-demo 1\n3 key 99999999999 1\n",
+        BadDemo{"DownFlagTwo", "rinkvane-demo 1\n3 key 66 2\n", "2: the down flag must be 1 or 0, not 2"},
+        BadDemo{"KeyCodePastInt", "rinkvane-demo 1\n3 key 99999999999 1\n",
                 "2: '99999999999' after 'key' is not a whole number from -2147483648 to 2147483647"},
-        BadDemo{"rinkvane-demo 1\n3 move 1.5 2\n",
+        BadDemo{"MoveNotWhole", "rinkvane-demo 1\n3 move 1.5 2\n",
                 "2: '1.5' after 'move' is not a whole number from -2147483648 to 2147483647"},
-        BadDemo{"rinkvane-demo 1\n3 button 0 yes\n",
+        BadDemo{"ButtonFlagAWord", "rinkvane-demo 1\n3 button 0 yes\n",
                 "2: 'yes' after 'button' is not a whole number from -2147483648 to 2147483647"},
-        BadDemo{"rinkvane-demo 1\n0 move 1 " + std::string(5000, '2') + "\n",
+        BadDemo{"LineTooLong", "rinkvane-demo 1\n0 move 1 " + std::string(5000, '2') + "\n",
                 "2: line too long, more than 4096 characters"},
-        BadDemo{"rinkvane-demo 1\n5 key 66 1\n\n4 key 66 0\n",
+        BadDemo{"FramesOutOfOrder", "rinkvane-demo 1\n5 key 66 1\n\n4 key 66 0\n",
                 "4: event for frame 4 comes after frame 5: events must be in frame order"},
         // Outside bytes in a token come out escaped, a long token cut.
-        BadDemo{"rinkvane-demo 1\n3 \x1b[31m\xff 1 1\n",
+        BadDemo{"EscapeSequenceKind", "rinkvane-demo 1\n3 \x1b[31m\xff 1 1\n",
                 "2: unknown event kind '\\x1b[31m\\xff', expected key, button or move"},
-        BadDemo{"rinkvane-demo 1\n\x8e\x01 key 66 1\n",
+        BadDemo{"ControlByteFrame", "rinkvane-demo 1\n\x8e\x01 key 66 1\n",
                 "2: bad frame number '\\x8e\\x01', expected a whole number from 0 to 4000000000"},
-        BadDemo{"rinkvane-demo 1\n3 key " + std::string(60, '9') + " 1\n",
+        BadDemo{"LongTokenCut", "rinkvane-demo 1\n3 key " + std::string(60, '9') + " 1\n",
                 "2: '" + std::string(40, '9') +
-                    "...' after 'key' is not a whole number from -2147483648 to 2147483647"}));
+                    "...' after 'key' is not a whole number from -2147483648 to 2147483647"}),
+    [](const ::testing::TestParamInfo<BadDemo>& info) { return info.param.name; });
 
 TEST(Demo, ReadsEventsInFileOrderSkippingBlanksAndComments) {
     Demo demo;
