@@ -1,5 +1,6 @@
-# Runs inside `cmake --install`: writes the launcher and the desktop entry with the
-# prefix of this install, then installs them. Install.cmake sets the RINKVANE_ folders.
+# Runs inside `cmake --install`: writes the launcher (with its way to the game) and the
+# desktop entry (with the launcher's full path under the prefix of this install), then
+# installs them. Install.cmake sets the RINKVANE_ folders.
 
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 
