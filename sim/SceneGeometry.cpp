@@ -215,8 +215,7 @@ bool SceneGeometry::ReadNumbers(DataFile& file, const char* name, float* numbers
 }
 
 void SceneGeometry::ReadRoomVertices() {
-    ReadNumbers(m_roomDataFile, DataFiles::RoomData, m_roomVertices.get(),
-                std::uint64_t{m_roomVertexCount} * 4);
+    ReadNumbers(m_roomDataFile, DataFiles::RoomData, m_roomVertices.get(), std::uint64_t{m_roomVertexCount} * 4);
     m_roomDataFile = DataFile();
 }
 

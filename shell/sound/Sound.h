@@ -22,8 +22,9 @@ public:
     /// What the help says of the sound.
     enum class State { On, Off, NoDevice };
 
-    /// The file's sample rate, and its samples a tick at the game's nominal ticks a
-    /// second: the file's clock is the ticks', 800 samples a tick at any pace.
+    /// The file's sample rate, and its samples a tick at the game's own pace
+    /// (NominalTicksPerSecond): the file's clock is the ticks', 800 samples a tick at
+    /// any pace.
     static constexpr int FileRate = 48000;
     static constexpr int FramesPerTick = FileRate / NominalTicksPerSecond;
     static constexpr int FileChannels = 2;
@@ -44,7 +45,7 @@ public:
     bool PrepareFile(const std::string& fileName);
     /// Reads the sounds from `data`. One that is missing or damaged is reported once
     /// and stays silent; call it while the start-up problems are listed.
-    void LoadSounds(const DataFolder& data = DataFolder());
+    void LoadSounds(const DataFolder& data);
     /// Opens the output: the loopback into the prepared file, else the audio device
     /// when `device` (there is none to open with no clock to keep, headless). No audio
     /// device is one message, and the game plays on without sound. `muted`: starts off.
