@@ -11,7 +11,9 @@
 #include "Player.h"
 #include "StateWalk.h"
 
-Game::Game() = default;
+Game::Game() : Game(DataFolder()) {}
+
+Game::Game(const DataFolder& data) : m_scene(data) {}
 
 Game::~Game() {
     delete[] m_pucks;

@@ -86,6 +86,8 @@ class Game {
 public:
     /// Reads the four geometry files from the working directory (reported when bad).
     Game();
+    /// Reads them from `data`.
+    explicit Game(const DataFolder& data);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

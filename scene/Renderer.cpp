@@ -66,17 +66,17 @@ void Renderer::SetUp() {
     m_scenery.SetUp();
 }
 
-void Renderer::LoadTextures() {
+void Renderer::LoadTextures(const DataFolder& data) {
     // The room's fill is most of a frame drawn whole, and its texture's sampling most
     // of that: one mipmap level instead of two costs about a quarter less, and moves
     // about one pixel in four thousand by more than 24 in a channel. The stand and the
     // pucks, small on the screen, take one level too. The board's picture, large and
     // sharp, keeps the blend between levels: one level grows a patch of changed pixels
     // on it.
-    m_corridorTexture.Load(DataFiles::CorridorPicture, Texture::Minify::NearestLevel);
-    m_artTexture.Load(DataFiles::ArtPicture, Texture::Minify::NearestLevel);
-    m_boardTexture.Load(DataFiles::BoardPicture);
-    m_puckTexture.Load(DataFiles::PuckPicture, Texture::Minify::NearestLevel);
+    m_corridorTexture.Load(data.Path(DataFiles::CorridorPicture), Texture::Minify::NearestLevel);
+    m_artTexture.Load(data.Path(DataFiles::ArtPicture), Texture::Minify::NearestLevel);
+    m_boardTexture.Load(data.Path(DataFiles::BoardPicture));
+    m_puckTexture.Load(data.Path(DataFiles::PuckPicture), Texture::Minify::NearestLevel);
 }
 
 void Renderer::Draw(const Game& game, float fps, GLWindow& window) {

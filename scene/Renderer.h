@@ -26,8 +26,8 @@ public:
     /// The projection, the fixed OpenGL state and the lights' colours; the context
     /// is current.
     void SetUp();
-    /// Reads the four pictures into their textures; the context is current.
-    void LoadTextures();
+    /// Reads the four pictures from `data` into their textures; the context is current.
+    void LoadTextures(const DataFolder& data = DataFolder());
     /// One frame of the last tick, up to the buffer swap. `fps` is the rate of the
     /// frames drawn before this one.
     void Draw(const Game& game, float fps, GLWindow& window);

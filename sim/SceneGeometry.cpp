@@ -83,12 +83,11 @@ bool IsSpace(char c) {
 
 } // namespace
 
-SceneGeometry::SceneGeometry() : SceneGeometry(std::string()) {}
+SceneGeometry::SceneGeometry() : SceneGeometry(DataFolder()) {}
 
-SceneGeometry::SceneGeometry(const std::string& folder) : m_folder(folder) {
-    if (!m_folder.empty() && m_folder.back() != '/') {
-        m_folder += '/';
-    }
+SceneGeometry::SceneGeometry(const std::string& folder) : SceneGeometry(DataFolder(folder)) {}
+
+SceneGeometry::SceneGeometry(const DataFolder& data) : m_data(data) {
     Open();
     ReadCounts();
     // Value-initialised, so whatever a short file does not supply is zero.
@@ -114,7 +113,7 @@ bool SceneGeometry::DataFile::NextToken(std::string& token) {
 
 SceneGeometry::DataFile SceneGeometry::OpenFile(const char* name) const {
     DataFile file;
-    const FileRead read = ReadWholeFile((m_folder + name).c_str(), MaxFileBytes, file.text);
+    const FileRead read = ReadWholeFile(m_data.Path(name).c_str(), MaxFileBytes, file.text);
     file.readable = read.outcome == ReadOutcome::Ok;
     file.problem = read.problem;
     return file;
@@ -133,15 +132,15 @@ void SceneGeometry::ReadCounts() {
     m_boardVertexCount = ReadCount(m_boardDataFile, DataFiles::BoardData, "board", 0xffffffffu);
     if (m_boardVertexCount != 0 && m_boardVertexCount != BoardLayout::VertexCount) {
         // The texture table and the collision world's wall and goal vertices assume 16.
-        ReportError("%s%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
-                    m_folder.c_str(), DataFiles::BoardData, m_boardVertexCount, BoardLayout::VertexCount);
+        ReportError("%s: holds %u board vertices, but the board needs exactly %u; no board is drawn",
+                    m_data.Path(DataFiles::BoardData).c_str(), m_boardVertexCount, BoardLayout::VertexCount);
         m_boardVertexCount = 0;
     }
 }
 
 std::uint32_t SceneGeometry::ReadCount(DataFile& file, const char* name, const char* piece,
                                        std::uint32_t most) {
-    const std::string path = m_folder + name;
+    const std::string path = m_data.Path(name);
     if (!file.readable) {
         ReportError("%s %s; no %s is drawn", path.c_str(), file.problem.c_str(), piece);
         return 0;
@@ -180,7 +179,7 @@ bool SceneGeometry::ReadNumbers(DataFile& file, const char* name, float* numbers
     if (total == 0) {
         return true;
     }
-    const std::string path = m_folder + name;
+    const std::string path = m_data.Path(name);
     if (!file.readable) {
         ReportError("%s %s%s", path.c_str(), file.problem.c_str(), outcome);
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BoardLayout.h"
+#include "DataFolder.h"
 
 /// The fixed scenery's data: the room around the table and the board (playing surface
 /// and side walls), read once, at construction, from four text files (DataFiles::Geometry). The renderer
@@ -37,6 +38,7 @@ public:
     /// Reads the four files from `folder` ("" is the working directory; a "/" is put
     /// between the folder and the file name when the folder does not end in one).
     explicit SceneGeometry(const std::string& folder);
+    explicit SceneGeometry(const DataFolder& data);
     SceneGeometry(const SceneGeometry&) = delete;
     SceneGeometry& operator=(const SceneGeometry&) = delete;
 
@@ -96,5 +98,5 @@ private:
     float m_boardTexCoords[BoardLayout::VertexCount][2] = {};
 
     /// Put before each file name: "" or a folder ending in "/".
-    std::string m_folder;
+    DataFolder m_data;
 };

@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix:
-#   bin/rinkvane                          the launcher: starts the game in its data folder
+#   bin/rinkvane                          the launcher: starts the game beside it
 #   libexec/rinkvane/rinkvane             the game itself
 #   share/rinkvane/                       the fourteen data files the game reads at start
 #   share/applications/rinkvane.desktop   the desktop menu entry
@@ -12,6 +12,21 @@ set(RINKVANE_INSTALL_GAMEDIR "${CMAKE_INSTALL_LIBEXECDIR}/rinkvane")
 set(RINKVANE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/rinkvane")
 
 install(TARGETS rinkvane RUNTIME DESTINATION "${RINKVANE_INSTALL_GAMEDIR}")
+
+# The game finds its data folder from its own folder, so that an install works wherever
+# its prefix is moved or staged: it is told the folder it is installed in and the way
+# from there to the data (the whole path where a packager gave the folders whole).
+if(IS_ABSOLUTE "${RINKVANE_INSTALL_DATADIR}")
+  set(RINKVANE_DATA_FROM_GAME "${RINKVANE_INSTALL_DATADIR}")
+elseif(IS_ABSOLUTE "${RINKVANE_INSTALL_GAMEDIR}")
+  set(RINKVANE_DATA_FROM_GAME "${CMAKE_INSTALL_PREFIX}/${RINKVANE_INSTALL_DATADIR}")
+else()
+  file(RELATIVE_PATH RINKVANE_DATA_FROM_GAME "/${RINKVANE_INSTALL_GAMEDIR}" "/${RINKVANE_INSTALL_DATADIR}")
+endif()
+set_property(
+  SOURCE shell/app/DataLocation.cpp APPEND
+  PROPERTY COMPILE_DEFINITIONS RINKVANE_GAME_FOLDER="${RINKVANE_INSTALL_GAMEDIR}"
+                               RINKVANE_DATA_FROM_GAME="${RINKVANE_DATA_FROM_GAME}")
 
 # The data files by the names the game reads them under, each of sim/DataFiles.h's
 # lines `constexpr const char* Name = "file";`: data/ holds the icons' sources too, and
@@ -29,15 +44,14 @@ foreach(size 48x48 64x64 128x128 256x256)
   install(FILES data/icons/${size}/rinkvane.png DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps")
 endforeach()
 
-# The launcher and the desktop entry name the installed folders by full path, and the
-# prefix is known for certain only when installing (`cmake --install --prefix` may
-# change it), so they are written then.
+# The launcher names the game by its way from the launcher's folder, and the desktop
+# entry names the launcher by full path; the prefix is known for certain only when
+# installing (`cmake --install --prefix` may change it), so both are written then.
 install(CODE "
   set(RINKVANE_TEMPLATES \"${PROJECT_SOURCE_DIR}/tools\")
   set(RINKVANE_STAGING \"${PROJECT_BINARY_DIR}/install-staging\")
   set(RINKVANE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(RINKVANE_GAMEDIR \"${RINKVANE_INSTALL_GAMEDIR}\")
-  set(RINKVANE_DATADIR \"${RINKVANE_INSTALL_DATADIR}\")
   set(RINKVANE_APPSDIR \"${CMAKE_INSTALL_DATADIR}/applications\")
 ")
 install(SCRIPT tools/InstallLauncher.cmake)

@@ -1,5 +1,6 @@
-# Runs inside `cmake --install`: writes the launcher and the desktop entry with the
-# prefix of this install, then installs them. Install.cmake sets the RINKVANE_ folders.
+# Runs inside `cmake --install`: writes the launcher (with its way to the game) and the
+# desktop entry (with the launcher's full path under the prefix of this install), then
+# installs them. Install.cmake sets the RINKVANE_ folders.
 
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 
@@ -14,13 +15,12 @@ endfunction()
 
 rinkvane_full_path("${RINKVANE_BINDIR}" bindir)
 rinkvane_full_path("${RINKVANE_GAMEDIR}" gamedir)
-rinkvane_full_path("${RINKVANE_DATADIR}" datadir)
 rinkvane_full_path("${RINKVANE_APPSDIR}" appsdir)
 
-# The launcher quotes both paths in single quotes; a quote inside one closes, escapes
-# and reopens the quoting.
-string(REPLACE "'" "'\\''" RINKVANE_GAME_SH "${gamedir}/rinkvane")
-string(REPLACE "'" "'\\''" RINKVANE_DATA_SH "${datadir}")
+# The launcher finds the game from its own folder, so the install can be moved whole.
+# It quotes the way in single quotes; a quote inside closes, escapes and reopens them.
+file(RELATIVE_PATH game_from_bin "${bindir}" "${gamedir}/rinkvane")
+string(REPLACE "'" "'\\''" RINKVANE_GAME_SH "${game_from_bin}")
 
 # Exec takes the launcher's path as a word of a command line: quoted when it holds
 # anything but plain path characters, with the characters that stay special inside the
@@ -32,7 +32,6 @@ if(NOT exec MATCHES "^[A-Za-z0-9/._+-]+$")
   set(exec "\"${exec}\"")
 endif()
 string(REPLACE "\\" "\\\\" RINKVANE_EXEC_DESKTOP "${exec}")
-string(REPLACE "\\" "\\\\" RINKVANE_DATA_DESKTOP "${datadir}")
 
 # Staged per destination, so two installs from one build into two prefixes at once
 # cannot hand each other their files.

@@ -6,6 +6,8 @@
 /// The application object: it holds the one game window by value.
 class GameApp : public App {
 public:
+    /// The game reads its data files from `data`.
+    explicit GameApp(const DataFolder& data) : m_window(data) {}
     ~GameApp() override;
 
     GameWindow m_window;

@@ -6,7 +6,7 @@
 #include "ExitCode.h"
 #include "Main.h"
 
-GameWindow::GameWindow() {
+GameWindow::GameWindow(const DataFolder& data) : m_data(data), m_game(m_data) {
     SetSize(1000, 800);
     // Smaller, in the same shape, on a screen that cannot hold it beside the
     // desktop's bars.
@@ -20,7 +20,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::OnCreate() {
     m_renderer.SetUp();
     m_game.Start();
-    m_renderer.LoadTextures();
+    m_renderer.LoadTextures(m_data);
     m_fps = 0.0f;
     m_restedLastFrame = false;
 }

@@ -12,7 +12,8 @@
 /// out here.
 class GameWindow : public GLWindow {
 public:
-    GameWindow();
+    /// The game and the renderer read their data files from `data`.
+    explicit GameWindow(const DataFolder& data);
     ~GameWindow() override;
     void OnCreate() override;
     void OnDisplay() override;
@@ -31,10 +32,13 @@ public:
     /// Paced, a paused game is drawn only when something changes, and the rate holds
     /// still at the last one measured while it ran.
     float Fps() const { return m_fps; }
+    /// Where the data files are read from.
+    const DataFolder& Data() const { return m_data; }
     /// What the help says of the sound: on or off, and its volume.
     void ShowSound(Sound::State state, int volume);
 
 private:
+    DataFolder m_data;
     Game m_game;
     Renderer m_renderer;
     Overlay m_overlay;

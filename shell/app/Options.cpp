@@ -54,47 +54,190 @@ const char* WriteProblem(const char* path) {
     return access(folder.c_str(), W_OK | X_OK) == 0 ? nullptr : std::strerror(errno);
 }
 
+/// The width of the help's first column, the options' and the controls' names.
+constexpr std::size_t HelpNameWidth = 18;
+
+/// One entry of the help: `name` in the first column, then `words`; a "\n" in them
+/// goes on in the second column of the next line.
+std::string HelpEntry(std::string name, const std::string& words) {
+    name.resize(std::max(name.size(), HelpNameWidth), ' ');
+    std::string entry = "  " + name + " ";
+    for (char c : words)
+        entry += c == '\n' ? "\n" + std::string(2 + HelpNameWidth + 1, ' ') : std::string(1, c);
+    return entry + "\n";
+}
+
 /// The controls for --help, a line each: the keys or buttons, then what they do.
 std::string ControlLines() {
     std::string lines;
-    for (const Control& control : AllControls()) {
-        std::string keys = ControlInputNames(control).text;
-        keys.resize(std::max<std::size_t>(keys.size(), 18), ' ');
-        lines += "  " + keys + " " + control.words + "\n";
-    }
+    for (const Control& control : AllControls())
+        lines += HelpEntry(ControlInputNames(control).text, control.words);
     return lines;
+}
+
+using Outcome = Options::Outcome;
+using Id = Options::Id;
+
+/// An option that names a file or a folder: the last one given counts.
+template <std::string Options::*Field> Outcome SetText(Options& options, const char* value) {
+    options.*Field = value;
+    return Outcome::Run;
+}
+
+/// An option that takes no value and switches something on.
+template <bool Options::*Flag> Outcome SetFlag(Options& options, const char*) {
+    options.*Flag = true;
+    return Outcome::Run;
+}
+
+Outcome TakeDemo(Options& options, const char* value, bool timedemo) {
+    if (!options.playFile.empty()) {
+        ReportError("only one demo can play: %s and %s name one file between them", Options::Name(Id::Play),
+                    Options::Name(Id::Timedemo));
+        return Outcome::ExitError;
+    }
+    options.playFile = value;
+    options.timedemo = timedemo;
+    return Outcome::Run;
+}
+
+Outcome TakeFrames(Options& options, const char* value) {
+    if (!Demo::ParseFrame(value, options.frameLimit)) {
+        ReportError("%s needs a whole number of frames from 0 to %llu, not '%s'", Options::Name(Id::Frames),
+                    Demo::MaxFrame, Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    options.hasFrameLimit = true;
+    return Outcome::Run;
+}
+
+Outcome TakeRate(Options& options, const char* value) {
+    if (!ParseRate(value, options.framesPerSecond)) {
+        ReportError("%s needs a number of frames a second from %g to %g, not '%s'", Options::Name(Id::Fps),
+                    MinFramesPerSecond, MaxFramesPerSecond, Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    return Outcome::Run;
+}
+
+Outcome TakeComputer(Options& options, const char* value) {
+    if (!ComputerLevelFromName(value, options.computerLevel)) {
+        ReportError("%s needs easy, normal or hard, not '%s'", Options::Name(Id::Computer),
+                    Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    options.computerGiven = true;
+    return Outcome::Run;
+}
+
+Outcome TakePlayers(Options& options, const char* value) {
+    if (std::strcmp(value, "1") != 0 && std::strcmp(value, "2") != 0) {
+        ReportError("%s needs 1 or 2, not '%s'", Options::Name(Id::Players), Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    options.twoPlayers = value[0] == '2';
+    options.playersGiven = true;
+    return Outcome::Run;
+}
+
+Outcome ShowHelp(Options&, const char*) {
+    std::fputs(Options::Usage().c_str(), stdout);
+    return Outcome::ExitOk;
+}
+
+Outcome ShowVersion(Options&, const char*) {
+    std::printf("%s %s\n", ProgramName, ProgramVersion);
+    return Outcome::ExitOk;
 }
 } // namespace
 
+const std::vector<Options::Row>& Options::Table() {
+    static const std::vector<Row> table = {
+        {Id::Play, "--play", nullptr, "FILE",
+         "play the input events of a recorded demo (live input is ignored)",
+         [](Options& o, const char* v) { return TakeDemo(o, v, false); }},
+        {Id::Record, "--record", nullptr, "FILE", "record every input event into FILE as a demo",
+         &SetText<&Options::recordFile>},
+        {Id::Frames, "--frames", nullptr, "N", "end with exit code 0 right after tick N", &TakeFrames},
+        {Id::Trace, "--trace", nullptr, "FILE", "write one JSON line of game state after every tick",
+         &SetText<&Options::traceFile>},
+        {Id::Screenshot, "--screenshot", nullptr, "FILE",
+         "save a picture of the last tick as PNG when --frames ends the run",
+         &SetText<&Options::screenshotFile>},
+        {Id::Timedemo, "--timedemo", nullptr, "FILE",
+         "play FILE as fast as possible and print the frame times;\n"
+         "ends one tick after the demo's last event unless --frames is given",
+         [](Options& o, const char* v) { return TakeDemo(o, v, true); }},
+        {Id::Fps, "--fps", nullptr, "N",
+         "run N ticks a second of real time, N from 1 to 1000 (a game in a window\n"
+         "runs 60 unless a demo plays)",
+         &TakeRate},
+        {Id::Unpaced, "--unpaced", nullptr, nullptr, "run one tick per frame drawn, as fast as frames come",
+         &SetFlag<&Options::unpaced>},
+        {Id::Headless, "--headless", nullptr, nullptr,
+         "run the ticks with no window: with --play, --frames, --trace, --record,\n"
+         "--sound-to",
+         &SetFlag<&Options::headless>},
+        {Id::Mute, "--mute", nullptr, nullptr, "start with the sound off (K switches it on and off)",
+         &SetFlag<&Options::mute>},
+        {Id::SoundTo, "--sound-to", nullptr, "FILE",
+         "mix the sound into FILE as a WAV instead of playing it: 48000 samples\n"
+         "a second, 800 a tick, so the file keeps time with the ticks",
+         &SetText<&Options::soundFile>},
+        {Id::Computer, "--computer", nullptr, "LEVEL",
+         "the computer's level at the start: easy, normal (the default) or hard\n"
+         "(D steps through them in play)",
+         &TakeComputer},
+        {Id::Players, "--players", nullptr, "N",
+         "1 (you against the computer, the default) or 2 (a second player\n"
+         "plays the left end with Q and W; G switches in play)",
+         &TakePlayers},
+        {Id::NoSettings, "--no-settings", nullptr, nullptr,
+         "start with the default players, level and sound, and remember\n"
+         "nothing (else they are kept in $XDG_CONFIG_HOME/rinkvane/settings,\n"
+         "~/.config/rinkvane/settings by default)",
+         &SetFlag<&Options::noSettings>},
+        {Id::Data, "--data", nullptr, "DIR",
+         "read the data files from DIR (else from the installed game's data\n"
+         "folder, or from this folder for a game run where it was built)",
+         &SetText<&Options::dataFolder>},
+        {Id::Help, "--help", "-h", nullptr, "show this text", &ShowHelp},
+        {Id::Version, "--version", nullptr, nullptr, "show the version", &ShowVersion},
+    };
+    return table;
+}
+
+const char* Options::Name(Id id) {
+    for (const Row& row : Table())
+        if (row.id == id)
+            return row.name;
+    return "";
+}
+
+double Options::TickRate() const {
+    if (framesPerSecond > 0.0)
+        return framesPerSecond;
+    // A demo keeps the pace of a test or a benchmark, and a headless run has no clock.
+    if (unpaced || headless || !playFile.empty())
+        return 0.0;
+    return NominalTicksPerSecond;
+}
+
 std::string Options::Usage() {
+    std::string lines;
+    for (const Row& row : Table()) {
+        std::string usage = row.name;
+        if (row.alias != nullptr)
+            usage += std::string(", ") + row.alias;
+        if (row.value != nullptr)
+            usage += std::string(" ") + row.value;
+        lines += HelpEntry(usage, row.help);
+    }
     return "Usage: rinkvane [options]\n"
            "A table game: start play with B, fire your flippers with the mouse buttons.\n"
-           "Run it from the folder that holds its data files.\n"
            "\n"
-           "Options:\n"
-           "  --play FILE        play the input events of a recorded demo (live input is ignored)\n"
-           "  --record FILE      record every input event into FILE as a demo\n"
-           "  --frames N         end with exit code 0 right after tick N\n"
-           "  --trace FILE       write one JSON line of game state after every tick\n"
-           "  --screenshot FILE  save a picture of the last tick as PNG when --frames ends the run\n"
-           "  --timedemo FILE    play FILE as fast as possible and print the frame times;\n"
-           "                     ends one tick after the demo's last event unless --frames is given\n"
-           "  --fps N            run N ticks a second of real time, N from 1 to 1000\n"
-           "                     (unpaced: one tick per frame drawn)\n"
-           "  --headless         run the ticks with no window: with --play, --frames, --trace, --record,\n"
-           "                     --sound-to\n"
-           "  --mute             start with the sound off (K switches it on and off)\n"
-           "  --sound-to FILE    mix the sound into FILE as a WAV instead of playing it: 48000 samples\n"
-           "                     a second, 800 a tick, so the file keeps time with the ticks\n"
-           "  --computer LEVEL   the computer's level at the start: easy, normal (the default) or hard\n"
-           "                     (D steps through them in play)\n"
-           "  --players N        1 (you against the computer, the default) or 2 (a second player\n"
-           "                     plays the left end with Q and W; G switches in play)\n"
-           "  --no-settings      start with the default players, level and sound, and remember\n"
-           "                     nothing (else they are kept in $XDG_CONFIG_HOME/rinkvane/settings,\n"
-           "                     ~/.config/rinkvane/settings by default)\n"
-           "  --help, -h         show this text\n"
-           "  --version          show the version\n"
+           "Options:\n" +
+           lines +
            "\n"
            "Controls:\n" +
            ControlLines() +
@@ -118,114 +261,64 @@ Settings Options::StartingChoices(const Settings& remembered) const {
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {
+    const std::vector<Row>& table = Table();
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
-        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
-            std::fputs(Usage().c_str(), stdout);
-            return Outcome::ExitOk;
-        }
-        if (std::strcmp(option, "--version") == 0) {
-            std::printf("%s %s\n", ProgramName, ProgramVersion);
-            return Outcome::ExitOk;
-        }
-        if (std::strcmp(option, "--headless") == 0) {
-            headless = true;
-            continue;
-        }
-        if (std::strcmp(option, "--mute") == 0) {
-            mute = true;
-            continue;
-        }
-        if (std::strcmp(option, "--no-settings") == 0) {
-            noSettings = true;
-            continue;
-        }
-        const bool takesValue =
-            std::strcmp(option, "--play") == 0 || std::strcmp(option, "--record") == 0 ||
-            std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--trace") == 0 ||
-            std::strcmp(option, "--screenshot") == 0 || std::strcmp(option, "--timedemo") == 0 ||
-            std::strcmp(option, "--fps") == 0 || std::strcmp(option, "--sound-to") == 0 ||
-            std::strcmp(option, "--computer") == 0 || std::strcmp(option, "--players") == 0;
-        if (!takesValue) {
-            ReportError("unknown option '%s' (try --help)", Quoted(option).c_str());
+        const auto row = std::find_if(table.begin(), table.end(), [&](const Row& r) {
+            return std::strcmp(option, r.name) == 0 ||
+                   (r.alias != nullptr && std::strcmp(option, r.alias) == 0);
+        });
+        if (row == table.end()) {
+            ReportError("unknown option '%s' (try %s)", Quoted(option).c_str(), Name(Id::Help));
             return Outcome::ExitError;
         }
-        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-            ReportError("option %s needs a value (try --help)", option);
-            return Outcome::ExitError;
+        const char* value = nullptr;
+        if (row->value != nullptr) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                ReportError("option %s needs a value (try %s)", option, Name(Id::Help));
+                return Outcome::ExitError;
+            }
+            value = argv[++i];
         }
-        const char* value = argv[++i];
-        if (std::strcmp(option, "--play") == 0 || std::strcmp(option, "--timedemo") == 0) {
-            if (!playFile.empty()) {
-                ReportError("only one demo can play: --play and --timedemo name one file between them");
-                return Outcome::ExitError;
-            }
-            playFile = value;
-            timedemo = std::strcmp(option, "--timedemo") == 0;
-        } else if (std::strcmp(option, "--record") == 0) {
-            recordFile = value;
-        } else if (std::strcmp(option, "--trace") == 0) {
-            traceFile = value;
-        } else if (std::strcmp(option, "--screenshot") == 0) {
-            screenshotFile = value;
-        } else if (std::strcmp(option, "--sound-to") == 0) {
-            soundFile = value;
-        } else if (std::strcmp(option, "--players") == 0) {
-            if (std::strcmp(value, "1") != 0 && std::strcmp(value, "2") != 0) {
-                ReportError("--players needs 1 or 2, not '%s'", Quoted(value).c_str());
-                return Outcome::ExitError;
-            }
-            twoPlayers = value[0] == '2';
-            playersGiven = true;
-        } else if (std::strcmp(option, "--computer") == 0) {
-            if (!ComputerLevelFromName(value, computerLevel)) {
-                ReportError("--computer needs easy, normal or hard, not '%s'", Quoted(value).c_str());
-                return Outcome::ExitError;
-            }
-            computerGiven = true;
-        } else if (std::strcmp(option, "--frames") == 0) {
-            if (!Demo::ParseFrame(value, frameLimit)) {
-                ReportError("--frames needs a whole number of frames from 0 to %llu, not '%s'",
-                            Demo::MaxFrame, Quoted(value).c_str());
-                return Outcome::ExitError;
-            }
-            hasFrameLimit = true;
-        } else {
-            if (!ParseRate(value, framesPerSecond)) {
-                ReportError("--fps needs a number of frames a second from %g to %g, not '%s'",
-                            MinFramesPerSecond, MaxFramesPerSecond, Quoted(value).c_str());
-                return Outcome::ExitError;
-            }
-        }
+        const Outcome outcome = row->apply(*this, value);
+        if (outcome != Outcome::Run)
+            return outcome;
     }
     if (headless) {
         // Without a window nothing is drawn, and nothing waits for the clock.
-        const char* refused = !screenshotFile.empty() ? "--screenshot"
-                              : timedemo              ? "--timedemo"
-                              : framesPerSecond > 0.0 ? "--fps"
+        const char* refused = !screenshotFile.empty() ? Name(Id::Screenshot)
+                              : timedemo              ? Name(Id::Timedemo)
+                              : framesPerSecond > 0.0 ? Name(Id::Fps)
                                                       : nullptr;
         if (refused != nullptr) {
-            ReportError("--headless draws nothing and runs the ticks as fast as it can: %s cannot go with it",
-                        refused);
+            ReportError("%s draws nothing and runs the ticks as fast as it can: %s cannot go with it",
+                        Name(Id::Headless), refused);
             return Outcome::ExitError;
         }
         if (!hasFrameLimit && playFile.empty()) {
-            ReportError("--headless needs an end: give --frames, or --play (it ends after the demo)");
+            ReportError("%s needs an end: give %s, or %s (it ends after the demo)", Name(Id::Headless),
+                        Name(Id::Frames), Name(Id::Play));
             return Outcome::ExitError;
         }
     }
+    if (unpaced && framesPerSecond > 0.0) {
+        ReportError("%s runs one tick per frame drawn: %s cannot go with it", Name(Id::Unpaced),
+                    Name(Id::Fps));
+        return Outcome::ExitError;
+    }
     if (!screenshotFile.empty()) {
         if (!hasFrameLimit) {
-            ReportError("--screenshot saves the last frame of a run that --frames ends: give --frames too");
+            ReportError("%s saves the last frame of a run that %s ends: give %s too", Name(Id::Screenshot),
+                        Name(Id::Frames), Name(Id::Frames));
             return Outcome::ExitError;
         }
         if (frameLimit == 0) {
-            ReportError(
-                "--screenshot saves the last frame, but --frames 0 draws none: give --frames 1 or more");
+            ReportError("%s saves the last frame, but %s 0 draws none: give %s 1 or more",
+                        Name(Id::Screenshot), Name(Id::Frames), Name(Id::Frames));
             return Outcome::ExitError;
         }
         if (const char* problem = WriteProblem(screenshotFile.c_str())) {
-            ReportError("--screenshot %s: cannot be written: %s",
+            ReportError("%s %s: cannot be written: %s", Name(Id::Screenshot),
                         Quoted(screenshotFile, Quoted::NameBytes).c_str(), problem);
             return Outcome::ExitError;
         }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ExitCode.h"
 #include "Game.h"
 #include "Settings.h"
+#include "TickRate.h"
 
 /// The command line. With no options the program is exactly the game; the others
 /// drive it for tests, benchmarks and bug reports and can be combined.
@@ -20,6 +22,48 @@ public:
     /// The --help text: the options, the controls and the exit codes.
     static std::string Usage();
 
+    /// The options by what they are, for the messages that name one.
+    enum class Id {
+        Play,
+        Record,
+        Frames,
+        Trace,
+        Screenshot,
+        Timedemo,
+        Fps,
+        Unpaced,
+        Headless,
+        Mute,
+        SoundTo,
+        Computer,
+        Players,
+        NoSettings,
+        Data,
+        Help,
+        Version,
+    };
+    /// One option: how it is written, the value it takes, its help and what it does.
+    struct Row {
+        Id id;
+        const char* name;
+        /// Another name for it ("-h"), or nullptr.
+        const char* alias;
+        /// What the help calls its value ("FILE", "N"), or nullptr for an option that
+        /// takes none.
+        const char* value;
+        /// The help's text for it; a "\n" starts another line, indented under the first.
+        const char* help;
+        /// Takes the value (nullptr for an option without one) into `options`: Run to
+        /// go on with the command line, or the outcome the option ends it with (a
+        /// refusal told on stderr).
+        Outcome (*apply)(Options& options, const char* value);
+    };
+    /// Every option, in the order the help lists them. The parser, the help and the
+    /// README's test read this table, and nothing else names the options.
+    static const std::vector<Row>& Table();
+    /// How the option `id` is written on the command line.
+    static const char* Name(Id id);
+
     /// Demo to play (--play or --timedemo); empty for none.
     std::string playFile;
     bool timedemo = false;
@@ -29,8 +73,13 @@ public:
     /// End with exit code 0 right after this tick; only when hasFrameLimit.
     unsigned long frameLimit = 0;
     bool hasFrameLimit = false;
-    /// Ticks a second of real time (--fps); 0 for one tick per frame drawn, unpaced.
+    /// Ticks a second of real time given with --fps; 0 when none was given.
     double framesPerSecond = 0.0;
+    /// One tick per frame drawn, as fast as frames come (--unpaced).
+    bool unpaced = false;
+    /// The folder to read the data files from (--data); empty to look for them as
+    /// FindDataFolder does.
+    std::string dataFolder;
     /// Ticks only, with no window and no OpenGL.
     bool headless = false;
     /// Start with the sound off (K turns it on).
@@ -47,6 +96,11 @@ public:
     bool computerGiven = false;
     /// Start with the default choices and remember none (--no-settings).
     bool noSettings = false;
+
+    /// The ticks a second of real time this run keeps: --fps's, or for a live game in
+    /// a window NominalTicksPerSecond; 0 for one tick per frame drawn (--unpaced, a
+    /// demo played or timed, a headless run).
+    double TickRate() const;
 
     /// Whether this run reads and writes the remembered choices. A demo keeps its own
     /// choices, and a headless run is a test's or a benchmark's, never the player's.

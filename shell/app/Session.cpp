@@ -69,7 +69,7 @@ int Session::Run() {
     hooks.changed = &Session::OnChanged;
     Main::SetHooks(hooks);
     Main::SetLiveInput(m_options.playFile.empty());
-    Main::SetTickRate(m_options.framesPerSecond);
+    Main::SetTickRate(m_options.TickRate());
     const int code = Main::Execute();
     if (m_options.timedemo)
         WriteStandardOutputLine(TimedemoLine(), "timedemo line");
@@ -177,7 +177,7 @@ void Session::Deliver(const InputEvent& event) {
 }
 
 void Session::StartSound() {
-    m_sound.LoadSounds();
+    m_sound.LoadSounds(m_window.Data());
     // No audio device is no problem with the game's files: it is told, but it does
     // not join the list the help shows under the controls, which has its own line.
     EndStartupReports();

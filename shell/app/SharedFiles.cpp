@@ -47,11 +47,12 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool FilesAreApart(const Options& options) {
     std::vector<NamedFile> files;
     if (!options.playFile.empty())
-        files.push_back({options.timedemo ? "--timedemo" : "--play", &options.playFile});
-    const NamedFile outputs[] = {{"--record", &options.recordFile},
-                                 {"--trace", &options.traceFile},
-                                 {"--screenshot", &options.screenshotFile},
-                                 {"--sound-to", &options.soundFile}};
+        files.push_back(
+            {Options::Name(options.timedemo ? Options::Id::Timedemo : Options::Id::Play), &options.playFile});
+    const NamedFile outputs[] = {{Options::Name(Options::Id::Record), &options.recordFile},
+                                 {Options::Name(Options::Id::Trace), &options.traceFile},
+                                 {Options::Name(Options::Id::Screenshot), &options.screenshotFile},
+                                 {Options::Name(Options::Id::SoundTo), &options.soundFile}};
     for (const NamedFile& output : outputs)
         if (!output.path->empty())
             files.push_back(output);

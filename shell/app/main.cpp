@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "DataLocation.h"
 #include "ExitCode.h"
 #include "FileAccess.h"
 #include "GameApp.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     const std::string settingsPath = options.UsesSettings() ? SettingsFile::Path() : std::string();
     HoldReports();
     const Settings remembered = settingsPath.empty() ? Settings() : SettingsFile::Load(settingsPath);
-    const auto app = std::make_unique<GameApp>();
+    const auto app = std::make_unique<GameApp>(FindDataFolder(options.dataFolder));
     StopHoldingReports();
     int code = ExitCode::Ok;
     {

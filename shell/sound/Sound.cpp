@@ -55,14 +55,15 @@ bool Sound::PrepareFile(const std::string& fileName) {
     return m_file.Open(fileName, FileRate, FileChannels);
 }
 
-void Sound::LoadSounds() {
+void Sound::LoadSounds(const DataFolder& data) {
     for (int kind = 0; kind < GameEvent::KindCount; ++kind) {
         WavSound wav;
         std::string error;
         Loaded& loaded = m_loaded[kind];
         loaded = Loaded();
-        if (!LoadWav(SoundFileNames[kind], wav, error)) {
-            ReportError("%s: %s; that sound stays silent", SoundFileNames[kind], error.c_str());
+        const std::string path = data.Path(SoundFileNames[kind]);
+        if (!LoadWav(path.c_str(), wav, error)) {
+            ReportError("%s: %s; that sound stays silent", path.c_str(), error.c_str());
             continue;
         }
         loaded.ok = true;

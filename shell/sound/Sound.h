@@ -7,8 +7,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "DataFolder.h"
 #include "GameEvent.h"
 #include "SoundFile.h"
+#include "TickRate.h"
 
 /// The game's sound: a sound for each kind of event, read from the data folder, played
 /// through OpenAL Soft as the ticks report them. The mix goes to the audio device, or,
@@ -20,10 +22,10 @@ public:
     /// What the help says of the sound.
     enum class State { On, Off, NoDevice };
 
-    /// The file's sample rate, and its samples a tick at the game's nominal 60 ticks a
-    /// second: the file's clock is the ticks', 800 samples a tick at any pace.
+    /// The file's sample rate, and its samples a tick at the game's own pace
+    /// (NominalTicksPerSecond): the file's clock is the ticks', 800 samples a tick at
+    /// any pace.
     static constexpr int FileRate = 48000;
-    static constexpr int NominalTicksPerSecond = 60;
     static constexpr int FramesPerTick = FileRate / NominalTicksPerSecond;
     static constexpr int FileChannels = 2;
     /// Sounds that can play at once; a new one past them cuts the oldest short.
@@ -41,9 +43,9 @@ public:
     /// Creates the file that --sound-to names, before any window opens. false,
     /// reported, when it cannot be written.
     bool PrepareFile(const std::string& fileName);
-    /// Reads the sounds from the working folder. One that is missing or damaged is
-    /// reported once and stays silent; call it while the start-up problems are listed.
-    void LoadSounds();
+    /// Reads the sounds from `data`. One that is missing or damaged is reported once
+    /// and stays silent; call it while the start-up problems are listed.
+    void LoadSounds(const DataFolder& data);
     /// Opens the output: the loopback into the prepared file, else the audio device
     /// when `device` (there is none to open with no clock to keep, headless). No audio
     /// device is one message, and the game plays on without sound. `muted`: starts off.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "Game.h"
 #include "Player.h"
 #include "ShippedData.h"
@@ -13,16 +11,11 @@
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(getcwd(m_oldDir, sizeof m_oldDir), m_oldDir);
-        ASSERT_EQ(chdir(ShippedDataFolder().c_str()), 0);
-        game = new Game;
+        game = new Game(DataFolder(ShippedDataFolder()));
         game->Start();
     }
 
-    void TearDown() override {
-        delete game;
-        ASSERT_EQ(chdir(m_oldDir), 0);
-    }
+    void TearDown() override { delete game; }
 
     /// `count` ticks of the game.
     void Frames(int count) {
@@ -32,7 +25,4 @@ protected:
     void Key(int code) { game->OnKeyboard(code, true); }
 
     Game* game = nullptr;
-
-private:
-    char m_oldDir[4096] = {};
 };

@@ -77,6 +77,9 @@ bool GameRun::HaveDisplay() {
 }
 
 void GameRun::Start(const std::vector<std::string>& args, const std::string& workingDir) {
+    const bool namesAPace = std::any_of(
+        args.begin(), args.end(), [](const std::string& a) { return a == "--fps" || a == "--unpaced"; });
+    const bool unpaced = !m_ownPace && !namesAPace;
     const std::string out = Path("stdout.txt");
     const std::string err = Path("stderr.txt");
     const std::string configHome =
@@ -102,6 +105,9 @@ void GameRun::Start(const std::vector<std::string>& args, const std::string& wor
             close(2);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(RINKVANE_BINARY));
+        // First, so it takes no option's place as a value and leaves a missing value missing.
+        if (unpaced)
+            argv.push_back(const_cast<char*>("--unpaced"));
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -26,7 +26,10 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     /// Starts the game with these arguments in `workingDir` (the shipped data folder
-    /// by default). stdout and stderr go to files in the scratch folder.
+    /// by default). stdout and stderr go to files in the scratch folder. Unless the
+    /// arguments name a pace (--fps, --unpaced) or KeepTheGamesPace was called, the
+    /// run is unpaced: a live game keeps 60 ticks a second of its own, and a test
+    /// wants its ticks as fast as frames come.
     void Start(const std::vector<std::string>& args, const std::string& workingDir = DataDir());
     /// Waits for the process to end; returns its exit code, or -1 (and kills it) on
     /// timeout, or 128 + signal if a signal ended it.
@@ -57,6 +60,10 @@ public:
     /// For the runs started from now on: the game starts with standard output (1) or
     /// standard error (2) closed, as `>&-` and `2>&-` leave them; false for open again.
     void CloseAtStart(int descriptor, bool closed) { m_closed[descriptor == 1 ? 0 : 1] = closed; }
+
+    /// For the runs started from now on: no --unpaced is added, so a live game keeps
+    /// its own pace.
+    void KeepTheGamesPace() { m_ownPace = true; }
 
     /// For the runs started from now on: the folder the game keeps its settings under
     /// (XDG_CONFIG_HOME). Without one each run gets a new empty folder of its own, so
@@ -100,6 +107,7 @@ private:
     bool m_closed[2] = {false, false};
     std::string m_configHome;
     int m_starts = 0;
+    bool m_ownPace = false;
 };
 
 /// Whether `text` is safe on a terminal: valid UTF-8 without control characters

@@ -120,7 +120,7 @@ TEST(Install, PutsEachFileWhereItBelongsAndNothingElse) {
     }
 }
 
-TEST(Install, DesktopEntryStartsTheLauncherInTheDataFolder) {
+TEST(Install, DesktopEntryStartsTheLauncher) {
     GameRun run;
     const std::string prefix = run.Path("prefix");
     ASSERT_EQ(Install(run, prefix), 0) << run.Stdout() << run.Stderr();
@@ -130,7 +130,8 @@ TEST(Install, DesktopEntryStartsTheLauncherInTheDataFolder) {
     EXPECT_EQ(keys.at("Type"), "Application");
     EXPECT_EQ(keys.at("Name"), "Rinkvane");
     EXPECT_EQ(keys.at("Exec"), prefix + "/" + BinDir + "/rinkvane");
-    EXPECT_EQ(keys.at("Path"), prefix + "/" + ShareDir + "/rinkvane");
+    // The game finds its data wherever it starts.
+    EXPECT_EQ(keys.count("Path"), 0u);
     EXPECT_EQ(keys.at("Icon"), "rinkvane");
     EXPECT_EQ(keys.at("Terminal"), "false");
     EXPECT_EQ(keys.at("Categories"), "Game;");
@@ -153,7 +154,6 @@ TEST(Install, AwkwardPrefixAndDestdirLeaveWorkingPaths) {
     // Quoted as one word of the command line; $ escaped inside the quotes, that backslash
     // doubled in the file; % doubled as no field code.
     EXPECT_EQ(keys.at("Exec"), "\"" + run.Path("it's a \\\\$game 100%%") + "/" + BinDir + "/rinkvane\"");
-    EXPECT_EQ(keys.at("Path"), prefix + "/" + ShareDir + "/rinkvane");
     if (HaveDesktopValidator()) {
         EXPECT_EQ(RunIn(run, run.Path(""), "desktop-file-validate " + Quoted(desktop)), 0) << run.Stdout();
     }
@@ -163,11 +163,34 @@ TEST(Install, AwkwardPrefixAndDestdirLeaveWorkingPaths) {
     ASSERT_EQ(Install(run, "/opt/rinkvane", stage), 0) << run.Stdout() << run.Stderr();
     EXPECT_TRUE(fs::exists(stage + "/opt/rinkvane/" + GameDir + "/rinkvane"));
     const std::string launcher = ReadFileBytes(stage + "/opt/rinkvane/" + BinDir + "/rinkvane");
-    EXPECT_NE(launcher.find("'/opt/rinkvane/" + ShareDir + "/rinkvane'"), std::string::npos) << launcher;
     EXPECT_EQ(launcher.find(stage), std::string::npos) << launcher;
     const auto staged = DesktopEntry(stage + "/opt/rinkvane/" + ShareDir + "/applications/rinkvane.desktop");
     EXPECT_EQ(staged.at("Exec"), "/opt/rinkvane/" + BinDir + "/rinkvane");
-    EXPECT_EQ(staged.at("Path"), "/opt/rinkvane/" + ShareDir + "/rinkvane");
+    // Its launcher still starts the game where the stage holds it.
+    EXPECT_EQ(
+        RunIn(run, run.Path(""), Quoted(stage + "/opt/rinkvane/" + BinDir + "/rinkvane") + " --version"), 0)
+        << run.Stderr();
+    EXPECT_EQ(run.Stdout().rfind("rinkvane ", 0), 0u) << run.Stdout();
+}
+
+/// Runs the launcher of the install at `prefix` in `folder` for 30 ticks, a screenshot
+/// of the last one at `shot` and the trace and the sound at the relative names
+/// trace.jsonl and sound.wav, and checks that the game found all its data.
+void ExpectAWholeGame(const GameRun& run, const std::string& prefix, const std::string& folder,
+                      const std::string& shot) {
+    ASSERT_EQ(RunIn(run, folder,
+                    Quoted(prefix + "/" + BinDir + "/rinkvane") + " --frames 30 --screenshot " +
+                        Quoted(shot) + " --trace trace.jsonl --sound-to sound.wav --no-settings"),
+              0)
+        << run.Stderr();
+    // The game names every data file it cannot read on stderr.
+    EXPECT_EQ(run.Stderr(), "");
+    Picture picture;
+    ASSERT_TRUE(picture.Load(shot));
+    ASSERT_EQ(picture.width, 1000);
+    ASSERT_EQ(picture.height, 800);
+    // Room, stand and board fill the main view; without their files it is mostly black.
+    EXPECT_GT(picture.Lit(0, 0, 800, 800), 800 * 800 * 6 / 10);
 }
 
 TEST(Install, LauncherStartsTheGameFromAnyFolderWithAllItsData) {
@@ -177,28 +200,31 @@ TEST(Install, LauncherStartsTheGameFromAnyFolderWithAllItsData) {
     ASSERT_EQ(Install(run, prefix), 0) << run.Stdout() << run.Stderr();
     const std::string elsewhere = run.Path("elsewhere");
     fs::create_directories(elsewhere);
-    // The trace is named relative to where the command is typed, and must land there.
-    const std::string shot = run.Path("shot.png");
-    ASSERT_EQ(RunIn(run, elsewhere,
-                    Quoted(prefix + "/" + BinDir + "/rinkvane") + " --frames 30 --screenshot " +
-                        Quoted(shot) + " --trace trace.jsonl"),
-              0)
-        << run.Stderr();
-    // The game names every data file it cannot read on stderr.
-    EXPECT_EQ(run.Stderr(), "");
+    ExpectAWholeGame(run, prefix, elsewhere, run.Path("shot.png"));
+    // Files named relative to where the command is typed land there.
     EXPECT_EQ(run.ReadTrace("elsewhere/trace.jsonl").size(), 30u);
-    EXPECT_FALSE(fs::exists(prefix + "/" + ShareDir + "/rinkvane/trace.jsonl"));
-    Picture picture;
-    ASSERT_TRUE(picture.Load(shot));
-    ASSERT_EQ(picture.width, 1000);
-    ASSERT_EQ(picture.height, 800);
-    // Room, stand and board fill the main view; without their files it is mostly black.
-    EXPECT_GT(picture.Lit(0, 0, 800, 800), 800 * 800 * 6 / 10);
+    EXPECT_GT(fs::file_size(elsewhere + "/sound.wav"), 30u * 800 * 4) << "30 ticks of 16-bit stereo";
+    for (const char* name : {"trace.jsonl", "sound.wav"}) {
+        EXPECT_FALSE(fs::exists(prefix + "/" + ShareDir + "/rinkvane/" + name)) << name;
+        EXPECT_FALSE(fs::exists(prefix + "/" + GameDir + "/" + name)) << name;
+    }
+}
+
+TEST(Install, MovedOrStagedInstallFindsItsData) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    // A whole prefix moved elsewhere after the install.
+    ASSERT_EQ(Install(run, run.Path("before")), 0) << run.Stdout() << run.Stderr();
+    fs::rename(run.Path("before"), run.Path("after"));
+    ExpectAWholeGame(run, run.Path("after"), run.Path(""), run.Path("moved.png"));
+    // A package's files under DESTDIR, started before they reach the prefix they name.
+    ASSERT_EQ(Install(run, "/opt/rinkvane", run.Path("stage")), 0) << run.Stdout() << run.Stderr();
+    ExpectAWholeGame(run, run.Path("stage/opt/rinkvane"), run.Path(""), run.Path("staged.png"));
 }
 
 // The installed game swapped for a script that prints its folder and its arguments, one
 // a line, shows what the launcher hands on.
-TEST(Install, LauncherPacesTheGameAndAnchorsRelativeFileNames) {
+TEST(Install, LauncherHandsOnEveryArgumentAsTyped) {
     GameRun run;
     const std::string prefix = run.Path("prefix");
     ASSERT_EQ(Install(run, prefix), 0) << run.Stdout() << run.Stderr();
@@ -206,41 +232,32 @@ TEST(Install, LauncherPacesTheGameAndAnchorsRelativeFileNames) {
     fs::remove(game);
     ASSERT_TRUE(WriteFileBytes(game, "#!/bin/sh\npwd\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"));
     fs::permissions(game, fs::perms::owner_all);
-    const std::string data = prefix + "/" + ShareDir + "/rinkvane";
-    const std::string here = run.Path("");
+    // A link to the launcher, as a player may put in a folder of their PATH.
+    fs::create_directories(run.Path("links"));
+    fs::create_symlink(prefix + "/" + BinDir + "/rinkvane", run.Path("links/rinkvane"));
+    const std::string here = run.Path("here");
+    fs::create_directories(here);
 
-    struct Case {
-        std::vector<std::string> given;
-        std::vector<std::string> handedOn;
+    const std::vector<std::string> cases[] = {
+        {},
+        {"--sound-to", "rel.wav", "--trace", "rel.jsonl"},
+        {"--play", "sub/a.demo", "--record", "my run.demo", "--data", "../data"},
+        {"--trace"},
+        {"--trace", ""},
+        {"--help"},
     };
-    const Case cases[] = {
-        {{}, {"--fps", "60"}},
-        {{"--fps", "30"}, {"--fps", "30"}},
-        {{"--frames", "5", "--trace", "t.jsonl"},
-         {"--fps", "60", "--frames", "5", "--trace", here + "t.jsonl"}},
-        {{"--screenshot", "/tmp/s.png", "--frames", "1"},
-         {"--fps", "60", "--screenshot", "/tmp/s.png", "--frames", "1"}},
-        {{"--play", "sub/a.demo", "--record", "my run.demo"},
-         {"--fps", "60", "--play", here + "sub/a.demo", "--record", here + "my run.demo"}},
-        // A timedemo measures the unpaced frame rate.
-        {{"--timedemo", "bench.demo"}, {"--timedemo", here + "bench.demo"}},
-        // A value is taken where the game takes one, even when it looks like an option.
-        {{"--frames", "--fps"}, {"--fps", "60", "--frames", "--fps"}},
-        {{"--trace", "--fps"}, {"--fps", "60", "--trace", here + "--fps"}},
-        // Missing and empty values reach the game unchanged, for it to refuse.
-        {{"--trace"}, {"--fps", "60", "--trace"}},
-        {{"--trace", ""}, {"--fps", "60", "--trace", ""}},
-        {{"--help"}, {"--fps", "60", "--help"}},
-    };
-    for (const Case& c : cases) {
-        std::string command = Quoted(prefix + "/" + BinDir + "/rinkvane");
-        std::string expected = data + "\n";
-        for (const std::string& word : c.given)
-            command += " " + Quoted(word);
-        for (const std::string& word : c.handedOn)
-            expected += word + "\n";
-        EXPECT_EQ(RunIn(run, here, command), 0) << command << "\n" << run.Stderr();
-        EXPECT_EQ(run.Stdout(), expected) << command;
+    for (const std::string& launcher : {prefix + "/" + BinDir + "/rinkvane", run.Path("links/rinkvane")}) {
+        for (const std::vector<std::string>& given : cases) {
+            std::string command = Quoted(launcher);
+            // The game starts where the command was typed, with the arguments as typed.
+            std::string expected = here + "\n";
+            for (const std::string& word : given) {
+                command += " " + Quoted(word);
+                expected += word + "\n";
+            }
+            EXPECT_EQ(RunIn(run, here, command), 0) << command << "\n" << run.Stderr();
+            EXPECT_EQ(run.Stdout(), expected) << command;
+        }
     }
 }
 

@@ -397,28 +397,55 @@ TEST(StartupText, TheCommandLineAloneOpensNoDataFile) {
 
 /// Started for real in the same empty folder, the game tells of each missing file
 /// once, and plays.
+/// What a start without the data files says, each file named by its path in `folder`
+/// ("" for the working folder).
+std::vector<std::string> MissingDataLines(const std::string& folder) {
+    // A missing vertex file leaves nothing to read from its normals file.
+    std::vector<std::string> lines = {
+        "hockeyRoomData.txt is missing; no room is drawn",
+        "hockeyBoardData.txt is missing; no board is drawn",
+        "corridor.bmp: cannot open (No such file or directory)",
+        "chineseart.bmp: cannot open (No such file or directory)",
+        "hockeyboard.bmp: cannot open (No such file or directory)",
+        "puck.bmp: cannot open (No such file or directory)",
+        "stroke.wav: cannot open (No such file or directory); that sound stays silent",
+        "strike.wav: cannot open (No such file or directory); that sound stays silent",
+        "wall.wav: cannot open (No such file or directory); that sound stays silent",
+        "pucks.wav: cannot open (No such file or directory); that sound stays silent",
+        "goal.wav: cannot open (No such file or directory); that sound stays silent",
+        "win.wav: cannot open (No such file or directory); that sound stays silent",
+    };
+    for (std::string& line : lines)
+        line = "rinkvane: " + folder + line;
+    return lines;
+}
+
 TEST(StartupText, AStartWithoutDataReportsEachMissingFileOnce) {
     if (!GameRun::HaveDisplay())
         GTEST_SKIP() << "no X display";
     GameRun game;
     fs::create_directory(game.Path("empty"));
     ASSERT_EQ(game.Run({"--frames", "3"}, game.Path("empty"), 120), 0) << game.Stderr();
-    // A missing vertex file leaves nothing to read from its normals file.
-    const std::vector<std::string> expected = {
-        "rinkvane: hockeyRoomData.txt is missing; no room is drawn",
-        "rinkvane: hockeyBoardData.txt is missing; no board is drawn",
-        "rinkvane: corridor.bmp: cannot open (No such file or directory)",
-        "rinkvane: chineseart.bmp: cannot open (No such file or directory)",
-        "rinkvane: hockeyboard.bmp: cannot open (No such file or directory)",
-        "rinkvane: puck.bmp: cannot open (No such file or directory)",
-        "rinkvane: stroke.wav: cannot open (No such file or directory); that sound stays silent",
-        "rinkvane: strike.wav: cannot open (No such file or directory); that sound stays silent",
-        "rinkvane: wall.wav: cannot open (No such file or directory); that sound stays silent",
-        "rinkvane: pucks.wav: cannot open (No such file or directory); that sound stays silent",
-        "rinkvane: goal.wav: cannot open (No such file or directory); that sound stays silent",
-        "rinkvane: win.wav: cannot open (No such file or directory); that sound stays silent",
-    };
-    EXPECT_EQ(Lines(game.Stderr()), expected);
+    EXPECT_EQ(Lines(game.Stderr()), MissingDataLines(""));
+}
+
+TEST(StartupText, DataNamesTheFolderTheFilesAreReadFromAndTheLastOneCounts) {
+    if (!GameRun::HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    GameRun game;
+    fs::create_directory(game.Path("empty"));
+    ASSERT_EQ(
+        game.Run({"--data", "elsewhere", "--data", GameRun::DataDir(), "--frames", "3", "--trace", "t.jsonl"},
+                 game.Path("empty"), 120),
+        0)
+        << game.Stderr();
+    EXPECT_EQ(game.Stderr(), "");
+    // Output files are still named from the folder the game runs in.
+    EXPECT_EQ(game.ReadTrace("empty/t.jsonl").size(), 3u);
+
+    ASSERT_EQ(game.Run({"--data", "elsewhere", "--frames", "3"}, game.Path("empty"), 120), 0)
+        << game.Stderr();
+    EXPECT_EQ(Lines(game.Stderr()), MissingDataLines("elsewhere/"));
 }
 
 } // namespace

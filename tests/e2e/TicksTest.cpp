@@ -1,6 +1,7 @@
 // The game moves at a fixed number of ticks a second of real time, whatever drawing
 // costs: a paced run gives the trace of the same demo played unpaced or headless, it
-// keeps the clock's pace on a busy machine, and a hidden window stops the game.
+// keeps the clock's pace on a busy machine, a live game keeps 60 a second of its own,
+// and a hidden window stops the game.
 
 #include <gtest/gtest.h>
 
@@ -161,16 +162,23 @@ TEST(Ticks, PacedAtSixtyTheGameKeepsTheClockOnABusyMachine) {
     EXPECT_LT(lines.back()["fps"].get<double>(), 1000.0);
 }
 
-TEST(Ticks, AHiddenWindowStopsTheGameAndItGoesOnWithoutCatchingUp) {
+TEST(Ticks, ALiveGameKeepsSixtyASecondOfItsOwnAndAHiddenWindowStopsIt) {
     REQUIRE_DISPLAY();
     GameRun run;
+    // No pace given: the game's own.
+    run.KeepTheGamesPace();
     const std::string trace = run.Path("hidden.jsonl");
-    run.Start({"--fps", "60", "--frames", "100000", "--trace", trace});
+    run.Start({"--frames", "100000", "--trace", trace});
     const unsigned long window = run.FindWindow();
     ASSERT_NE(window, 0u) << run.Stderr();
     Clock::time_point when;
     ASSERT_TRUE(WaitForLines(trace, 30, when)) << run.Stderr();
     const std::string id = std::to_string(window);
+    // About 60 in a second at its own pace; unpaced, as many as frames are drawn.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t second = WholeLines(trace) - 30;
+    EXPECT_GT(second, 30u);
+    EXPECT_LT(second, 90u);
 
     ASSERT_TRUE(GameRun::Xdotool("windowunmap --sync " + id));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -129,7 +129,7 @@ TEST_F(ComputerLevels, DStepsThroughTheLevelsByTheirNamesAndRoundAgain) {
         EXPECT_FALSE(ComputerLevelFromName(bad, untouched)) << bad;
     EXPECT_EQ(untouched, ComputerLevel::Hard);
     // The shell sets the chosen level before the game starts.
-    Game chosen;
+    Game chosen{DataFolder(ShippedDataFolder())};
     chosen.m_computerLevel = ComputerLevel::Easy;
     chosen.Start();
     EXPECT_EQ(chosen.m_computerLevel, ComputerLevel::Easy) << "a start keeps the level the shell chose";
@@ -140,7 +140,7 @@ TEST_F(ComputerLevels, EasierLevelsConcedeMoreAndTheReactingPlayerBeatsEasy) {
     for (int s = 0; s < 4; ++s) {
         for (int l = 0; l < ComputerLevelCount; ++l) {
             delete game;
-            game = new Game;
+            game = new Game(DataFolder(ShippedDataFolder()));
             game->Start();
             results[s][l] = Play(Scripts[s], static_cast<ComputerLevel>(l));
         }
@@ -185,7 +185,7 @@ TEST_F(ComputerLevels, HardBeatsTheTricksThatBeatNormal) {
         Goals sum;
         for (unsigned seed : Seeds) {
             delete game;
-            game = new Game;
+            game = new Game(DataFolder(ShippedDataFolder()));
             game->Start();
             const Goals goals = Play(trick.script, ComputerLevel::Hard, trick.topStrength, seed);
             EXPECT_FLOAT_EQ(game->m_flippers[0].Strength(), trick.topStrength ? 0.1f : 0.01f) << trick.name;

@@ -50,7 +50,7 @@ TEST_F(Determinism, TheBenchmarkDemoPlaysToThePinnedHash) {
 /// A game of its own playing a demo, tick by tick, as a headless run does.
 class DemoPlay {
 public:
-    explicit DemoPlay(const std::string& path) {
+    explicit DemoPlay(const std::string& path) : m_game(DataFolder(ShippedDataFolder())) {
         std::string error;
         m_loaded = m_demo.Load(path, error);
         EXPECT_TRUE(m_loaded) << error;

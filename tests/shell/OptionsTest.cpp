@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +28,81 @@ TEST(Options, NoOptionsIsTheGame) {
     EXPECT_TRUE(options.playFile.empty());
     EXPECT_FALSE(options.hasFrameLimit);
     EXPECT_EQ(options.framesPerSecond, 0.0);
+    EXPECT_EQ(options.TickRate(), NominalTicksPerSecond);
+    EXPECT_TRUE(options.dataFolder.empty());
+}
+
+TEST(Options, ALiveGameInAWindowIsPacedUnlessToldOtherwise) {
+    const struct {
+        std::vector<const char*> args;
+        double rate;
+    } rows[] = {
+        {{}, NominalTicksPerSecond},
+        {{"--trace", "t.jsonl", "--frames", "10"}, NominalTicksPerSecond},
+        {{"--fps", "30"}, 30.0},
+        {{"--unpaced"}, 0.0},
+        {{"--unpaced", "--unpaced"}, 0.0},
+        // A demo played or timed and a headless run keep the pace of a test or a benchmark.
+        {{"--play", "a.demo"}, 0.0},
+        {{"--play", "a.demo", "--fps", "100"}, 100.0},
+        {{"--timedemo", "a.demo"}, 0.0},
+        {{"--headless", "--frames", "10"}, 0.0},
+        {{"--headless", "--frames", "10", "--unpaced"}, 0.0},
+    };
+    for (const auto& row : rows) {
+        Options options;
+        ASSERT_EQ(ParseArgs(row.args, options), Options::Outcome::Run) << row.args.size();
+        EXPECT_EQ(options.TickRate(), row.rate) << (row.args.empty() ? "(none)" : row.args[0]);
+    }
+}
+
+TEST(Options, DataNamesAFolderAndTheLastOneCounts) {
+    Options options;
+    ASSERT_EQ(ParseArgs({"--data", "first", "--data", "../second dir"}, options), Options::Outcome::Run);
+    EXPECT_EQ(options.dataFolder, "../second dir");
+}
+
+/// The first column's options of the README's "Command line" table, as written there
+/// ("--play FILE", "-h").
+std::set<std::string> ReadmeCommandLineOptions() {
+    std::ifstream readme(RINKVANE_SOURCE_DIR "/README.md");
+    std::set<std::string> written;
+    std::string line;
+    while (std::getline(readme, line) && line != "## Command line") {
+    }
+    // The first table of the section, its heading row and the row under it skipped.
+    bool inTable = false;
+    int row = 0;
+    while (std::getline(readme, line) && line.rfind("## ", 0) != 0) {
+        const bool tableLine = line.rfind("|", 0) == 0;
+        if (inTable && !tableLine)
+            break;
+        inTable = tableLine;
+        if (!tableLine || row++ < 2)
+            continue;
+        const std::string cell = line.substr(1, line.find('|', 1) - 1);
+        for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+            const std::size_t close = cell.find('`', open + 1);
+            written.insert(cell.substr(open + 1, close - open - 1));
+            open = close + 1;
+        }
+    }
+    return written;
+}
+
+TEST(Options, ReadmeCommandLineTableListsEveryOptionAndNoOther) {
+    std::set<std::string> table;
+    for (const Options::Row& row : Options::Table()) {
+        const std::string value = row.value != nullptr ? std::string(" ") + row.value : std::string();
+        table.insert(row.name + value);
+        if (row.alias != nullptr)
+            table.insert(row.alias + value);
+    }
+    const std::set<std::string> readme = ReadmeCommandLineOptions();
+    for (const std::string& option : table)
+        EXPECT_EQ(readme.count(option), 1u) << option << " is missing from README.md's Command line table";
+    for (const std::string& option : readme)
+        EXPECT_EQ(table.count(option), 1u) << option << " in README.md's Command line table is no option";
 }
 
 TEST(Options, CombinedOptionsAreAllKept) {
@@ -99,6 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--fps", "nan"}, std::vector<const char*>{"--fps", "inf"},
                       std::vector<const char*>{"--fps", "5000"}, std::vector<const char*>{"--fps", "1e-11"},
                       std::vector<const char*>{"--fps", "0.99"},
+                      // A pace and none at all.
+                      std::vector<const char*>{"--unpaced", "--fps", "60"},
+                      std::vector<const char*>{"--fps", "60", "--unpaced"},
+                      std::vector<const char*>{"--data"}, std::vector<const char*>{"--data", ""},
+                      std::vector<const char*>{"--unpaced", "5"},
                       // Two outputs, or an output and the demo played, that name one file.
                       std::vector<const char*>{"--trace", "x.out", "--record", "x.out"},
                       std::vector<const char*>{"--trace", "x.out", "--sound-to", "./x.out"},

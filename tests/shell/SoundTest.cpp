@@ -13,6 +13,7 @@
 
 #include "AllocationCount.h"
 #include "Report.h"
+#include "ShippedData.h"
 #include "Sound.h"
 #include "Wav.h"
 
@@ -31,7 +32,10 @@ GameEvent Event(GameEvent::Kind kind, float strength) {
 /// before which K is pressed; returns the file's sound.
 class Mix {
 public:
-    Mix() : m_path(fs::temp_directory_path() / ("rinkvane-sound-" + std::to_string(getpid()) + ".wav")) {}
+    /// Sounds read from `data`.
+    explicit Mix(const DataFolder& data = DataFolder(ShippedDataFolder()))
+        : m_data(data),
+          m_path(fs::temp_directory_path() / ("rinkvane-sound-" + std::to_string(getpid()) + ".wav")) {}
     ~Mix() { fs::remove(m_path); }
 
     WavSound Play(int ticks, const std::vector<std::pair<int, GameEvent>>& at, bool muted = false,
@@ -40,7 +44,7 @@ public:
         {
             Sound sound;
             EXPECT_TRUE(sound.PrepareFile(m_path.string()));
-            sound.LoadSounds();
+            sound.LoadSounds(m_data);
             sound.Open(false, muted);
             EXPECT_EQ(sound.CurrentState(), muted ? Sound::State::Off : Sound::State::On);
             for (int t = 1; t <= ticks; ++t) {
@@ -60,6 +64,7 @@ public:
     }
 
 private:
+    DataFolder m_data;
     fs::path m_path;
 };
 
@@ -148,7 +153,7 @@ TEST(Sound, TicksAllocateNothing) {
     {
         Sound sound;
         ASSERT_TRUE(sound.PrepareFile(path.string()));
-        sound.LoadSounds();
+        sound.LoadSounds(DataFolder(ShippedDataFolder()));
         sound.Open(false, false);
         GameEvents events;
         for (int kind = 0; kind < GameEvent::KindCount; ++kind)
@@ -167,8 +172,6 @@ TEST(Sound, TicksAllocateNothing) {
 }
 
 TEST(Sound, AMissingOrDamagedSoundIsReportedOnceAndStaysSilent) {
-    char oldDir[4096] = {};
-    ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
     const fs::path folder = fs::temp_directory_path() / ("rinkvane-sounds-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (const char* name : SoundFileNames)
@@ -180,13 +183,11 @@ TEST(Sound, AMissingOrDamagedSoundIsReportedOnceAndStaysSilent) {
         std::fputs("RIFF", damaged);
         std::fclose(damaged);
     }
-    ASSERT_EQ(chdir(folder.c_str()), 0);
     const unsigned long before = ReportedErrorCount();
-    Mix mix;
+    Mix mix(DataFolder(folder.string()));
     const WavSound sound = mix.Play(60, {{2, Event(GameEvent::Kind::Goal, 1.0f)},
                                          {20, Event(GameEvent::Kind::Wall, 5.0f)},
                                          {40, Event(GameEvent::Kind::Strike, 5.0f)}});
-    ASSERT_EQ(chdir(oldDir), 0);
     fs::remove_all(folder);
     EXPECT_EQ(ReportedErrorCount() - before, 2u) << "goal.wav missing, wall.wav damaged: once each";
     EXPECT_EQ(Peak(sound, 1, 39), 0);
