@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElapsedTime.h"
 #include "GLWindow.h"
 #include "Game.h"
 #include "Overlay.h"
@@ -12,7 +13,7 @@
 /// out here.
 class GameWindow : public GLWindow {
 public:
-    GameWindow();
+    explicit GameWindow(Main& main);
     ~GameWindow() override;
     void OnCreate() override;
     void OnDisplay() override;
@@ -38,6 +39,7 @@ private:
     Game m_game;
     Renderer m_renderer;
     Overlay m_overlay;
+    ElapsedTime m_frameTime;
     float m_fps = 0.0f;
     /// The last frame was drawn paced while the game was paused.
     bool m_restedLastFrame = false;

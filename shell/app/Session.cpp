@@ -67,10 +67,11 @@ int Session::Run() {
     hooks.tickEnd = &Session::OnTickEnd;
     hooks.deliver = &Session::OnDeliver;
     hooks.changed = &Session::OnChanged;
-    Main::SetHooks(hooks);
-    Main::SetLiveInput(m_options.playFile.empty());
-    Main::SetTickRate(m_options.framesPerSecond);
-    const int code = Main::Execute();
+    Main& main = m_window.Loop();
+    main.SetHooks(hooks);
+    main.SetLiveInput(m_options.playFile.empty());
+    main.SetTickRate(m_options.framesPerSecond);
+    const int code = main.Execute();
     if (m_options.timedemo)
         WriteStandardOutputLine(TimedemoLine(), "timedemo line");
     return code;
@@ -138,7 +139,7 @@ void Session::TickEnd(unsigned long ticks) {
         if (!m_options.headless) {
             if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
                 m_window.CaptureNextSwap(m_options.screenshotFile.c_str());
-            Main::Quit(ExitCode::Ok);
+            m_window.Loop().Quit(ExitCode::Ok);
         }
         return;
     }
