@@ -160,12 +160,6 @@ bool OutputFailed() {
     return s_programReporter != nullptr && s_programReporter->OutputFailed();
 }
 
-void EndStartupReports() {
-    if (s_programReporter != nullptr) {
-        s_programReporter->EndStartup();
-    }
-}
-
 std::size_t StartupProblemCount() {
     return s_programReporter != nullptr ? s_programReporter->StartupProblemCount() : 0;
 }

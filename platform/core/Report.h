@@ -82,7 +82,6 @@ void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportOutputError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 unsigned long ReportedErrorCount();
 bool OutputFailed();
-void EndStartupReports();
 std::size_t StartupProblemCount();
 const char* StartupProblem(std::size_t index);
 

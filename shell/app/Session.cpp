@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t DefaultTimedFrames = 1u << 20;
 } // namespace
 
-Session::Session(const Options& options, const Settings& start, GameWindow& window)
-    : m_options(options), m_start(start), m_window(window) {}
+Session::Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter)
+    : m_options(options), m_start(start), m_window(window), m_reporter(reporter) {}
 
 bool Session::Prepare() {
     Sound::QuietAudioLibraries();
@@ -181,7 +181,7 @@ void Session::StartSound() {
     m_sound.LoadSounds();
     // No audio device is no problem with the game's files: it is told, but it does
     // not join the list the help shows under the controls, which has its own line.
-    EndStartupReports();
+    m_reporter.EndStartup();
     // Headless has no clock to play sound in time with; a file it can fill.
     m_sound.Open(!m_options.headless, !m_start.soundOn);
     m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     reporter.StopHolding();
     int code = ExitCode::Ok;
     {
-        Session session(options, options.StartingChoices(remembered), app->m_window);
+        Session session(options, options.StartingChoices(remembered), app->m_window, reporter);
         if (!session.Prepare())
             return ExitCode::Refused;
         reporter.PrintHeld();
