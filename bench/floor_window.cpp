@@ -17,11 +17,14 @@
 
 namespace {
 
-class FloorApp : public App {};
+class FloorApp : public App {
+public:
+    using App::App;
+};
 
 class FloorWindow : public GLWindow {
 public:
-    FloorWindow() {
+    explicit FloorWindow(Main& main) : GLWindow(main) {
         SetSize(1000, 800);
         SetDepthBits(32);
         SetTitle("Rinkvane floor");
@@ -40,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 /// Frame times between consecutive tickEnd hooks (one tick and one frame a pass, unpaced), kept in storage
 /// made up front.
 struct FrameClock {
+    Main* main = nullptr;
     unsigned long frames = 0;
     std::vector<double> milliseconds;
     Clock::time_point last;
@@ -53,7 +57,7 @@ void OnTickEnd(void* context, unsigned long frame) {
     }
     clock.last = now;
     if (frame >= clock.frames) {
-        Main::Quit(ExitCode::Ok);
+        clock.main->Quit(ExitCode::Ok);
     }
 }
 
@@ -81,14 +85,15 @@ int main(int argc, char** argv) {
     }
     clock.milliseconds.reserve(clock.frames);
 
-    FloorApp app;
-    FloorWindow window;
+    Main main("floor_window");
+    FloorApp app(main);
+    FloorWindow window(main);
+    clock.main = &main;
     LoopHooks hooks;
     hooks.context = &clock;
     hooks.tickEnd = OnTickEnd;
-    Main::SetProgramName("floor_window");
-    Main::SetHooks(hooks);
-    const int code = Main::Execute();
+    main.SetHooks(hooks);
+    const int code = main.Execute();
     if (code != 0 || clock.milliseconds.empty()) {
         return code != 0 ? code : 1;
     }

@@ -1,10 +1,10 @@
 #include "App.h"
 
-#include "Registry.h"
+#include "Main.h"
 #include "Report.h"
 
-App::App() {
-    if (!Registry::SetApp(this)) {
+App::App(Main& main) : m_main(main) {
+    if (!m_main.Members().SetApp(this)) {
         ReportError("only one application object may exist: the second one is ignored");
     }
 }
@@ -16,5 +16,5 @@ void App::OnIdle() {}
 void App::OnDestroy() {}
 
 App::~App() {
-    Registry::ClearApp(this);
+    m_main.Members().ClearApp(this);
 }

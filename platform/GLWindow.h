@@ -2,13 +2,16 @@
 
 #include "InputEvent.h"
 
+class Main;
+
 /// An OpenGL window with its context. The game derives from it and overrides the
 /// callbacks; the platform calls them from the one GUI thread.
 ///
 /// The virtual callbacks are declared in their slot order, which game code relies on.
 class GLWindow {
 public:
-    GLWindow();
+    /// Registers the window with `main`, which makes it when its loop starts.
+    explicit GLWindow(Main& main);
     virtual ~GLWindow();
     virtual void OnCreate();
     virtual void OnDestroy();
@@ -54,6 +57,9 @@ public:
     /// The next SwapBuffers first saves the back buffer (the whole window) as PNG.
     void CaptureNextSwap(const char* pngPath);
 
+    /// The loop the window was made for.
+    Main& Loop() const;
+
     /// Native window handle (X11 window id) once created, else 0. For tests.
     unsigned long NativeHandle() const;
 
@@ -67,6 +73,3 @@ public:
 private:
     State* m_state;
 };
-
-/// Seconds since the previous call, from a millisecond clock; 0.02 on the first call.
-double GetElapsedTime();

@@ -9,6 +9,8 @@
 /// no native call; the native parts are filled in when Main::Start creates the window.
 struct GLWindow::State {
     GLWindow* window = nullptr;
+    /// The loop the window was made for; it outlives the window.
+    Main* main = nullptr;
 
     /// Asked for before creation.
     int requestedWidth = 640;
@@ -47,6 +49,9 @@ struct GLWindow::State {
 
     InputQueue input;
 };
+
+/// Makes the window's context current, unless it is already.
+void SelectContext(const GLWindow::State& state);
 
 /// Shrinks the size asked for, keeping its shape, where the screen the X server
 /// reports, less FitToScreen's margins, cannot hold it. Called once the window system

@@ -7,7 +7,7 @@ static_assert(SpecialKeyBase + GLUT_KEY_F1 == KeyF1, "F1 reaches the game as the
 namespace {
 
 /// The US layout's shifted digit row, indexed by the digit it sits on.
-const char kShiftedDigits[] = ")!@#$%^&*(";
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
 int DigitUnderShiftedSymbol(unsigned char character) {
     for (int digit = 0; digit < 10; ++digit) {

@@ -5,54 +5,12 @@
 #include <cstring>
 
 namespace {
-/// The program's name and ": ", as the program sets it; nothing until then.
-char s_prefix[64] = "";
-/// A message's longest text; longer ones are cut.
-constexpr std::size_t MaxMessage = 1024;
 
-unsigned long s_reportedErrors = 0;
-bool s_outputFailed = false;
-
-// Fixed storage: reporting allocates nothing, whenever it happens.
-bool s_holding = false;
-bool s_startup = false;
-char s_startupLines[MaxStartupProblems][MaxMessage];
-std::size_t s_startupCount = 0;
-/// The list's lines from s_heldFirst to s_heldEnd wait to be printed.
-std::size_t s_heldFirst = 0;
-std::size_t s_heldEnd = 0;
-/// Start-up lines past the list's capacity.
-std::size_t s_startupOverflow = 0;
-/// Of those, the ones that were held: they are never printed.
-std::size_t s_heldLost = 0;
-
-/// One fputs per line, so lines from a dying program are never interleaved.
-void Print(const char* message) {
-    char line[sizeof s_prefix + MaxMessage + 2];
-    std::snprintf(line, sizeof line, "%s%s\n", s_prefix, message);
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-}
-
-void Report(const char* format, va_list args) {
-    char message[MaxMessage];
-    std::vsnprintf(message, sizeof message, format, args);
-    ++s_reportedErrors;
-    if (s_startup) {
-        if (s_startupCount < MaxStartupProblems) {
-            std::memcpy(s_startupLines[s_startupCount++], message, sizeof message);
-            if (s_holding) {
-                s_heldEnd = s_startupCount;
-            }
-        } else {
-            ++s_startupOverflow;
-            s_heldLost += s_holding ? 1 : 0;
-        }
-    }
-    if (!s_holding) {
-        Print(message);
-    }
-}
+/// The program's reporter: the first one made, while it lives. The X and freeglut
+/// error handlers take no pointer of ours, and the readers below the shell report
+/// from code with no object to be handed one, so this one pointer is how a line
+/// finds the prefix, the count and the start-up list.
+Reporter* s_programReporter = nullptr;
 
 /// The length of the valid UTF-8 character at `text`, or 0 when the bytes there
 /// are not one (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF
@@ -86,68 +44,128 @@ std::size_t Utf8Length(const unsigned char* text, std::size_t size) {
 }
 } // namespace
 
-void SetReportPrefix(const char* prefix) {
-    std::snprintf(s_prefix, sizeof s_prefix, "%s", prefix);
+Reporter::Reporter(const char* prefix) {
+    std::snprintf(m_prefix, sizeof m_prefix, "%s", prefix);
+    if (s_programReporter == nullptr) {
+        s_programReporter = this;
+    }
 }
+
+Reporter::~Reporter() {
+    if (s_programReporter == this) {
+        s_programReporter = nullptr;
+    }
+}
+
+void Reporter::Print(const char* message) const {
+    char line[sizeof m_prefix + MaxMessage + 2];
+    std::snprintf(line, sizeof line, "%s%s\n", m_prefix, message);
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+}
+
+void Reporter::Report(bool outputLost, const char* format, va_list args) {
+    m_outputFailed |= outputLost;
+    char message[MaxMessage];
+    std::vsnprintf(message, sizeof message, format, args);
+    ++m_reportedErrors;
+    if (m_startup) {
+        if (m_startupCount < MaxStartupProblems) {
+            std::memcpy(m_startupLines[m_startupCount++], message, sizeof message);
+            if (m_holding) {
+                m_heldEnd = m_startupCount;
+            }
+        } else {
+            ++m_startupOverflow;
+            m_heldLost += m_holding ? 1 : 0;
+        }
+    }
+    if (!m_holding) {
+        Print(message);
+    }
+}
+
+void Reporter::Error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Report(false, format, args);
+    va_end(args);
+}
+
+void Reporter::OutputError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Report(true, format, args);
+    va_end(args);
+}
+
+void Reporter::Hold() {
+    if (m_heldFirst == m_heldEnd) {
+        m_heldFirst = m_heldEnd = m_startupCount;
+    }
+    m_holding = true;
+    m_startup = true;
+}
+
+void Reporter::PrintHeld() {
+    for (std::size_t i = m_heldFirst; i < m_heldEnd; ++i) {
+        Print(m_startupLines[i]);
+    }
+    if (m_heldLost > 0) {
+        char message[100];
+        std::snprintf(message, sizeof message, "and %zu more problems while starting", m_heldLost);
+        Print(message);
+    }
+    m_heldFirst = m_heldEnd;
+    m_heldLost = 0;
+}
+
+const char* Reporter::StartupProblem(std::size_t index) const {
+    return index < m_startupCount ? m_startupLines[index] : nullptr;
+}
+
+namespace {
+
+void ReportThroughTheProgram(bool outputLost, const char* format, va_list args) {
+    if (s_programReporter != nullptr) {
+        s_programReporter->Report(outputLost, format, args);
+        return;
+    }
+    char message[1024];
+    std::vsnprintf(message, sizeof message, format, args);
+    std::fprintf(stderr, "%s\n", message);
+}
+
+} // namespace
 
 void ReportError(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    Report(format, args);
+    ReportThroughTheProgram(false, format, args);
+    va_end(args);
+}
+
+void ReportOutputError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    ReportThroughTheProgram(true, format, args);
     va_end(args);
 }
 
 unsigned long ReportedErrorCount() {
-    return s_reportedErrors;
-}
-
-void ReportOutputError(const char* format, ...) {
-    s_outputFailed = true;
-    va_list args;
-    va_start(args, format);
-    Report(format, args);
-    va_end(args);
+    return s_programReporter != nullptr ? s_programReporter->ErrorCount() : 0;
 }
 
 bool OutputFailed() {
-    return s_outputFailed;
-}
-
-void HoldReports() {
-    if (s_heldFirst == s_heldEnd) {
-        s_heldFirst = s_heldEnd = s_startupCount;
-    }
-    s_holding = true;
-    s_startup = true;
-}
-
-void StopHoldingReports() {
-    s_holding = false;
-}
-
-void PrintHeldReports() {
-    for (std::size_t i = s_heldFirst; i < s_heldEnd; ++i) {
-        Print(s_startupLines[i]);
-    }
-    if (s_heldLost > 0) {
-        char message[100];
-        std::snprintf(message, sizeof message, "and %zu more problems while starting", s_heldLost);
-        Print(message);
-    }
-    s_heldFirst = s_heldEnd;
-    s_heldLost = 0;
-}
-
-void EndStartupReports() {
-    s_startup = false;
+    return s_programReporter != nullptr && s_programReporter->OutputFailed();
 }
 
 std::size_t StartupProblemCount() {
-    return s_startupCount + s_startupOverflow;
+    return s_programReporter != nullptr ? s_programReporter->StartupProblemCount() : 0;
 }
 
 const char* StartupProblem(std::size_t index) {
-    return index < s_startupCount ? s_startupLines[index] : nullptr;
+    return s_programReporter != nullptr ? s_programReporter->StartupProblem(index) : nullptr;
 }
 
 Quoted::Quoted(const char* text, std::size_t limit) : Quoted(text, text ? std::strlen(text) : 0, limit) {}

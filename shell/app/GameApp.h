@@ -7,7 +7,7 @@
 class GameApp : public App {
 public:
     /// The game reads its data files from `data`.
-    explicit GameApp(const DataFolder& data) : m_window(data) {}
+    GameApp(Main& main, const DataFolder& data) : App(main), m_window(main, data) {}
     ~GameApp() override;
 
     GameWindow m_window;

@@ -6,7 +6,7 @@
 #include "ExitCode.h"
 #include "Main.h"
 
-GameWindow::GameWindow(const DataFolder& data) : m_data(data), m_game(m_data) {
+GameWindow::GameWindow(Main& main, const DataFolder& data) : GLWindow(main), m_data(data), m_game(m_data) {
     SetSize(1000, 800);
     // Smaller, in the same shape, on a screen that cannot hold it beside the
     // desktop's bars.
@@ -29,10 +29,10 @@ void GameWindow::OnDisplay() {
     m_renderer.Draw(m_game, m_fps, *this);
     m_overlay.Draw(m_game, *this);
     SwapBuffers();
-    const double elapsed = GetElapsedTime();
+    const double elapsed = m_frameTime.Seconds();
     // Paced and paused, frames come only when something changes: the time between two
     // of them, or from the last of them to the first frame of play, is no frame rate.
-    const bool resting = Main::Paced() && m_game.Paused();
+    const bool resting = Loop().Paced() && m_game.Paused();
     if (!resting && !m_restedLastFrame)
         m_fps = static_cast<float>(1.0 / elapsed);
     m_restedLastFrame = resting;
@@ -63,7 +63,7 @@ void GameWindow::OnKeyboard(int key, bool down) {
         break;
     case ShellAction::Quit:
         if (m_game.QuitRequested())
-            Main::Quit(ExitCode::Ok);
+            Loop().Quit(ExitCode::Ok);
         break;
     case ShellAction::Sound: // the session's, as the key is delivered
     case ShellAction::Volume:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElapsedTime.h"
 #include "GLWindow.h"
 #include "Game.h"
 #include "Overlay.h"
@@ -13,7 +14,7 @@
 class GameWindow : public GLWindow {
 public:
     /// The game and the renderer read their data files from `data`.
-    explicit GameWindow(const DataFolder& data);
+    GameWindow(Main& main, const DataFolder& data);
     ~GameWindow() override;
     void OnCreate() override;
     void OnDisplay() override;
@@ -42,6 +43,7 @@ private:
     Game m_game;
     Renderer m_renderer;
     Overlay m_overlay;
+    ElapsedTime m_frameTime;
     float m_fps = 0.0f;
     /// The last frame was drawn paced while the game was paused.
     bool m_restedLastFrame = false;

@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t DefaultTimedFrames = 1u << 20;
 } // namespace
 
-Session::Session(const Options& options, const Settings& start, GameWindow& window)
-    : m_options(options), m_start(start), m_window(window) {}
+Session::Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter)
+    : m_options(options), m_start(start), m_window(window), m_reporter(reporter) {}
 
 bool Session::Prepare() {
     Sound::QuietAudioLibraries();
@@ -67,10 +67,11 @@ int Session::Run() {
     hooks.tickEnd = &Session::OnTickEnd;
     hooks.deliver = &Session::OnDeliver;
     hooks.changed = &Session::OnChanged;
-    Main::SetHooks(hooks);
-    Main::SetLiveInput(m_options.playFile.empty());
-    Main::SetTickRate(m_options.TickRate());
-    const int code = Main::Execute();
+    Main& main = m_window.Loop();
+    main.SetHooks(hooks);
+    main.SetLiveInput(m_options.playFile.empty());
+    main.SetTickRate(m_options.TickRate());
+    const int code = main.Execute();
     if (m_options.timedemo)
         WriteStandardOutputLine(TimedemoLine(), "timedemo line");
     return code;
@@ -138,7 +139,7 @@ void Session::TickEnd(unsigned long ticks) {
         if (!m_options.headless) {
             if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
                 m_window.CaptureNextSwap(m_options.screenshotFile.c_str());
-            Main::Quit(ExitCode::Ok);
+            m_window.Loop().Quit(ExitCode::Ok);
         }
         return;
     }
@@ -180,7 +181,7 @@ void Session::StartSound() {
     m_sound.LoadSounds(m_window.Data());
     // No audio device is no problem with the game's files: it is told, but it does
     // not join the list the help shows under the controls, which has its own line.
-    EndStartupReports();
+    m_reporter.EndStartup();
     // Headless has no clock to play sound in time with; a file it can fill.
     m_sound.Open(!m_options.headless, !m_start.soundOn);
     m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());

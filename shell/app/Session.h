@@ -11,6 +11,7 @@
 #include "TraceWriter.h"
 
 class GameWindow;
+class Reporter;
 
 /// Drives one run of the game for the command-line options: plays a demo's events
 /// at their ticks, records the events the game receives, writes the trace, ends the
@@ -21,7 +22,8 @@ class GameWindow;
 class Session {
 public:
     /// `start`: the choices the game starts with, unless a demo plays with its own.
-    Session(const Options& options, const Settings& start, GameWindow& window);
+    /// `reporter`: the program's, whose start-up the session ends.
+    Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter);
 
     /// Loads the demo and opens the output files. false, reported, when any of them
     /// cannot be used: the caller exits with code 2 before a window opens.
@@ -58,6 +60,7 @@ private:
     const Options& m_options;
     const Settings m_start;
     GameWindow& m_window;
+    Reporter& m_reporter;
     Demo m_demo;
     std::size_t m_nextEvent = 0;
     /// Ticks completed, for stamping recorded events.

@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     MakeStandardDescriptorsSafe();
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "%s: ", ProgramName);
-    SetReportPrefix(prefix);
-    Main::SetProgramName(ProgramName);
+    Reporter reporter(prefix);
     // A file-size limit then makes the write that crosses it fail with EFBIG, and a
     // pipe whose reader has gone with EPIPE, which the writer reports, instead of
     // killing the game.
@@ -39,16 +38,17 @@ int main(int argc, char** argv) {
     // own files, so that a refused demo or output file prints only what it is about, and
     // is printed when the game really starts. The window's constructor makes no OpenGL call.
     const std::string settingsPath = options.UsesSettings() ? SettingsFile::Path() : std::string();
-    HoldReports();
+    reporter.Hold();
     const Settings remembered = settingsPath.empty() ? Settings() : SettingsFile::Load(settingsPath);
-    const auto app = std::make_unique<GameApp>(FindDataFolder(options.dataFolder));
-    StopHoldingReports();
+    Main main(ProgramName);
+    const auto app = std::make_unique<GameApp>(main, FindDataFolder(options.dataFolder));
+    reporter.StopHolding();
     int code = ExitCode::Ok;
     {
-        Session session(options, options.StartingChoices(remembered), app->m_window);
+        Session session(options, options.StartingChoices(remembered), app->m_window, reporter);
         if (!session.Prepare())
             return ExitCode::Refused;
-        PrintHeldReports();
+        reporter.PrintHeld();
         code = session.Run();
         // However the run ended (Escape, the window closed, --frames), what the player
         // chose in it is kept. A file that cannot be written is told, but the run's own
@@ -59,5 +59,5 @@ int main(int argc, char** argv) {
         // Leaving the scope closes the trace and the recording: a failed close is
         // lost output too.
     }
-    return code == ExitCode::Ok && OutputFailed() ? ExitCode::OutputLost : code;
+    return code == ExitCode::Ok && reporter.OutputFailed() ? ExitCode::OutputLost : code;
 }

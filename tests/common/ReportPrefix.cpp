@@ -1,8 +1,8 @@
-// Messages in the unit tests carry the prefix the game gives them, so a test reads
-// them as a player would.
+// The test program's reporter. Messages in the unit tests carry the prefix the game
+// gives them, so a test reads them as a player would.
 
 #include "Report.h"
 
 namespace {
-const bool s_prefixSet = (SetReportPrefix("rinkvane: "), true);
+Reporter s_reporter("rinkvane: ");
 } // namespace

@@ -1,4 +1,4 @@
-#include "GLWindow.h"
+#include "ElapsedTime.h"
 #include "InputQueue.h"
 #include "Reports.h"
 
@@ -12,11 +12,11 @@
 
 namespace {
 
-// The only test in this program that reads the frame timer, so its first call is this one.
 TEST(ElapsedTime, FirstCallIsTwentyMillisecondsThenWholeMillisecondsSinceTheLast) {
-    EXPECT_EQ(GetElapsedTime(), 0.02);
+    ElapsedTime frameTime;
+    EXPECT_EQ(frameTime.Seconds(), 0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const double elapsed = GetElapsedTime();
+    const double elapsed = frameTime.Seconds();
     EXPECT_GE(elapsed, 0.029); // the millisecond clock may cut up to one millisecond
     EXPECT_LT(elapsed, 5.0);
     EXPECT_NEAR(elapsed * 1000.0, std::round(elapsed * 1000.0), 1e-6);

@@ -81,52 +81,49 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{"NoMoreThanAFileName", std::string(300, 'f'), 1000, std::string(256, 'f') + "..."}),
     [](const ::testing::TestParamInfo<QuotedCase>& info) { return std::string(info.param.name); });
 
-// One test, as the start-up list only grows in a process.
 TEST(Report, HeldLinesWaitForTheStartAndStayListed) {
-    const std::size_t listed = StartupProblemCount();
-    const unsigned long reported = ReportedErrorCount();
-    ASSERT_EQ(listed, 0u) << "nothing else in this program holds";
-
+    Reporter reporter("rinkvane: ");
     testing::internal::CaptureStderr();
-    HoldReports();
-    ReportError("room file %d", 1);
-    ReportError("board file");
-    StopHoldingReports();
-    ReportError("picture");
+    reporter.Hold();
+    reporter.Error("room file %d", 1);
+    reporter.Error("board file");
+    reporter.StopHolding();
+    reporter.Error("picture");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinkvane: picture\n") << "held lines wait";
 
     testing::internal::CaptureStderr();
-    PrintHeldReports();
-    PrintHeldReports();
+    reporter.PrintHeld();
+    reporter.PrintHeld();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinkvane: room file 1\nrinkvane: board file\n")
         << "held lines come out once, in order";
 
     testing::internal::CaptureStderr();
-    EndStartupReports();
-    ReportError("while playing");
+    reporter.EndStartup();
+    reporter.Error("while playing");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinkvane: while playing\n");
 
-    EXPECT_EQ(ReportedErrorCount(), reported + 4);
-    ASSERT_EQ(StartupProblemCount(), 3u);
-    EXPECT_STREQ(StartupProblem(0), "room file 1");
-    EXPECT_STREQ(StartupProblem(1), "board file");
-    EXPECT_STREQ(StartupProblem(2), "picture");
-    EXPECT_EQ(StartupProblem(3), nullptr);
+    EXPECT_EQ(reporter.ErrorCount(), 4u);
+    ASSERT_EQ(reporter.StartupProblemCount(), 3u);
+    EXPECT_STREQ(reporter.StartupProblem(0), "room file 1");
+    EXPECT_STREQ(reporter.StartupProblem(1), "board file");
+    EXPECT_STREQ(reporter.StartupProblem(2), "picture");
+    EXPECT_EQ(reporter.StartupProblem(3), nullptr);
 
     // More held lines than the list keeps: the ones past it are counted and said to
     // be missing, and nothing is written past the list.
     testing::internal::CaptureStderr();
-    HoldReports();
+    reporter.Hold();
     const std::size_t room = MaxStartupProblems - 3;
     for (std::size_t i = 0; i < room + 5; ++i)
-        ReportError("line %zu", i);
-    StopHoldingReports();
-    PrintHeldReports();
-    EndStartupReports();
+        reporter.Error("line %zu", i);
+    reporter.StopHolding();
+    reporter.PrintHeld();
+    reporter.EndStartup();
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(StartupProblemCount(), MaxStartupProblems + 5);
-    EXPECT_STREQ(StartupProblem(MaxStartupProblems - 1), ("line " + std::to_string(room - 1)).c_str());
-    EXPECT_EQ(StartupProblem(MaxStartupProblems), nullptr);
+    EXPECT_EQ(reporter.StartupProblemCount(), MaxStartupProblems + 5);
+    EXPECT_STREQ(reporter.StartupProblem(MaxStartupProblems - 1),
+                 ("line " + std::to_string(room - 1)).c_str());
+    EXPECT_EQ(reporter.StartupProblem(MaxStartupProblems), nullptr);
     EXPECT_NE(printed.find("rinkvane: line 0\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("board file"), std::string::npos) << "printed already:\n" << printed;
     EXPECT_NE(printed.find("rinkvane: and 5 more problems while starting\n"), std::string::npos) << printed;

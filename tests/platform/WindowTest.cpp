@@ -49,7 +49,7 @@ std::string Describe(const InputEvent& event) {
 
 class ProbeApp : public App {
 public:
-    explicit ProbeApp(Log& log) : m_log(log) {}
+    ProbeApp(Main& main, Log& log) : App(main), m_log(log) {}
     void OnCreate() override { m_log.push_back("app create"); }
     void OnIdle() override { m_log.push_back("app idle"); }
     void OnDestroy() override { m_log.push_back("app destroy"); }
@@ -61,7 +61,7 @@ private:
 /// Clears to 0.2, 0.4, 0.6 (bytes 51, 102, 153) every frame and logs every callback.
 class ProbeWindow : public GLWindow {
 public:
-    explicit ProbeWindow(Log& log) : m_log(log) {
+    ProbeWindow(Main& main, Log& log) : GLWindow(main), m_log(log) {
         SetSize(1000, 800);
         SetDepthBits(32);
         SetTitle("Rinkvane probe");
@@ -106,8 +106,8 @@ protected:
         }
         m_x = XOpenDisplay(nullptr);
         ASSERT_NE(m_x, nullptr);
-        m_app = std::make_unique<ProbeApp>(m_log);
-        m_window = std::make_unique<ProbeWindow>(m_log);
+        m_app = std::make_unique<ProbeApp>(m_main, m_log);
+        m_window = std::make_unique<ProbeWindow>(m_main, m_log);
         LoopHooks hooks;
         hooks.context = this;
         hooks.tick = [](void* self) { static_cast<LiveWindow*>(self)->m_log.push_back("tick"); };
@@ -121,16 +121,13 @@ protected:
         hooks.deliver = [](void* self, const InputEvent& event) {
             static_cast<LiveWindow*>(self)->m_log.push_back("deliver " + Describe(event));
         };
-        Main::SetHooks(hooks);
-        ASSERT_TRUE(Main::Start());
+        m_main.SetHooks(hooks);
+        ASSERT_TRUE(m_main.Start());
     }
 
     void TearDown() override {
         m_window.reset();
         m_app.reset();
-        Main::SetHooks(LoopHooks());
-        Main::SetLiveInput(true);
-        Main::SetTickRate(0);
         if (m_x != nullptr) {
             XCloseDisplay(m_x);
         }
@@ -142,7 +139,7 @@ protected:
             if (done()) {
                 return true;
             }
-            if (!Main::Step()) {
+            if (!m_main.Step()) {
                 return done();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -208,6 +205,8 @@ protected:
     Display* m_x = nullptr;
     Log m_log;
     std::function<void(unsigned long)> m_onTickEnd;
+    /// Made before the application and the window, which register with it.
+    Main m_main{"platform_tests"};
     std::unique_ptr<ProbeApp> m_app;
     std::unique_ptr<ProbeWindow> m_window;
 };
@@ -230,15 +229,15 @@ TEST_F(LiveWindow, StartShowsTheClientAreaThenResizesThenCreatesThenEndsTickZero
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     EXPECT_GE(depthBits, 24);
     EXPECT_TRUE(doubleBuffered);
-    EXPECT_EQ(Main::TicksCompleted(), 0u);
+    EXPECT_EQ(m_main.TicksCompleted(), 0u);
 }
 
 TEST_F(LiveWindow, UnpacedEachStepIsOneTickThenOneIdlePassThenOneFrame) {
     m_log.clear();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Main::Step());
+        ASSERT_TRUE(m_main.Step());
     }
-    EXPECT_EQ(Main::TicksCompleted(), 3u);
+    EXPECT_EQ(m_main.TicksCompleted(), 3u);
     EXPECT_EQ(m_log, (Log{"tick", "tickEnd 1", "app idle", "idle", "display", "tick", "tickEnd 2", "app idle",
                           "idle", "display", "tick", "tickEnd 3", "app idle", "idle", "display"}));
 }
@@ -258,7 +257,7 @@ TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextT
             m_window->PostInput(move);
         }
     };
-    ASSERT_TRUE(StepUntil([] { return Main::TicksCompleted() >= 3; }));
+    ASSERT_TRUE(StepUntil([this] { return m_main.TicksCompleted() >= 3; }));
     EXPECT_EQ(LogFrom("tickEnd 2", "tickEnd 3"),
               (Log{"tickEnd 2", "app idle", "idle", "display", "deliver key 65 1", "key 65 1",
                    "deliver move 3 4", "move 3 4", "tick", "tickEnd 3"}));
@@ -268,7 +267,7 @@ TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
     const ScratchFolder folder;
     const std::string path = folder.Path("capture.png");
     m_window->CaptureNextSwap(path.c_str());
-    ASSERT_TRUE(Main::Step());
+    ASSERT_TRUE(m_main.Step());
 
     Picture capture;
     ASSERT_TRUE(capture.Load(path)) << stbi_failure_reason();
@@ -278,14 +277,14 @@ TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
     std::remove(path.c_str());
 
     // Only the next swap is captured.
-    ASSERT_TRUE(Main::Step());
+    ASSERT_TRUE(m_main.Step());
     EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
 }
 
 TEST_F(LiveWindow, CaptureToAnUnwritablePathReportsOnce) {
     m_window->CaptureNextSwap("/nonexistent-directory/shot.png");
     bool running = false;
-    const Reports said = CaptureReports([&] { running = Main::Step(); });
+    const Reports said = CaptureReports([&] { running = m_main.Step(); });
     ASSERT_TRUE(running);
     EXPECT_EQ(said.count, 1u);
     EXPECT_NE(said.text.find("/nonexistent-directory/shot.png: cannot write"), std::string::npos)
@@ -313,13 +312,13 @@ TEST_F(LiveWindow, LiveInputIsTranslatedAndDroppedWhileTurnedOff) {
     }
     EXPECT_EQ(delivered, expected);
 
-    Main::SetLiveInput(false);
+    m_main.SetLiveInput(false);
     m_log.clear();
     SendInput(KeyPress, KeyCode(XK_b), 0, 5, 5);
     SendInput(ButtonPress, Button1, 0, 10, 10);
     XSync(m_x, False);
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(Main::Step());
+        ASSERT_TRUE(m_main.Step());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (const std::string& line : m_log) {
@@ -359,7 +358,7 @@ TEST_F(LiveWindow, FullscreenCoversTheScreenAndGoesBackToTheOldRectangle) {
     m_log.clear();
     m_window->SetFullscreen(false);
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(Main::Step());
+        ASSERT_TRUE(m_main.Step());
     }
     for (const std::string& line : m_log) {
         EXPECT_EQ(line.rfind("resize", 0), std::string::npos) << line;
@@ -520,7 +519,7 @@ TEST_F(LiveWindow, BuildMipmapsMakesAWholeChainAndPutsTheUnpackStateBack) {
 }
 
 TEST_F(LiveWindow, ClosingTheWindowEndsTheLoopWithExitCodeZero) {
-    ASSERT_TRUE(Main::Step());
+    ASSERT_TRUE(m_main.Step());
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = m_window->NativeHandle();
@@ -533,29 +532,29 @@ TEST_F(LiveWindow, ClosingTheWindowEndsTheLoopWithExitCodeZero) {
 
     bool running = true;
     for (int i = 0; i < 3000 && running; ++i) {
-        running = Main::Step();
+        running = m_main.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(running);
-    EXPECT_FALSE(Main::Step());
+    EXPECT_FALSE(m_main.Step());
     EXPECT_TRUE(Logged("destroy"));
     EXPECT_EQ(m_window->NativeHandle(), 0u);
-    EXPECT_EQ(Main::Finish(), 0);
+    EXPECT_EQ(m_main.Finish(), 0);
     EXPECT_EQ(m_log.back(), "app destroy");
 }
 
 TEST_F(LiveWindow, QuitRunsNoFurtherTickButDrawsTheLastOneAndEndsWithItsCode) {
-    m_onTickEnd = [](unsigned long frame) {
+    m_onTickEnd = [this](unsigned long frame) {
         if (frame == 2) {
-            Main::Quit(3);
+            m_main.Quit(3);
         }
     };
-    EXPECT_TRUE(Main::Step());
-    EXPECT_FALSE(Main::Step());
-    EXPECT_FALSE(Main::Step());
-    EXPECT_EQ(Main::TicksCompleted(), 2u);
+    EXPECT_TRUE(m_main.Step());
+    EXPECT_FALSE(m_main.Step());
+    EXPECT_FALSE(m_main.Step());
+    EXPECT_EQ(m_main.TicksCompleted(), 2u);
     EXPECT_EQ(LogFrom("tickEnd 2", "display"), (Log{"tickEnd 2", "app idle", "idle", "display"}));
-    EXPECT_EQ(Main::Finish(), 3);
+    EXPECT_EQ(m_main.Finish(), 3);
 }
 
 TEST_F(LiveWindow, DestroyingTheObjectClosesTheNativeWindow) {
@@ -590,12 +589,12 @@ TEST_F(LiveWindow, PacedTicksKeepTheRateWhileFramesDropWhenDrawingFallsBehind) {
     // 100 ticks a second, each frame taking 25 ms to draw: about three ticks run
     // before each frame, and over half a second the ticks keep the clock's pace.
     // A frame would have to take over 80 ms for the backlog to be dropped.
-    Main::SetTickRate(100);
+    m_main.SetTickRate(100);
     m_window->drawCost = std::chrono::milliseconds(25);
     m_log.clear();
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
-        ASSERT_TRUE(Main::Step());
+        ASSERT_TRUE(m_main.Step());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int ticks = Count(m_log, "tick");
@@ -606,34 +605,34 @@ TEST_F(LiveWindow, PacedTicksKeepTheRateWhileFramesDropWhenDrawingFallsBehind) {
 }
 
 TEST_F(LiveWindow, AStalledMachineRunsAtMostEightTicksThenDropsTheBacklog) {
-    Main::SetTickRate(100);
-    ASSERT_TRUE(Main::Step());
+    m_main.SetTickRate(100);
+    ASSERT_TRUE(m_main.Step());
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // thirty ticks' worth
     m_log.clear();
-    ASSERT_TRUE(Main::Step());
+    ASSERT_TRUE(m_main.Step());
     EXPECT_EQ(Count(m_log, "tick"), Main::MaxTicksPerFrame);
     EXPECT_EQ(Count(m_log, "display"), 1);
     // The backlog is gone: the next pass waits for the next tick, one period on.
     m_log.clear();
-    ASSERT_TRUE(Main::Step());
+    ASSERT_TRUE(m_main.Step());
     EXPECT_EQ(Count(m_log, "tick"), 1);
 }
 
 TEST_F(LiveWindow, AHiddenWindowNeitherTicksNorDrawsAndCatchesNothingUpWhenShownAgain) {
-    Main::SetTickRate(100);
-    ASSERT_TRUE(Main::Step());
+    m_main.SetTickRate(100);
+    ASSERT_TRUE(m_main.Step());
     XUnmapWindow(m_x, m_window->NativeHandle());
     XSync(m_x, False);
     // Until the platform has seen the unmap, a pass may still tick.
     ASSERT_TRUE(StepUntil([this] {
         m_log.clear();
-        return !Main::Step() || (Count(m_log, "tick") == 0 && Count(m_log, "display") == 0);
+        return !m_main.Step() || (Count(m_log, "tick") == 0 && Count(m_log, "display") == 0);
     }));
-    const unsigned long ticks = Main::TicksCompleted();
+    const unsigned long ticks = m_main.TicksCompleted();
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(Main::Step());
+        ASSERT_TRUE(m_main.Step());
     }
-    EXPECT_EQ(Main::TicksCompleted(), ticks) << "nothing ticks while hidden";
+    EXPECT_EQ(m_main.TicksCompleted(), ticks) << "nothing ticks while hidden";
     EXPECT_EQ(Count(m_log, "display"), 0);
 
     XMapWindow(m_x, m_window->NativeHandle());

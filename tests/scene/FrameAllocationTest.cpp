@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include "AllocationCount.h"
 #include "Game.h"
 #include "GLWindow.h"
 #include "GlContext.h"
-#include "Registry.h"
+#include "WindowSystem.h"
+#include "Main.h"
 #include "Renderer.h"
 
 namespace {
@@ -23,25 +23,15 @@ namespace {
 /// never shown; the frames go to the test's own context, which is as large.
 class TestWindow : public GLWindow {
 public:
-    TestWindow() { SetSize(1000, 800); }
+    explicit TestWindow(Main& main) : GLWindow(main) { SetSize(1000, 800); }
 };
-
-/// freeglut draws the panel's glyphs; it needs starting, though not a window of its
-/// own, since its glyphs go to whatever context is current.
-void StartGlyphs() {
-    if (Registry::GlutReady())
-        return;
-    char name[] = "scene_tests";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    glutInit(&argc, argv);
-    Registry::SetGlutReady(true);
-}
 
 TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
     if (!GlContext::Ready())
         GTEST_SKIP() << "no X display";
-    StartGlyphs();
+    // freeglut draws the panel's glyphs; it needs starting, though not a window of its
+    // own, since its glyphs go to whatever context is current.
+    ASSERT_TRUE(OpenWindowSystem("scene_tests"));
     char oldDir[4096] = {};
     ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
     // The game and the renderer read their files from the working folder.
@@ -49,7 +39,8 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
     {
         Game game;
         Renderer renderer;
-        TestWindow window;
+        Main main("scene_tests");
+        TestWindow window(main);
         renderer.SetUp();
         game.Start();
         renderer.LoadTextures();

@@ -3,9 +3,6 @@
 #include "FileAccess.h"
 #include "Report.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,10 +23,10 @@ namespace {
 
 /// Sides beyond this are taken as a corrupt header rather than a picture: no
 /// OpenGL texture can be that large anyway.
-const int kMaxSide = 16384;
+constexpr int kMaxSide = 16384;
 
 /// The BMP file header is 14 bytes; the info header that follows starts with its size.
-const unsigned long kFileHeaderSize = 14;
+constexpr unsigned long kFileHeaderSize = 14;
 
 unsigned ReadU16(const unsigned char* p) {
     return p[0] | (p[1] << 8);
@@ -235,45 +232,11 @@ void Image::Free() {
 
 namespace {
 
-struct FormatTraits {
-    int components;
-    GLenum glFormat;
-};
-
-/// In the order of Image::Format.
-const FormatTraits kFormatTraits[] = {{0, GL_NONE},  {1, GL_LUMINANCE}, {2, GL_LUMINANCE_ALPHA},
-                                      {1, GL_ALPHA}, {3, GL_RGB},       {3, GL_BGR},
-                                      {4, GL_RGBA},  {4, GL_BGRA}};
-
-const FormatTraits& Traits(Image::Format format) {
-    return kFormatTraits[static_cast<int>(format)];
-}
+/// Components per pixel, in the order of Image::Format.
+constexpr int kComponents[] = {0, 1, 2, 1, 3, 3, 4, 4};
 
 } // namespace
 
 int Image::Components() const {
-    return Traits(m_format).components;
-}
-
-void Image::BuildMipmaps() const {
-    if (Empty()) {
-        return;
-    }
-    const GLenum names[] = {GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST,   GL_UNPACK_ROW_LENGTH,
-                            GL_UNPACK_SKIP_ROWS,  GL_UNPACK_SKIP_PIXELS, GL_UNPACK_ALIGNMENT};
-    const GLint defaults[] = {GL_FALSE, GL_FALSE, 0, 0, 0, 1};
-    GLint saved[6];
-    for (int i = 0; i < 6; ++i) {
-        saved[i] = defaults[i];
-        glGetIntegerv(names[i], &saved[i]);
-        glPixelStorei(names[i], defaults[i]);
-    }
-    // An alpha picture keeps an alpha texture; a bare component count would make it luminance.
-    const GLint internalFormat = m_format == Format::Alpha ? GL_ALPHA : Components();
-    // Its error code is of no use to the caller: a failed upload just leaves the texture incomplete.
-    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, m_width, m_height, Traits(m_format).glFormat,
-                      GL_UNSIGNED_BYTE, m_pixels);
-    for (int i = 0; i < 6; ++i) {
-        glPixelStorei(names[i], saved[i]);
-    }
+    return kComponents[static_cast<int>(m_format)];
 }

@@ -24,7 +24,8 @@ public:
 
     /// Uploads into the bound GL_TEXTURE_2D as a full mipmap chain (scaled to powers
     /// of two), with the unpack state at its defaults for the upload and put back
-    /// after. An empty image uploads nothing. Needs a current context.
+    /// after. An empty image uploads nothing. Needs a current context. Defined in the
+    /// GL library (rinkvane_platform), not in the decoder's, which links no OpenGL.
     void BuildMipmaps() const;
     /// Releases the pixel memory; size and format stay.
     void Free();

@@ -1,0 +1,174 @@
+#include "NativeWindow.h"
+
+#include "KeyCodes.h"
+#include "Main.h"
+#include "WindowSystem.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long Start waits for the window server to show a new window.
+constexpr std::chrono::milliseconds kShowTimeout(5000);
+
+/// freeglut's callbacks get no pointer of ours; the window's own data, set when it was
+/// made, leads from the current window to its state.
+GLWindow::State* CurrentState() {
+    return static_cast<GLWindow::State*>(glutGetWindowData());
+}
+
+void PushLive(const InputEvent& event) {
+    GLWindow::State* state = CurrentState();
+    if (state != nullptr && state->main->LiveInput()) {
+        state->input.Push(event);
+    }
+}
+
+void PushKey(int code, bool down) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.a = code;
+    event.b = down ? 1 : 0;
+    PushLive(event);
+}
+
+void OnGlutKeyboard(unsigned char key, int, int) {
+    PushKey(KeyCodes::FromCharacter(key, glutGetModifiers()), true);
+}
+void OnGlutKeyboardUp(unsigned char key, int, int) {
+    PushKey(KeyCodes::FromCharacter(key, glutGetModifiers()), false);
+}
+void OnGlutSpecial(int key, int, int) {
+    PushKey(KeyCodes::FromSpecial(key), true);
+}
+void OnGlutSpecialUp(int key, int, int) {
+    PushKey(KeyCodes::FromSpecial(key), false);
+}
+
+void OnGlutMouse(int button, int buttonState, int, int) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Button;
+    event.a = button;
+    event.b = buttonState == GLUT_DOWN ? 1 : 0;
+    PushLive(event);
+}
+
+/// Both plain and dragging motion. While a button is held X keeps sending motion
+/// to this window even outside it, so x and y may leave the client area then.
+void OnGlutMotion(int x, int y) {
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr) {
+        return;
+    }
+    InputEvent event;
+    event.kind = InputEvent::Kind::Move;
+    event.a = x;
+    event.b = state->height - 1 - y;
+    PushLive(event);
+}
+
+/// Unmapped or iconified: nothing ticks or is drawn until the window shows again.
+void OnGlutWindowStatus(int status) {
+    if (GLWindow::State* state = CurrentState()) {
+        state->hidden = status == GLUT_HIDDEN;
+    }
+}
+
+/// Exposure: the picture has to be drawn again. The frame itself runs from Step.
+void OnGlutDisplay() {
+    if (GLWindow::State* state = CurrentState()) {
+        state->redrawPending = true;
+        state->damaged = true;
+    }
+}
+
+void OnGlutReshape(int width, int height) {
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr || (state->sized && width == state->width && height == state->height)) {
+        return;
+    }
+    state->width = width;
+    state->height = height;
+    state->sized = true;
+    state->damaged = true;
+    state->window->OnResize(width, height);
+}
+
+/// The window was closed by the user (the window manager's close request).
+/// freeglut destroys it right after this returns.
+void OnGlutClose() {
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr) {
+        return;
+    }
+    state->window->OnDestroy();
+    glutSetWindowData(nullptr);
+    state->glutId = 0;
+    state->xWindow = 0;
+    if (state->window == state->main->Members().MainWindow()) {
+        state->main->EndLoop();
+    }
+}
+
+bool Shown(const GLWindow::State& state) {
+    XWindowAttributes attributes;
+    return state.sized && XGetWindowAttributes(state.display, state.xWindow, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+} // namespace
+
+void CreateNativeWindow(GLWindow::State& state) {
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | (state.depthBits > 0 ? GLUT_DEPTH : 0));
+    FitRequestedSizeToScreen(state);
+    glutInitWindowSize(state.requestedWidth, state.requestedHeight);
+    // Left alone, freeglut puts the window at (-1, -1), which only a window manager corrects.
+    const int corner = WindowManagerPlaces() ? -1 : 0;
+    glutInitWindowPosition(corner, corner);
+    state.glutId = glutCreateWindow(state.title);
+    if (state.glutId <= 0) {
+        state.glutId = 0;
+        return;
+    }
+    glutSetWindowData(&state);
+    glutDisplayFunc(OnGlutDisplay);
+    glutReshapeFunc(OnGlutReshape);
+    glutKeyboardFunc(OnGlutKeyboard);
+    glutKeyboardUpFunc(OnGlutKeyboardUp);
+    glutSpecialFunc(OnGlutSpecial);
+    glutSpecialUpFunc(OnGlutSpecialUp);
+    glutMouseFunc(OnGlutMouse);
+    glutMotionFunc(OnGlutMotion);
+    glutPassiveMotionFunc(OnGlutMotion);
+    glutCloseFunc(OnGlutClose);
+    glutWindowStatusFunc(OnGlutWindowStatus);
+    // The new window's context is current: its drawable is the X window.
+    state.display = glXGetCurrentDisplay();
+    state.xWindow = glXGetCurrentDrawable();
+    state.sized = false;
+    // A held key then repeats as presses only, without a release before each.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(state.display, True, &supported);
+}
+
+void WaitUntilShown(GLWindow::State* const* fresh, int count) {
+    const Clock::time_point deadline = Clock::now() + kShowTimeout;
+    for (;;) {
+        glutMainLoopEvent();
+        bool all = true;
+        for (int i = 0; i < count && all; ++i) {
+            all = fresh[i]->glutId == 0 || Shown(*fresh[i]);
+        }
+        if (all || Clock::now() > deadline) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
