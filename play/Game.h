@@ -77,7 +77,8 @@ struct TickView {
 /// clock. A tick is one fixed step of every motion; input changes the state only
 /// between ticks, through the three input operations. Fields are in the order of the
 /// game's data model; a field that neither the constructor nor Start sets starts at
-/// zero. The shell, the trace and the tests read and write them directly.
+/// zero. The shell, the trace and the tests read them through the accessors; only the
+/// game's own steps and input rules write them.
 ///
 /// The class is split by subsystem, all in play/: the tick in Game.cpp, the strokes in
 /// GameStrokes.cpp, the input rules, the computer opponent and the events a tick
@@ -125,6 +126,45 @@ public:
     /// Whether a row of the controls acts now, with the game paused or the help shown
     /// or neither.
     bool ControlActs(const Control& control) const;
+
+    // The state, read-only. Only the game's own steps and input rules change it.
+    const bool* LightsOn() const { return m_lightOn; }
+    const SceneGeometry& Scene() const { return m_scene; }
+    float ViewZ() const { return m_viewZ; }
+    float ViewY() const { return m_viewY; }
+    float Yaw() const { return m_yaw; }
+    float Pitch() const { return m_pitch; }
+    bool LeftButtonDown() const { return m_leftButtonDown; }
+    bool RightButtonDown() const { return m_rightButtonDown; }
+    bool BlendTextures() const { return m_blendTextures; }
+    bool Fullscreen() const { return m_fullscreen; }
+    const Flipper* Flippers() const { return m_flippers; }
+    /// MaxPucks of them from Start on, null before it.
+    const Puck* Pucks() const { return m_pucks; }
+    std::uint32_t PuckCount() const { return m_puckCount; }
+    /// Both sides from Start on, null before it.
+    const Player* Players() const { return m_players; }
+    const float* FlipperForces() const { return m_flipperForce; }
+    bool ComputerArmed() const { return m_computerArmed; }
+    const float* StrokeAngles() const { return m_strokeAngle; }
+    bool GameStarted() const { return m_gameStarted; }
+    bool FollowsPuck() const { return m_followPuck; }
+    bool Wireframe() const { return m_wireframe; }
+    float IntroY() const { return m_introY; }
+    float IntroZ() const { return m_introZ; }
+    int LastMouseX() const { return m_lastMouseX; }
+    int LastMouseY() const { return m_lastMouseY; }
+    float ParkingSlot() const { return m_parkingSlot; }
+    ComputerLevel Level() const { return m_computerLevel; }
+    bool TwoPlayers() const { return m_twoPlayers; }
+
+    /// The shell's choices, made before Start from its options and settings.
+    void SetComputerLevel(ComputerLevel level) { m_computerLevel = level; }
+    void SetTwoPlayers(bool twoPlayers) { m_twoPlayers = twoPlayers; }
+
+private:
+    /// The tests' way to set up a state the keys cannot reach quickly (tests/common/GameSetup.h).
+    friend class GameSetup;
 
     /// The four point lights, red, green, blue and yellow (keys 1, 2, 9, 0).
     bool m_lightOn[LightCount] = {};
@@ -174,7 +214,6 @@ public:
     /// switches it, the shell sets it at the start.
     bool m_twoPlayers = false;
 
-private:
     // Steps of the tick, in the order Tick takes them.
     void ComputeForces();
     void GlideIntro();

@@ -19,10 +19,10 @@ constexpr int TopRoom = 110;
 
 /// Play has started and every puck in play has gone into a goal, or none is in play.
 bool WaitingForServe(const Game& game) {
-    if (!game.m_gameStarted)
+    if (!game.GameStarted())
         return false;
-    for (std::uint32_t i = 0; i < game.m_puckCount; ++i) {
-        if (!game.m_pucks[i].m_parked)
+    for (std::uint32_t i = 0; i < game.PuckCount(); ++i) {
+        if (!game.Pucks()[i].m_parked)
             return false;
     }
     return true;
@@ -34,7 +34,7 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     const bool goal = match.lastGoalSide >= 0 && match.ticks - match.lastGoalTick < GoalTicks;
     // The scores decide at once when R has reset them; the tick forgets the winner next.
     const bool won =
-        match.firstWinner >= 0 && game.m_players[match.firstWinner].Score() >= Player::WinningScore;
+        match.firstWinner >= 0 && game.Players()[match.firstWinner].Score() >= Player::WinningScore;
     const bool serve = WaitingForServe(game);
     if (!goal && !won && !serve)
         return;
@@ -50,14 +50,14 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     int y = height - TopRoom;
     char text[128];
     if (goal) {
-        std::snprintf(text, sizeof text, "GOAL! A point for %s", game.m_players[match.lastGoalSide].Name());
+        std::snprintf(text, sizeof text, "GOAL! A point for %s", game.Players()[match.lastGoalSide].Name());
         Line(1.0f, 1.0f, 0.0f, width, y, text);
         y -= BandHeight + 6;
     }
     if (won) {
         const int winner = match.firstWinner;
-        std::snprintf(text, sizeof text, "%s WINS %u - %u", game.m_players[winner].Name(),
-                      game.m_players[winner].Score(), game.m_players[1 - winner].Score());
+        std::snprintf(text, sizeof text, "%s WINS %u - %u", game.Players()[winner].Name(),
+                      game.Players()[winner].Score(), game.Players()[1 - winner].Score());
         Line(1.0f, 0.6f, 0.2f, width, y, text);
         Line(1.0f, 1.0f, 1.0f, width, y - BandHeight, "New match: R, then P");
     }

@@ -47,7 +47,7 @@ void Overlay::Draw(const Game& game, GLWindow& window) {
     if (!game.Paused() && !problemsLine)
         return;
     m_window = &window;
-    m_computerLevel = ComputerLevelName(game.m_computerLevel);
+    m_computerLevel = ComputerLevelName(game.Level());
     const int width = std::max(1, window.Width() - PanelWidth);
     const int height = window.Height();
 

@@ -83,11 +83,11 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
     m_window = &window;
     const int width = window.Width();
     const int height = window.Height();
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
-    glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
-    m_pieces.SetWireframe(game.m_wireframe);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.BlendTextures() ? GL_BLEND : GL_MODULATE);
+    glPolygonMode(GL_FRONT_AND_BACK, game.Wireframe() ? GL_LINE : GL_FILL);
+    m_pieces.SetWireframe(game.Wireframe());
     for (Light* light : {&m_light1, &m_light2, &m_light3, &m_light4, &m_spotLight})
-        light->SetWireframe(game.m_wireframe);
+        light->SetWireframe(game.Wireframe());
 
     // The copies hold the whole window, the panel's blank strip included, so that
     // bringing one back replaces the clear too: on the software renderer a clear of
@@ -100,7 +100,7 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
         EnterMainView(width, height);
         glPushMatrix();
         if (kept == SceneryCache::Kept::Room) {
-            if (game.View().followed && !m_scenery.KeepsScenery() && !game.m_wireframe)
+            if (game.View().followed && !m_scenery.KeepsScenery() && !game.Wireframe())
                 DrawPiecesDepth(game);
             EnterRoom(game, Room::BroughtBack);
             DrawTablePart(game);
@@ -203,14 +203,14 @@ void Renderer::DrawTablePart(const Game& game) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(1.0f, 1.0f, 1.0f);
-    DrawLabels(game.m_twoPlayers);
+    DrawLabels(game.TwoPlayers());
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     EnterFollowFrame(view);
     // The board before the stand beneath it, so the depth test spares the stand's
     // pixels the board hides.
     glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
-    m_pieces.DrawBoard(game.m_scene);
+    m_pieces.DrawBoard(game.Scene());
     glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
     m_pieces.DrawStand();
 }
@@ -231,7 +231,7 @@ void Renderer::EnterIntroFrame(const TickView& view) {
 }
 
 void Renderer::TurnTable(const Game& game) {
-    glRotatef(game.m_yaw, 0.0f, 1.0f, 0.0f);
+    glRotatef(game.Yaw(), 0.0f, 1.0f, 0.0f);
 }
 
 void Renderer::EnterFollowFrame(const TickView& view) {
@@ -266,19 +266,19 @@ void Renderer::DrawMovingPieces(const Game& game, Shading shading) {
     for (std::uint32_t i = 0; i < MaxPucks; ++i) {
         const TickView::PuckPose& pose = game.View().pucks[i];
         if (pose.shown)
-            m_pieces.DrawPuck(game.m_pucks[i], pose);
+            m_pieces.DrawPuck(game.Pucks()[i], pose);
     }
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.25f, 0.0f, 0.0f);
-    for (const Flipper& flipper : game.m_flippers)
-        m_pieces.DrawFlipper(flipper);
+    for (int k = 0; k < FlipperCount; ++k)
+        m_pieces.DrawFlipper(game.Flippers()[k]);
     SetDefaultMaterial();
     glDisable(GL_LIGHTING);
     glPopMatrix();
 }
 
 void Renderer::DrawStartPrompt(const Game& game) {
-    if (game.m_gameStarted)
+    if (game.GameStarted())
         return;
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -2.0f, 5.0f, -1.5f, "START PLAY");
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -3.0f, 4.0f, -1.5f, "Hit B Key On Your KeyBoard");
@@ -286,9 +286,9 @@ void Renderer::DrawStartPrompt(const Game& game) {
 }
 
 void Renderer::PlaceCamera(const Game& game) {
-    glTranslatef(0.0f, game.m_viewY, 0.0f);
-    glTranslatef(0.0f, 0.0f, game.m_viewZ);
-    glRotatef(game.m_pitch, 1.0f, 0.0f, 0.0f);
+    glTranslatef(0.0f, game.ViewY(), 0.0f);
+    glTranslatef(0.0f, 0.0f, game.ViewZ());
+    glRotatef(game.Pitch(), 1.0f, 0.0f, 0.0f);
 }
 
 void Renderer::PlaceLights(const Game& game) {
@@ -300,10 +300,10 @@ void Renderer::PlaceLights(const Game& game) {
         GLenum id;
         float x, z;
     };
-    const Placement placements[] = {{&m_light1, game.m_lightOn[0], GL_LIGHT0, -19.0f, 19.0f},
-                                    {&m_light2, game.m_lightOn[1], GL_LIGHT1, 19.0f, 19.0f},
-                                    {&m_light3, game.m_lightOn[2], GL_LIGHT2, 19.0f, -19.0f},
-                                    {&m_light4, game.m_lightOn[3], GL_LIGHT3, -19.0f, -19.0f}};
+    const Placement placements[] = {{&m_light1, game.LightsOn()[0], GL_LIGHT0, -19.0f, 19.0f},
+                                    {&m_light2, game.LightsOn()[1], GL_LIGHT1, 19.0f, 19.0f},
+                                    {&m_light3, game.LightsOn()[2], GL_LIGHT2, 19.0f, -19.0f},
+                                    {&m_light4, game.LightsOn()[3], GL_LIGHT3, -19.0f, -19.0f}};
     for (const Placement& p : placements) {
         if (p.on)
             p.light->EnablePoint(p.id, p.x, 9.0f, p.z, 1.0f);
@@ -318,7 +318,7 @@ void Renderer::DrawRoom(const Game& game) {
     // back: the defaults, which are also OpenGL's own before the first frame.
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_corridorTexture.Name());
-    m_pieces.DrawRoom(game.m_scene);
+    m_pieces.DrawRoom(game.Scene());
 }
 
 void Renderer::SetGoldMaterial() {

@@ -52,25 +52,25 @@ bool SceneryCache::Key::operator==(const Key& o) const {
 SceneryCache::Key SceneryCache::KeyOf(const Game& game, int width, int height) {
     const TickView& view = game.View();
     Key key;
-    key.room.viewY = game.m_viewY;
-    key.room.viewZ = game.m_viewZ;
-    key.room.pitch = game.m_pitch;
+    key.room.viewY = game.ViewY();
+    key.room.viewZ = game.ViewZ();
+    key.room.pitch = game.Pitch();
     for (int i = 0; i < LightCount; ++i)
-        key.room.lightsOn[i] = game.m_lightOn[i];
-    key.room.wireframe = game.m_wireframe;
-    key.room.blendTextures = game.m_blendTextures;
-    key.room.gameStarted = game.m_gameStarted;
+        key.room.lightsOn[i] = game.LightsOn()[i];
+    key.room.wireframe = game.Wireframe();
+    key.room.blendTextures = game.BlendTextures();
+    key.room.gameStarted = game.GameStarted();
     // A translation that is not made leaves its values out of the picture.
     key.room.introShown = view.introShown;
     key.room.introY = view.introShown ? view.introY : 0.0f;
     key.room.introZ = view.introShown ? view.introZ : 0.0f;
     key.room.width = width;
     key.room.height = height;
-    key.yaw = game.m_yaw;
+    key.yaw = game.Yaw();
     key.followed = view.followed;
     key.followX = view.followed ? view.followX : 0.0f;
     key.followZ = view.followed ? view.followZ : 0.0f;
-    key.twoPlayers = game.m_twoPlayers;
+    key.twoPlayers = game.TwoPlayers();
     StatusPanel::FormatStillLines(game, key.room.stillLines);
     return key;
 }

@@ -34,8 +34,8 @@ void DrawSide(GLWindow& window, const char* label, const char* name, unsigned sc
 
 void StatusPanel::FormatStillLines(const Game& game, char (&text)[StillLinesSize]) {
     // The values the still lines print, as they print them.
-    const float* force = game.m_flipperForce;
-    const Player* players = game.m_players;
+    const float* force = game.FlipperForces();
+    const Player* players = game.Players();
     const bool* won = game.View().wonShown;
     std::snprintf(text, sizeof text, "%f %f %f %f|%s %u %d|%s %u %d", force[0], force[1], force[2], force[3],
                   players[0].Name(), players[0].Score(), won[0], players[1].Name(), players[1].Score(),
@@ -49,13 +49,13 @@ void StatusPanel::DrawStillLines(const Game& game, GLWindow& window) {
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glTranslatef(0.0f, -1.0f, -20.0f);
-    const float* force = game.m_flipperForce;
+    const float* force = game.FlipperForces();
     DrawTextLine(window, 1.0f, 1.0f, 0.0f, LineX, 9.0f, LineZ, "Flipper1 Force: %fN", force[0]);
     DrawTextLine(window, 0.0f, 1.0f, 0.0f, LineX, 8.0f, LineZ, "Flipper2 Force: %fN", force[1]);
     DrawTextLine(window, 1.0f, 0.0f, 1.0f, LineX, 7.0f, LineZ, "Flipper3 Force: %fN", force[2]);
     DrawTextLine(window, 1.0f, 1.0f, 0.0f, LineX, 6.0f, LineZ, "Flipper4 Force: %fN", force[3]);
     // The winner lines as they stood before the tick refreshed the flags.
-    const Player* players = game.m_players;
+    const Player* players = game.Players();
     glColor3f(1.0f, 1.0f, 0.0f);
     DrawSide(window, "Left", players[0].Name(), players[0].Score(), game.View().wonShown[0], -1.0f);
     glColor3f(1.0f, 1.0f, 0.0f);
@@ -64,7 +64,7 @@ void StatusPanel::DrawStillLines(const Game& game, GLWindow& window) {
 }
 
 void StatusPanel::DrawMovingLines(const Game& game, float fps, GLWindow& window) {
-    const Puck& first = game.m_pucks[0];
+    const Puck& first = game.Pucks()[0];
     // The panel shows the step and the speed with the opposite sign to the stored
     // one: a puck sliding backwards along its direction reads positive.
     const float minusOne = -1.0f;
@@ -80,9 +80,9 @@ void StatusPanel::DrawMovingLines(const Game& game, float fps, GLWindow& window)
     // Only a level other than the usual one is named, so the usual panel stays as it
     // always was; drawn with the moving lines, every frame, it needs no part in the
     // scenery copy's key.
-    if (game.m_computerLevel != ComputerLevel::Normal) {
+    if (game.Level() != ComputerLevel::Normal) {
         glRasterPos3f(LineX, 0.0f, LineZ);
-        window.Printf("Computer: %s", ComputerLevelName(game.m_computerLevel));
+        window.Printf("Computer: %s", ComputerLevelName(game.Level()));
     }
     glPopMatrix();
 }

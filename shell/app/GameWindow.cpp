@@ -59,7 +59,7 @@ void GameWindow::OnKeyboard(int key, bool down) {
     case ShellAction::WindowMode:
         // The window follows the game's flag, which the key left as it was if it did
         // not act; a request for the current state does nothing.
-        SetFullscreen(m_game.m_fullscreen);
+        SetFullscreen(m_game.Fullscreen());
         break;
     case ShellAction::Quit:
         if (m_game.QuitRequested())

@@ -12,6 +12,7 @@
 
 #include "AllocationCount.h"
 #include "Game.h"
+#include "GameSetup.h"
 #include "GLWindow.h"
 #include "GlContext.h"
 #include "Registry.h"
@@ -61,8 +62,8 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
                 game.Tick();
                 renderer.Draw(game, 60.0f, window);
                 if (i % 60 == 0) {
-                    game.m_flippers[0].Fire();
-                    game.m_flippers[3].Fire();
+                    GameSetup(game).Flippers()[0].Fire();
+                    GameSetup(game).Flippers()[3].Fire();
                 }
             }
         };
