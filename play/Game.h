@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CollisionWorld.h"
+#include "Frame.h"
 #include "GameEvent.h"
 #include "InputEvent.h"
 #include "Flipper.h"
@@ -13,10 +14,6 @@
 class Player;
 struct Control;
 struct ControlInput;
-
-/// Flippers on the board, and point lights the keys switch.
-constexpr int FlipperCount = 4;
-constexpr int LightCount = 4;
 
 /// The computer's rule for when to fire; its flippers' strength is the strength keys'.
 /// Normal is the reflex the game has always had; easy swings too soon, at where a puck
@@ -30,8 +27,8 @@ bool ComputerLevelFromName(const char* name, ComputerLevel& level);
 
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
-/// changes afterwards; everything else the renderer reads from the game as the tick
-/// left it.
+/// changes afterwards; the frame's description (Describe) takes these from here and
+/// everything else from the game as the tick left it.
 struct TickView {
     /// Where one puck was seen: after its move, before its collisions.
     struct PuckPose {
@@ -54,22 +51,10 @@ struct TickView {
     /// The winner lines as the panel shows them, before this tick refreshes the flags.
     bool wonShown[2] = {};
 
-    /// What the lines over the board need from earlier ticks. Counted in played ticks,
-    /// so a frame that draws the last of several ticks due at once still shows a goal
-    /// scored in an earlier one, and a pause holds the lines as they are. Kept here
-    /// for the renderer alone: no step of the game reads it, and neither the trace
-    /// nor the state hash shows it.
-    struct Match {
-        /// Ticks played (paused ones not counted).
-        unsigned long ticks = 0;
-        /// The side that scored last, 0 the computer, 1 the user; -1 before any goal.
-        int lastGoalSide = -1;
-        /// The tick (of `ticks`) in which it scored.
-        unsigned long lastGoalTick = 0;
-        /// The side whose score became the winning one first since the scores were
-        /// last reset; -1 while neither has won.
-        int firstWinner = -1;
-    };
+    /// What the lines over the board need from earlier ticks. Kept here for the
+    /// renderer alone: no step of the game reads it, and neither the trace nor the
+    /// state hash shows it.
+    using Match = MatchMemory;
     Match match;
 };
 
@@ -112,6 +97,9 @@ public:
 
     /// What the last tick showed where.
     const TickView& View() const { return m_view; }
+    /// Everything the next frame draws, from the state and the last tick's view
+    /// (play/GameFrame.cpp); it allocates nothing.
+    void Describe(FrameDescription& frame) const;
     /// What the last tick did that a player would hear; none after a paused tick.
     const GameEvents& Events() const { return m_events; }
     /// A paused tick runs none of the game's steps: Space, or the help showing.

@@ -26,8 +26,9 @@ void GameWindow::OnCreate() {
 }
 
 void GameWindow::OnDisplay() {
-    m_renderer.Draw(m_game, m_fps, *this);
-    m_overlay.Draw(m_game, *this);
+    m_game.Describe(m_frame);
+    m_renderer.Draw(m_frame, m_fps, *this);
+    m_overlay.Draw(m_frame, *this);
     SwapBuffers();
     const double elapsed = GetElapsedTime();
     // Paced and paused, frames come only when something changes: the time between two

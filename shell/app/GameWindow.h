@@ -36,6 +36,9 @@ public:
 
 private:
     Game m_game;
+    /// What the renderer and the overlay draw, described afresh from the game before
+    /// each frame, so input taken since the last tick shows as it always has.
+    FrameDescription m_frame{};
     Renderer m_renderer;
     Overlay m_overlay;
     float m_fps = 0.0f;
