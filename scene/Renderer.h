@@ -13,10 +13,10 @@ class GLWindow;
 /// Draws one tick of the game into the window: the main view with the room, the
 /// board on its stand, the pucks, the flippers, the light markers and the labels, and
 /// the text panel at the right edge, all from the frame's description: it sees
-/// nothing else of the game, and changes none of it. The
-/// lights, the material, the textures and the round shapes are its own. The frame's
-/// steps are here; the panel's text is StatusPanel's, the kept picture of the scenery
-/// SceneryCache's, and the shapes Pieces'.
+/// nothing else of the game, and changes none of it. The lights, the material, the
+/// textures and the round shapes are its own. The frame's steps are here; the panel's
+/// text is StatusPanel's, the kept picture of the scenery SceneryCache's, and the
+/// shapes Pieces'.
 class Renderer {
 public:
     /// Makes no OpenGL call: it runs before a context exists.

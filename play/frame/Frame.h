@@ -26,8 +26,9 @@ struct MatchMemory {
     int firstWinner = -1;
 };
 
-/// The words on the screen that name keys or the computer's levels, made once from
-/// the table of controls and the list of levels, so they always name what the keys do.
+/// The words on the screen that name keys, made once from the table of controls, so
+/// they always name what the keys do; the help's level row lists the levels as the
+/// table words it, and a game test holds that to the list of levels.
 struct ScreenText {
     static constexpr int LineSize = 96;
     static constexpr int RuleCount = 3;
