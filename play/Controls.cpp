@@ -141,17 +141,47 @@ ControlHit FindButtonControl(int button) {
     return Find(ControlInput::Device::Button, button);
 }
 
-ControlNames ControlInputNames(const Control& control) {
+ControlNames ControlInputNames(const Control& control, const char* separator) {
     ControlNames names{};
     std::size_t length = 0;
     for (int i = 0; i < control.inputCount; ++i) {
         char letter[2];
         const char* name = InputName(control.inputs[i], letter);
-        const int written =
-            std::snprintf(names.text + length, sizeof names.text - length, "%s%s", i > 0 ? ", " : "", name);
+        const int written = std::snprintf(names.text + length, sizeof names.text - length, "%s%s",
+                                          i > 0 ? separator : "", name);
         if (written < 0 || static_cast<std::size_t>(written) >= sizeof names.text - length)
             break; // four of the longest names fit; a longer row would show cut short
         length += static_cast<std::size_t>(written);
     }
     return names;
+}
+
+const Control* FindActionControl(GameAction action) {
+    for (const Control& control : Table) {
+        for (int i = 0; i < control.inputCount; ++i) {
+            if (control.inputs[i].action == action)
+                return &control;
+        }
+    }
+    return nullptr;
+}
+
+ControlNames ActionInputName(GameAction action, int target) {
+    ControlNames names{};
+    if (const Control* control = FindActionControl(action)) {
+        for (int i = 0; i < control->inputCount; ++i) {
+            const ControlInput& input = control->inputs[i];
+            if (input.action == action && input.target == target) {
+                char letter[2];
+                std::snprintf(names.text, sizeof names.text, "%s", InputName(input, letter));
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+ControlNames ActionInputNames(GameAction action, const char* separator) {
+    const Control* control = FindActionControl(action);
+    return control != nullptr ? ControlInputNames(*control, separator) : ControlNames{};
 }

@@ -93,8 +93,17 @@ ControlHit FindKeyControl(int key);
 ControlHit FindButtonControl(int button);
 
 /// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space". Held
-/// in place, so the help draws it without allocating.
+/// in place, so the help draws it without allocating. `separator` goes between two
+/// names ("H or F1" on the screen's hints).
 struct ControlNames {
     char text[96];
 };
-ControlNames ControlInputNames(const Control& control);
+ControlNames ControlInputNames(const Control& control, const char* separator = ", ");
+
+/// The first row with an input for `action`; null for none.
+const Control* FindActionControl(GameAction action);
+/// The name of the input that does `action` (on `target`, where the action has one):
+/// "P", "Space", "left mouse button"; empty for none.
+ControlNames ActionInputName(GameAction action, int target = 0);
+/// The names of all the inputs of the row that does `action`, `separator` between two.
+ControlNames ActionInputNames(GameAction action, const char* separator);

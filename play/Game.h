@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CollisionWorld.h"
+#include "Frame.h"
 #include "GameEvent.h"
 #include "InputEvent.h"
 #include "Flipper.h"
@@ -13,10 +14,6 @@
 class Player;
 struct Control;
 struct ControlInput;
-
-/// Flippers on the board, and point lights the keys switch.
-constexpr int FlipperCount = 4;
-constexpr int LightCount = 4;
 
 /// The computer's rule for when to fire; its flippers' strength is the strength keys'.
 /// Normal is the reflex the game has always had; easy swings too soon, at where a puck
@@ -30,8 +27,8 @@ bool ComputerLevelFromName(const char* name, ComputerLevel& level);
 
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
-/// changes afterwards; everything else the renderer reads from the game as the tick
-/// left it.
+/// changes afterwards; the frame's description (Describe) takes these from here and
+/// everything else from the game as the tick left it.
 struct TickView {
     /// Where one puck was seen: after its move, before its collisions.
     struct PuckPose {
@@ -54,22 +51,10 @@ struct TickView {
     /// The winner lines as the panel shows them, before this tick refreshes the flags.
     bool wonShown[2] = {};
 
-    /// What the lines over the board need from earlier ticks. Counted in played ticks,
-    /// so a frame that draws the last of several ticks due at once still shows a goal
-    /// scored in an earlier one, and a pause holds the lines as they are. Kept here
-    /// for the renderer alone: no step of the game reads it, and neither the trace
-    /// nor the state hash shows it.
-    struct Match {
-        /// Ticks played (paused ones not counted).
-        unsigned long ticks = 0;
-        /// The side that scored last, 0 the computer, 1 the user; -1 before any goal.
-        int lastGoalSide = -1;
-        /// The tick (of `ticks`) in which it scored.
-        unsigned long lastGoalTick = 0;
-        /// The side whose score became the winning one first since the scores were
-        /// last reset; -1 while neither has won.
-        int firstWinner = -1;
-    };
+    /// What the lines over the board need from earlier ticks. Kept here for the
+    /// renderer alone: no step of the game reads it, and neither the trace nor the
+    /// state hash shows it.
+    using Match = MatchMemory;
     Match match;
 };
 
@@ -77,7 +62,8 @@ struct TickView {
 /// clock. A tick is one fixed step of every motion; input changes the state only
 /// between ticks, through the three input operations. Fields are in the order of the
 /// game's data model; a field that neither the constructor nor Start sets starts at
-/// zero. The shell, the trace and the tests read and write them directly.
+/// zero. The shell, the trace and the tests read them through the accessors; only the
+/// game's own steps and input rules write them.
 ///
 /// The class is split by subsystem, all in play/: the tick in Game.cpp, the strokes in
 /// GameStrokes.cpp, the input rules, the computer opponent and the events a tick
@@ -113,6 +99,9 @@ public:
 
     /// What the last tick showed where.
     const TickView& View() const { return m_view; }
+    /// Everything the next frame draws, from the state and the last tick's view
+    /// (play/GameFrame.cpp); it allocates nothing.
+    void Describe(FrameDescription& frame) const;
     /// What the last tick did that a player would hear; none after a paused tick.
     const GameEvents& Events() const { return m_events; }
     /// A paused tick runs none of the game's steps: Space, or the help showing.
@@ -127,6 +116,45 @@ public:
     /// Whether a row of the controls acts now, with the game paused or the help shown
     /// or neither.
     bool ControlActs(const Control& control) const;
+
+    // The state, read-only. Only the game's own steps and input rules change it.
+    const bool* LightsOn() const { return m_lightOn; }
+    const SceneGeometry& Scene() const { return m_scene; }
+    float ViewZ() const { return m_viewZ; }
+    float ViewY() const { return m_viewY; }
+    float Yaw() const { return m_yaw; }
+    float Pitch() const { return m_pitch; }
+    bool LeftButtonDown() const { return m_leftButtonDown; }
+    bool RightButtonDown() const { return m_rightButtonDown; }
+    bool BlendTextures() const { return m_blendTextures; }
+    bool Fullscreen() const { return m_fullscreen; }
+    const Flipper* Flippers() const { return m_flippers; }
+    /// MaxPucks of them from Start on, null before it.
+    const Puck* Pucks() const { return m_pucks; }
+    std::uint32_t PuckCount() const { return m_puckCount; }
+    /// Both sides from Start on, null before it.
+    const Player* Players() const { return m_players; }
+    const float* FlipperForces() const { return m_flipperForce; }
+    bool ComputerArmed() const { return m_computerArmed; }
+    const float* StrokeAngles() const { return m_strokeAngle; }
+    bool GameStarted() const { return m_gameStarted; }
+    bool FollowsPuck() const { return m_followPuck; }
+    bool Wireframe() const { return m_wireframe; }
+    float IntroY() const { return m_introY; }
+    float IntroZ() const { return m_introZ; }
+    int LastMouseX() const { return m_lastMouseX; }
+    int LastMouseY() const { return m_lastMouseY; }
+    float ParkingSlot() const { return m_parkingSlot; }
+    ComputerLevel Level() const { return m_computerLevel; }
+    bool TwoPlayers() const { return m_twoPlayers; }
+
+    /// The shell's choices, made before Start from its options and settings.
+    void SetComputerLevel(ComputerLevel level) { m_computerLevel = level; }
+    void SetTwoPlayers(bool twoPlayers) { m_twoPlayers = twoPlayers; }
+
+private:
+    /// The tests' way to set up a state the keys cannot reach quickly (tests/common/GameSetup.h).
+    friend class GameSetup;
 
     /// The four point lights, red, green, blue and yellow (keys 1, 2, 9, 0).
     bool m_lightOn[LightCount] = {};
@@ -176,7 +204,6 @@ public:
     /// switches it, the shell sets it at the start.
     bool m_twoPlayers = false;
 
-private:
     // Steps of the tick, in the order Tick takes them.
     void ComputeForces();
     void GlideIntro();

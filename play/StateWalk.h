@@ -28,12 +28,12 @@ inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
 };
 
 inline constexpr TraceOnlyText TraceOnlyTexts[] = {
-    {"computer", [](const Game& game) { return ComputerLevelName(game.m_computerLevel); }, "normal"},
+    {"computer", [](const Game& game) { return ComputerLevelName(game.Level()); }, "normal"},
 };
 
 /// "players" is the sides' list, so the count of people playing has a key of its own.
 inline constexpr TraceOnlyNumber TraceOnlyNumbers[] = {
-    {"playerCount", [](const Game& game) { return game.m_twoPlayers ? 2 : 1; }, 1},
+    {"playerCount", [](const Game& game) { return game.TwoPlayers() ? 2 : 1; }, 1},
 };
 
 /// Walks every field of the game's state that the trace shows, each once, under its
@@ -46,37 +46,37 @@ inline constexpr TraceOnlyNumber TraceOnlyNumbers[] = {
 ///   TraceOnly(key, value)     a field of TraceOnlyFlags, TraceOnlyTexts or TraceOnlyNumbers
 /// The trace adds the tick's number and the frame rate, which are the shell's.
 template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
-    v.Field("blendTextures", g.m_blendTextures);
-    v.Field("computerArmed", g.m_computerArmed);
-    v.Fields("flipperForce", g.m_flipperForce, FlipperCount);
+    v.Field("blendTextures", g.BlendTextures());
+    v.Field("computerArmed", g.ComputerArmed());
+    v.Fields("flipperForce", g.FlipperForces(), FlipperCount);
     v.Objects("flippers", FlipperCount, [&g](auto& item, std::size_t k) {
-        const Flipper& flipper = g.m_flippers[k];
+        const Flipper& flipper = g.Flippers()[k];
         item.Field("angle", flipper.Angle());
         item.Field("strength", flipper.Strength());
         item.Field("firing", flipper.IsFiring());
         item.Field("returning", flipper.IsReturning());
     });
-    v.Field("followPuck", g.m_followPuck);
-    v.Field("fullscreen", g.m_fullscreen);
-    v.Field("gameStarted", g.m_gameStarted);
-    v.Field("introY", g.m_introY);
-    v.Field("introZ", g.m_introZ);
-    const int lastMouse[2] = {g.m_lastMouseX, g.m_lastMouseY};
+    v.Field("followPuck", g.FollowsPuck());
+    v.Field("fullscreen", g.Fullscreen());
+    v.Field("gameStarted", g.GameStarted());
+    v.Field("introY", g.IntroY());
+    v.Field("introZ", g.IntroZ());
+    const int lastMouse[2] = {g.LastMouseX(), g.LastMouseY()};
     v.Fields("lastMouse", lastMouse, 2);
-    v.Field("leftButtonDown", g.m_leftButtonDown);
-    v.Fields("lightsOn", g.m_lightOn, LightCount);
-    v.Field("parkingSlot", g.m_parkingSlot);
-    v.Field("pitch", g.m_pitch);
+    v.Field("leftButtonDown", g.LeftButtonDown());
+    v.Fields("lightsOn", g.LightsOn(), LightCount);
+    v.Field("parkingSlot", g.ParkingSlot());
+    v.Field("pitch", g.Pitch());
     // Pucks and players exist from Start on; before it both lists are empty.
-    v.Objects("players", g.m_players != nullptr ? 2u : 0u, [&g](auto& item, std::size_t i) {
-        const Player& player = g.m_players[i];
+    v.Objects("players", g.Players() != nullptr ? 2u : 0u, [&g](auto& item, std::size_t i) {
+        const Player& player = g.Players()[i];
         item.Field("name", player.Name());
         item.Field("score", player.Score());
         item.Field("won", player.HasWon());
     });
-    v.Field("puckCount", g.m_puckCount);
-    v.Objects("pucks", g.m_pucks != nullptr ? std::size_t{MaxPucks} : 0u, [&g](auto& item, std::size_t i) {
-        const Puck& puck = g.m_pucks[i];
+    v.Field("puckCount", g.PuckCount());
+    v.Objects("pucks", g.Pucks() != nullptr ? std::size_t{MaxPucks} : 0u, [&g](auto& item, std::size_t i) {
+        const Puck& puck = g.Pucks()[i];
         item.Field("x", puck.m_x);
         item.Field("z", puck.m_z);
         item.Field("parked", puck.m_parked);
@@ -87,12 +87,12 @@ template <typename Visitor> void WalkGameState(const Game& g, Visitor& v) {
         item.Field("direction", puck.Direction());
         item.Field("spinDirection", puck.SpinDirection());
     });
-    v.Field("rightButtonDown", g.m_rightButtonDown);
-    v.Fields("strokeAngle", g.m_strokeAngle, FlipperCount);
-    v.Field("viewY", g.m_viewY);
-    v.Field("viewZ", g.m_viewZ);
-    v.Field("wireframe", g.m_wireframe);
-    v.Field("yaw", g.m_yaw);
+    v.Field("rightButtonDown", g.RightButtonDown());
+    v.Fields("strokeAngle", g.StrokeAngles(), FlipperCount);
+    v.Field("viewY", g.ViewY());
+    v.Field("viewZ", g.ViewZ());
+    v.Field("wireframe", g.Wireframe());
+    v.Field("yaw", g.Yaw());
     for (const TraceOnlyFlag& flag : TraceOnlyFlags)
         v.TraceOnly(flag.key, flag.read(g));
     for (const TraceOnlyText& text : TraceOnlyTexts)

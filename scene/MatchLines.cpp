@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "GLWindow.h"
-#include "Game.h"
-#include "Player.h"
 #include "WindowPixels.h"
 
 namespace {
@@ -16,26 +14,14 @@ constexpr int BandHeight = 22;
 constexpr float NearPlane = 0.999f;
 /// Room for the lines at the top of the view, where the pause banner shows.
 constexpr int TopRoom = 110;
-
-/// Play has started and every puck in play has gone into a goal, or none is in play.
-bool WaitingForServe(const Game& game) {
-    if (!game.m_gameStarted)
-        return false;
-    for (std::uint32_t i = 0; i < game.m_puckCount; ++i) {
-        if (!game.m_pucks[i].m_parked)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
-void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window) {
-    const TickView::Match& match = game.View().match;
+void MatchLines::Draw(const FrameDescription& frame, int width, int height, GLWindow& window) {
+    const MatchMemory& match = frame.match;
     const bool goal = match.lastGoalSide >= 0 && match.ticks - match.lastGoalTick < GoalTicks;
-    // The scores decide at once when R has reset them; the tick forgets the winner next.
-    const bool won =
-        match.firstWinner >= 0 && game.m_players[match.firstWinner].Score() >= Player::WinningScore;
-    const bool serve = WaitingForServe(game);
+    const bool won = frame.winnerHolds;
+    const bool serve = frame.waitingForServe;
+    const FrameDescription::StillLines::Side* sides = frame.still.sides;
     if (!goal && !won && !serve)
         return;
     m_window = &window;
@@ -50,19 +36,19 @@ void MatchLines::Draw(const Game& game, int width, int height, GLWindow& window)
     int y = height - TopRoom;
     char text[128];
     if (goal) {
-        std::snprintf(text, sizeof text, "GOAL! A point for %s", game.m_players[match.lastGoalSide].Name());
+        std::snprintf(text, sizeof text, "GOAL! A point for %s", sides[match.lastGoalSide].name);
         Line(1.0f, 1.0f, 0.0f, width, y, text);
         y -= BandHeight + 6;
     }
     if (won) {
         const int winner = match.firstWinner;
-        std::snprintf(text, sizeof text, "%s WINS %u - %u", game.m_players[winner].Name(),
-                      game.m_players[winner].Score(), game.m_players[1 - winner].Score());
+        std::snprintf(text, sizeof text, "%s WINS %u - %u", sides[winner].name, sides[winner].score,
+                      sides[1 - winner].score);
         Line(1.0f, 0.6f, 0.2f, width, y, text);
-        Line(1.0f, 1.0f, 1.0f, width, y - BandHeight, "New match: R, then P");
+        Line(1.0f, 1.0f, 1.0f, width, y - BandHeight, frame.text->newMatch);
     }
     if (serve)
-        Line(1.0f, 1.0f, 1.0f, width, 60, "No puck in play: P serves one (L adds one)");
+        Line(1.0f, 1.0f, 1.0f, width, 60, frame.text->serve);
     m_window = nullptr;
 }
 

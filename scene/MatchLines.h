@@ -1,6 +1,7 @@
 #pragma once
 
-class Game;
+#include "Frame.h"
+
 class GLWindow;
 
 /// The lines over the board that tell a player how the match goes: which side has
@@ -13,7 +14,7 @@ public:
     static constexpr unsigned long GoalTicks = 120;
 
     /// Over the main view of `width` by `height` pixels at the window's bottom left.
-    void Draw(const Game& game, int width, int height, GLWindow& window);
+    void Draw(const FrameDescription& frame, int width, int height, GLWindow& window);
 
 private:
     /// A line centred across the view with a shadow, baseline at `y` from the bottom.

@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Controls.h"
 #include "GLWindow.h"
-#include "Game.h"
 #include "Report.h"
 #include "StatusPanel.h"
 #include "WindowPixels.h"
@@ -30,24 +28,13 @@ constexpr int Left = 30;
 constexpr int ActionColumn = 190;
 constexpr int NarrowActionColumn = 125;
 constexpr int WideView = 700;
-
-/// The rules, a few lines over the controls.
-constexpr const char* Rules[] = {
-    ("Your end: the two flippers by the Left and Right Mouse Button labels. The computer plays the end "
-     "marked Computer Controlled; with two players (G) player 2 plays that end with Q and W, player 1 "
-     "this one with the mouse."),
-    "A puck in a goal scores a point for the other side. The first to 5 points wins.",
-    "P serves a puck (L adds one), R resets the scores for a new match, Space pauses.",
-};
-
 } // namespace
 
-void Overlay::Draw(const Game& game, GLWindow& window) {
-    const bool problemsLine = StartupProblemCount() > 0 && !game.AnyKeyPressed();
-    if (!game.Paused() && !problemsLine)
+void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
+    const bool problemsLine = StartupProblemCount() > 0 && !frame.anyKeyPressed;
+    if (!frame.paused && !problemsLine)
         return;
     m_window = &window;
-    m_computerLevel = ComputerLevelName(game.m_computerLevel);
     const int width = std::max(1, window.Width() - PanelWidth);
     const int height = window.Height();
 
@@ -61,35 +48,35 @@ void Overlay::Draw(const Game& game, GLWindow& window) {
         glDisable(GL_TEXTURE_2D);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
-        if (game.HelpShown())
-            DrawHelp(width, height);
-        else if (game.Paused())
-            DrawPauseBanner(width, height);
+        if (frame.helpShown)
+            DrawHelp(width, height, frame);
+        else if (frame.paused)
+            DrawPauseBanner(width, height, *frame.text);
         if (problemsLine)
-            DrawProblemsLine(width);
+            DrawProblemsLine(width, *frame.text);
     }
     glPopAttrib();
     m_window = nullptr;
 }
 
-void Overlay::DrawPauseBanner(int width, int height) {
+void Overlay::DrawPauseBanner(int width, int height, const ScreenText& text) {
     const int top = height - 40;
     Backdrop(0, top - 2 * LineHeight, width, top + LineHeight, 0.6f);
     Line(1.0f, 1.0f, 0.0f, width / 2 - 28, top - 4, "PAUSED");
-    Line(1.0f, 1.0f, 1.0f, width / 2 - 120, top - 4 - LineHeight, "Space: go on      H or F1: help");
+    Line(1.0f, 1.0f, 1.0f, width / 2 - 120, top - 4 - LineHeight, text.pauseHint);
 }
 
-void Overlay::DrawHelp(int width, int height) {
+void Overlay::DrawHelp(int width, int height, const FrameDescription& frame) {
     Backdrop(0, 0, width, height, 0.8f);
     // Every line fits the view: actions wrap to its width, and where the rows still
     // need more than its height they move closer together.
     const int top = height - TopMargin;
     int lineHeight = LineHeight;
-    const int rows = HelpRows(width, top, lineHeight, false);
+    const int rows = HelpRows(frame, width, top, lineHeight, false);
     const int room = top - BottomMargin;
     if (rows > 0 && rows * lineHeight > room)
         lineHeight = std::max(MinLineHeight, room / rows);
-    const int used = HelpRows(width, top, lineHeight, true);
+    const int used = HelpRows(frame, width, top, lineHeight, true);
 
     const std::size_t problems = StartupProblemCount();
     if (problems == 0)
@@ -104,38 +91,39 @@ void Overlay::DrawHelp(int width, int height) {
     }
 }
 
-int Overlay::HelpRows(int right, int y, int lineHeight, bool draw) {
+int Overlay::HelpRows(const FrameDescription& frame, int right, int y, int lineHeight, bool draw) {
+    const ScreenText& text = *frame.text;
     right -= Left;
     int rows = 0;
     auto next = [&](int taken) {
         rows += taken;
         y -= taken * lineHeight;
     };
-    next(Wrapped(1.0f, 1.0f, 0.0f, Left, right, y, lineHeight,
-                 "RINKVANE - RULES AND CONTROLS (the game is paused; H, F1 or Escape to go back)", draw));
+    next(Wrapped(1.0f, 1.0f, 0.0f, Left, right, y, lineHeight, text.helpTitle, draw));
     next(1);
-    for (const char* rule : Rules)
+    for (const char* rule : text.rules)
         next(Wrapped(0.6f, 1.0f, 0.6f, Left, right, y, lineHeight, rule, draw));
     next(1);
     // Narrow views give the actions more of the width.
     const int actionColumn = right + Left >= WideView ? ActionColumn : NarrowActionColumn;
-    for (const Control& control : AllControls()) {
+    for (int i = 0; i < text.helpRowCount; ++i) {
+        const ScreenText::HelpRow& row = text.helpRows[i];
         // The sound's row tells whether it is on, and how loud; K and the volume keys
         // act even over the help, so the line shows the change at once.
         char state[64] = "";
-        if (control.shell == ShellAction::Sound) {
+        if (row.tellsSound) {
             if (m_sound == SoundShown::NoDevice)
                 std::snprintf(state, sizeof state, " (none: no audio device)");
             else
                 std::snprintf(state, sizeof state, " (%s now, volume %d of %d)",
                               m_sound == SoundShown::On ? "on" : "off", m_volume, m_maxVolume);
-        } else if (control.inputs[0].action == GameAction::StepComputerLevel) {
-            std::snprintf(state, sizeof state, " (%s now)", m_computerLevel);
+        } else if (row.tellsLevel) {
+            std::snprintf(state, sizeof state, " (%s now)", frame.computerLevel);
         }
         char action[192];
-        std::snprintf(action, sizeof action, "%s%s", control.words, state);
+        std::snprintf(action, sizeof action, "%s%s", row.words, state);
         if (draw)
-            Line(1.0f, 1.0f, 0.0f, Left, y, ControlInputNames(control).text);
+            Line(1.0f, 1.0f, 0.0f, Left, y, row.keys);
         next(Wrapped(1.0f, 1.0f, 1.0f, Left + actionColumn, right, y, lineHeight, action, draw));
     }
     return rows;
@@ -176,9 +164,9 @@ int Overlay::Wrapped(float r, float g, float b, int x, int right, int y, int lin
     return rows > 0 ? rows : 1;
 }
 
-void Overlay::DrawProblemsLine(int width) {
+void Overlay::DrawProblemsLine(int width, const ScreenText& text) {
     Backdrop(0, 8, width, 8 + 2 * LineHeight, 0.6f);
-    Line(1.0f, 0.6f, 0.4f, 20, 8 + LineHeight / 2 + 2, "Some game files could not be read: press H");
+    Line(1.0f, 0.6f, 0.4f, 20, 8 + LineHeight / 2 + 2, text.problemsHint);
 }
 
 void Overlay::Backdrop(int x0, int y0, int x1, int y1, float alpha) {

@@ -1,6 +1,7 @@
 #pragma once
 
-class Game;
+#include "Frame.h"
+
 class GLWindow;
 
 /// What is shown over the main view besides the game: the pause banner, the help
@@ -19,18 +20,18 @@ public:
 
     /// Draws over the frame the renderer has just drawn, before the swap. The help
     /// lists the problems the start-up reported.
-    void Draw(const Game& game, GLWindow& window);
+    void Draw(const FrameDescription& frame, GLWindow& window);
 
 private:
-    void DrawPauseBanner(int width, int height);
-    void DrawHelp(int width, int height);
+    void DrawPauseBanner(int width, int height, const ScreenText& text);
+    void DrawHelp(int width, int height, const FrameDescription& frame);
     /// The help's lines from `y` down at `lineHeight`, each action wrapped to fit
     /// left of `right`; draws nothing when `draw` is false. Returns the rows taken.
-    int HelpRows(int right, int y, int lineHeight, bool draw);
+    int HelpRows(const FrameDescription& frame, int right, int y, int lineHeight, bool draw);
     /// `text` from `x`, wrapped at spaces to end left of `right`; rows taken.
     int Wrapped(float r, float g, float b, int x, int right, int y, int lineHeight, const char* text,
                 bool draw);
-    void DrawProblemsLine(int width);
+    void DrawProblemsLine(int width, const ScreenText& text);
     /// A dark band over [x0, x1) x [y0, y1), window pixels from the bottom left.
     void Backdrop(int x0, int y0, int x1, int y1, float alpha);
     void Line(float r, float g, float b, int x, int y, const char* text);
@@ -38,7 +39,5 @@ private:
     GLWindow* m_window = nullptr;
     SoundShown m_sound = SoundShown::NoDevice;
     int m_volume = 0;
-    /// The computer's level as the help's D row shows it, from the game being drawn.
-    const char* m_computerLevel = "";
     int m_maxVolume = 0;
 };

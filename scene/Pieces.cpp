@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include "Flipper.h"
-#include "Puck.h"
 #include "SceneGeometry.h"
 
 namespace {
@@ -88,12 +87,12 @@ int Pieces::Bands(int lines) const {
     return m_wireframe ? lines : 1;
 }
 
-void Pieces::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
-    const double radius = puck.Radius();
-    const double height = puck.Height();
+void Pieces::DrawPuck(const FrameDescription::PuckPose& puck) {
+    const double radius = puck.radius;
+    const double height = puck.height;
     glPushMatrix();
-    glTranslatef(pose.x, puck.m_y, pose.z);
-    glRotatef(pose.spinAngle, 0.0f, 1.0f, 0.0f);
+    glTranslatef(puck.x, puck.y, puck.z);
+    glRotatef(puck.spinAngle, 0.0f, 1.0f, 0.0f);
 
     // Turned so the cylinder's axis points down: the side hangs from y to y - height.
     glPushMatrix();
@@ -117,11 +116,11 @@ void Pieces::DrawPuck(const Puck& puck, const TickView::PuckPose& pose) {
     glPopMatrix();
 }
 
-void Pieces::DrawFlipper(const Flipper& flipper) {
+void Pieces::DrawFlipper(const FrameDescription::FlipperPose& flipper) {
     glPushMatrix();
-    glTranslatef(flipper.X(), flipper.Y(), flipper.Z());
-    glRotatef(flipper.Angle(), 0.0f, 1.0f, 0.0f);
-    glRotatef(flipper.Yaw(), 0.0f, 1.0f, 0.0f);
+    glTranslatef(flipper.x, flipper.y, flipper.z);
+    glRotatef(flipper.angle, 0.0f, 1.0f, 0.0f);
+    glRotatef(flipper.yaw, 0.0f, 1.0f, 0.0f);
 
     // The round ends are turned so their axes point down and span the bar's height.
     glPushMatrix();
@@ -150,8 +149,8 @@ void Pieces::DrawFlipper(const Flipper& flipper) {
 
     // The bar: left side, right side (the left side's normals turned round), top. It has
     // no bottom and no end faces; the round ends cover them.
-    const Vector3* n = flipper.Normals();
-    const Vector3* c = flipper.Corners();
+    const Vector3* n = flipper.normals;
+    const Vector3* c = flipper.corners;
     glBegin(GL_QUADS);
     SendVertex(n[0], c[0]);
     SendVertex(n[1], c[1]);

@@ -2,10 +2,8 @@
 
 #include <GL/glu.h>
 
-#include "Game.h"
+#include "Frame.h"
 
-class Flipper;
-class Puck;
 class SceneGeometry;
 
 /// The shapes the frame is made of: the room and the board from their data, the stand,
@@ -27,9 +25,9 @@ public:
     void DrawStand();
     void DrawBoard(const SceneGeometry& scene);
     /// A puck where the tick saw it.
-    void DrawPuck(const Puck& puck, const TickView::PuckPose& pose);
+    void DrawPuck(const FrameDescription::PuckPose& puck);
     /// A flipper at its pivot, turned by its stroke and its fixed turn.
-    void DrawFlipper(const Flipper& flipper);
+    void DrawFlipper(const FrameDescription::FlipperPose& flipper);
 
 private:
     /// Stacks of a straight cylinder or loops of a flat disk of a puck or a flipper:

@@ -79,20 +79,20 @@ void Renderer::LoadTextures(const DataFolder& data) {
     m_puckTexture.Load(data.Path(DataFiles::PuckPicture), Texture::Minify::NearestLevel);
 }
 
-void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
+void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) {
     m_window = &window;
     const int width = window.Width();
     const int height = window.Height();
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, game.m_blendTextures ? GL_BLEND : GL_MODULATE);
-    glPolygonMode(GL_FRONT_AND_BACK, game.m_wireframe ? GL_LINE : GL_FILL);
-    m_pieces.SetWireframe(game.m_wireframe);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, frame.room.blendTextures ? GL_BLEND : GL_MODULATE);
+    glPolygonMode(GL_FRONT_AND_BACK, frame.room.wireframe ? GL_LINE : GL_FILL);
+    m_pieces.SetWireframe(frame.room.wireframe);
     for (Light* light : {&m_light1, &m_light2, &m_light3, &m_light4, &m_spotLight})
-        light->SetWireframe(game.m_wireframe);
+        light->SetWireframe(frame.room.wireframe);
 
     // The copies hold the whole window, the panel's blank strip included, so that
     // bringing one back replaces the clear too: on the software renderer a clear of
     // the window costs about as much as the copy.
-    const SceneryCache::Kept kept = m_scenery.Restore(game, width, height);
+    const SceneryCache::Kept kept = m_scenery.Restore(frame, width, height);
     if (kept != SceneryCache::Kept::Scenery) {
         // The room's copy holds the panel's still lines too, since redrawing their text
         // is a good part of a frame that turns the table.
@@ -100,50 +100,50 @@ void Renderer::Draw(const Game& game, float fps, GLWindow& window) {
         EnterMainView(width, height);
         glPushMatrix();
         if (kept == SceneryCache::Kept::Room) {
-            if (game.View().followed && !m_scenery.KeepsScenery() && !game.m_wireframe)
-                DrawPiecesDepth(game);
-            EnterRoom(game, Room::BroughtBack);
-            DrawTablePart(game);
+            if (frame.table.followed && !m_scenery.KeepsScenery() && !frame.room.wireframe)
+                DrawPiecesDepth(frame);
+            EnterRoom(frame, Room::BroughtBack);
+            DrawTablePart(frame);
         } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            EnterRoom(game, Room::DrawnAnew);
+            EnterRoom(frame, Room::DrawnAnew);
             if (m_scenery.KeepsRoom()) {
-                DrawRoom(game);
+                DrawRoom(frame);
                 // Before the table, so the room's copy holds the lines; the labels that
                 // reach into the panel cross them as when they go last.
                 glPushMatrix();
                 glLoadIdentity();
-                DrawStillLines(game, width, height);
+                DrawStillLines(frame, width, height);
                 EnterMainView(width, height);
                 glPopMatrix();
                 stillLinesDrawn = true;
                 m_scenery.RoomDrawn(width, height);
-                DrawTablePart(game);
+                DrawTablePart(frame);
             } else {
                 // The table first where the room alone is not kept: the depth test then
                 // spares the room's textured pixels hidden behind the board and the
                 // stand, the same picture at about a tenth less cost.
                 glPushMatrix();
-                DrawTablePart(game);
+                DrawTablePart(frame);
                 glPopMatrix();
                 SetDefaultMaterial();
                 glEnable(GL_LIGHTING);
                 glColor3f(1.0f, 1.0f, 1.0f);
-                DrawRoom(game);
+                DrawRoom(frame);
                 m_scenery.RoomDrawn(width, height);
             }
         }
         glPopMatrix();
         if (!stillLinesDrawn)
-            DrawStillLines(game, width, height);
+            DrawStillLines(frame, width, height);
         m_scenery.Drawn(width, height);
     }
 
     EnterMainView(width, height);
-    DrawMovingPieces(game, Shading::Full);
-    m_matchLines.Draw(game, std::max(1, width - PanelWidth), height, window);
+    DrawMovingPieces(frame, Shading::Full);
+    m_matchLines.Draw(frame, std::max(1, width - PanelWidth), height, window);
     EnterPanel(width, height);
-    StatusPanel::DrawMovingLines(game, fps, window);
+    StatusPanel::DrawMovingLines(frame, fps, window);
     m_window = nullptr;
 }
 
@@ -172,21 +172,21 @@ void Renderer::EnterPanel(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void Renderer::DrawStillLines(const Game& game, int width, int height) {
+void Renderer::DrawStillLines(const FrameDescription& frame, int width, int height) {
     EnterPanel(width, height);
-    StatusPanel::DrawStillLines(game, *m_window);
+    StatusPanel::DrawStillLines(frame.still, *frame.text, *m_window);
 }
 
-void Renderer::EnterRoom(const Game& game, Room room) {
-    EnterIntroFrame(game.View());
+void Renderer::EnterRoom(const FrameDescription& frame, Room room) {
+    EnterIntroFrame(frame.room);
     // The prompt stands in the intro's frame, before the camera.
     if (room == Room::DrawnAnew)
-        DrawStartPrompt(game);
-    PlaceCamera(game);
+        DrawStartPrompt(frame);
+    PlaceCamera(frame);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_LIGHTING);
     if (room == Room::DrawnAnew) {
-        PlaceLights(game);
+        PlaceLights(frame);
     } else {
         // The lights stay where the frames of this room placed them, and texturing is
         // left on, as drawing the room leaves it.
@@ -194,65 +194,64 @@ void Renderer::EnterRoom(const Game& game, Room room) {
     }
 }
 
-void Renderer::DrawTablePart(const Game& game) {
-    const TickView& view = game.View();
+void Renderer::DrawTablePart(const FrameDescription& frame) {
     SetGoldMaterial();
     // From here on everything turns with the table; the room and the lights placed
     // before do not.
-    TurnTable(game);
+    TurnTable(frame);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(1.0f, 1.0f, 1.0f);
-    DrawLabels(game.m_twoPlayers);
+    DrawLabels(frame);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    EnterFollowFrame(view);
+    EnterFollowFrame(frame.table);
     // The board before the stand beneath it, so the depth test spares the stand's
     // pixels the board hides.
     glBindTexture(GL_TEXTURE_2D, m_boardTexture.Name());
-    m_pieces.DrawBoard(game.m_scene);
+    m_pieces.DrawBoard(*frame.scene);
     glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
     m_pieces.DrawStand();
 }
 
-void Renderer::EnterTableFrame(const Game& game) {
+void Renderer::EnterTableFrame(const FrameDescription& frame) {
     // The lights need no placing again: OpenGL keeps them where the scenery drawn in
     // this frame, or the one whose copy was brought back, put them (a copy is dropped
     // whenever the scenery is drawn without saving it).
-    EnterIntroFrame(game.View());
-    PlaceCamera(game);
-    TurnTable(game);
-    EnterFollowFrame(game.View());
+    EnterIntroFrame(frame.room);
+    PlaceCamera(frame);
+    TurnTable(frame);
+    EnterFollowFrame(frame.table);
 }
 
-void Renderer::EnterIntroFrame(const TickView& view) {
-    if (view.introShown)
-        glTranslatef(0.0f, view.introY, view.introZ);
+void Renderer::EnterIntroFrame(const FrameDescription::Room& room) {
+    if (room.introShown)
+        glTranslatef(0.0f, room.introY, room.introZ);
 }
 
-void Renderer::TurnTable(const Game& game) {
-    glRotatef(game.m_yaw, 0.0f, 1.0f, 0.0f);
+void Renderer::TurnTable(const FrameDescription& frame) {
+    glRotatef(frame.table.yaw, 0.0f, 1.0f, 0.0f);
 }
 
-void Renderer::EnterFollowFrame(const TickView& view) {
-    if (view.followed) {
+void Renderer::EnterFollowFrame(const FrameDescription::Table& table) {
+    if (table.followed) {
         glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-        glTranslatef(view.followX, 0.0f, view.followZ);
+        glTranslatef(table.followX, 0.0f, table.followZ);
     }
 }
 
-void Renderer::DrawPiecesDepth(const Game& game) {
+void Renderer::DrawPiecesDepth(const FrameDescription& frame) {
     // Unlit and untextured: only the depth is kept, so any shading would be wasted.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    DrawMovingPieces(game, Shading::DepthOnly);
+    DrawMovingPieces(frame, Shading::DepthOnly);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void Renderer::DrawMovingPieces(const Game& game, Shading shading) {
+void Renderer::DrawMovingPieces(const FrameDescription& frame, Shading shading) {
     glPushMatrix();
-    EnterTableFrame(game);
+    EnterTableFrame(frame);
     // Set afresh, as what went before left them: the still lines turned lighting and
     // texturing off, and a restored frame drew nothing before.
     SetGoldMaterial();
@@ -263,35 +262,34 @@ void Renderer::DrawMovingPieces(const Game& game, Shading shading) {
     glColor3f(1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, m_puckTexture.Name());
     // Before play starts, and for a parked puck, the tick saw no puck.
-    for (std::uint32_t i = 0; i < MaxPucks; ++i) {
-        const TickView::PuckPose& pose = game.View().pucks[i];
+    for (const FrameDescription::PuckPose& pose : frame.pucks) {
         if (pose.shown)
-            m_pieces.DrawPuck(game.m_pucks[i], pose);
+            m_pieces.DrawPuck(pose);
     }
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.25f, 0.0f, 0.0f);
-    for (const Flipper& flipper : game.m_flippers)
+    for (const FrameDescription::FlipperPose& flipper : frame.flippers)
         m_pieces.DrawFlipper(flipper);
     SetDefaultMaterial();
     glDisable(GL_LIGHTING);
     glPopMatrix();
 }
 
-void Renderer::DrawStartPrompt(const Game& game) {
-    if (game.m_gameStarted)
+void Renderer::DrawStartPrompt(const FrameDescription& frame) {
+    if (!frame.room.startPrompt)
         return;
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -2.0f, 5.0f, -1.5f, "START PLAY");
-    DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -3.0f, 4.0f, -1.5f, "Hit B Key On Your KeyBoard");
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -3.0f, 3.0f, -1.5f, "H or F1: help, rules and controls");
+    DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -3.0f, 4.0f, -1.5f, "%s", frame.text->startKey);
+    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -3.0f, 3.0f, -1.5f, "%s", frame.text->startHelp);
 }
 
-void Renderer::PlaceCamera(const Game& game) {
-    glTranslatef(0.0f, game.m_viewY, 0.0f);
-    glTranslatef(0.0f, 0.0f, game.m_viewZ);
-    glRotatef(game.m_pitch, 1.0f, 0.0f, 0.0f);
+void Renderer::PlaceCamera(const FrameDescription& frame) {
+    glTranslatef(0.0f, frame.room.viewY, 0.0f);
+    glTranslatef(0.0f, 0.0f, frame.room.viewZ);
+    glRotatef(frame.room.pitch, 1.0f, 0.0f, 0.0f);
 }
 
-void Renderer::PlaceLights(const Game& game) {
+void Renderer::PlaceLights(const FrameDescription& frame) {
     // Placed after the camera and before the table's turn, so the lights stay
     // fixed to the room while the table turns.
     struct Placement {
@@ -300,10 +298,10 @@ void Renderer::PlaceLights(const Game& game) {
         GLenum id;
         float x, z;
     };
-    const Placement placements[] = {{&m_light1, game.m_lightOn[0], GL_LIGHT0, -19.0f, 19.0f},
-                                    {&m_light2, game.m_lightOn[1], GL_LIGHT1, 19.0f, 19.0f},
-                                    {&m_light3, game.m_lightOn[2], GL_LIGHT2, 19.0f, -19.0f},
-                                    {&m_light4, game.m_lightOn[3], GL_LIGHT3, -19.0f, -19.0f}};
+    const Placement placements[] = {{&m_light1, frame.room.lightsOn[0], GL_LIGHT0, -19.0f, 19.0f},
+                                    {&m_light2, frame.room.lightsOn[1], GL_LIGHT1, 19.0f, 19.0f},
+                                    {&m_light3, frame.room.lightsOn[2], GL_LIGHT2, 19.0f, -19.0f},
+                                    {&m_light4, frame.room.lightsOn[3], GL_LIGHT3, -19.0f, -19.0f}};
     for (const Placement& p : placements) {
         if (p.on)
             p.light->EnablePoint(p.id, p.x, 9.0f, p.z, 1.0f);
@@ -313,12 +311,12 @@ void Renderer::PlaceLights(const Game& game) {
     m_spotLight.EnableSpot(GL_LIGHT4, 0.0f, 19.0f, 0.0f, 0.0f);
 }
 
-void Renderer::DrawRoom(const Game& game) {
+void Renderer::DrawRoom(const FrameDescription& frame) {
     // The room keeps the material the previous frame left, or the table's caller set
     // back: the defaults, which are also OpenGL's own before the first frame.
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_corridorTexture.Name());
-    m_pieces.DrawRoom(game.m_scene);
+    m_pieces.DrawRoom(*frame.scene);
 }
 
 void Renderer::SetGoldMaterial() {
@@ -328,14 +326,15 @@ void Renderer::SetGoldMaterial() {
     m_material.SetShininess(51.2f);
 }
 
-void Renderer::DrawLabels(bool twoPlayers) {
+void Renderer::DrawLabels(const FrameDescription& frame) {
+    const bool twoPlayers = frame.table.twoPlayers;
     // The first label stands about 170 units out, beyond the far plane of the
     // starting view, so it does not show.
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -100.0f, -100.0f, -100.0f, "color correction");
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, 5.0f, "Left Mouse Button");
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, -5.0f, "Right Mouse Button");
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f,
-                 twoPlayers ? "Player 2: Q near, W far" : "Computer Controlled");
+    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "%s",
+                 twoPlayers ? frame.text->secondPlayerLabel : "Computer Controlled");
     if (twoPlayers)
         DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -0.4f, 5.0f, "Player 1");
 }

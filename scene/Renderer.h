@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Game.h"
+#include "DataFolder.h"
+#include "Frame.h"
 #include "Light.h"
 #include "MatchLines.h"
 #include "Material.h"
@@ -12,10 +13,11 @@ class GLWindow;
 
 /// Draws one tick of the game into the window: the main view with the room, the
 /// board on its stand, the pucks, the flippers, the light markers and the labels, and
-/// the text panel at the right edge. It reads the game and changes none of it; the
-/// lights, the material, the textures and the round shapes are its own. The frame's
-/// steps are here; the panel's text is StatusPanel's, the kept picture of the scenery
-/// SceneryCache's, and the shapes Pieces'.
+/// the text panel at the right edge, all from the frame's description: it sees
+/// nothing else of the game, and changes none of it. The lights, the material, the
+/// textures and the round shapes are its own. The frame's steps are here; the panel's
+/// text is StatusPanel's, the kept picture of the scenery SceneryCache's, and the
+/// shapes Pieces'.
 class Renderer {
 public:
     /// Makes no OpenGL call: it runs before a context exists.
@@ -30,7 +32,7 @@ public:
     void LoadTextures(const DataFolder& data = DataFolder());
     /// One frame of the last tick, up to the buffer swap. `fps` is the rate of the
     /// frames drawn before this one.
-    void Draw(const Game& game, float fps, GLWindow& window);
+    void Draw(const FrameDescription& frame, float fps, GLWindow& window);
 
 private:
     // Steps of the frame, in the order Draw takes them.
@@ -38,34 +40,34 @@ private:
     void EnterPanel(int width, int height);
     /// The panel's lines that change only with a force, a score or a winner, drawn
     /// once with the scenery, in the panel's projection.
-    void DrawStillLines(const Game& game, int width, int height);
+    void DrawStillLines(const FrameDescription& frame, int width, int height);
     /// Whether this frame draws the room or brought it back from its copy.
     enum class Room { DrawnAnew, BroughtBack };
     /// The room's frame (the intro's translation and the camera). A room drawn anew
     /// also gets the start prompt and the lights with their markers: all that stays
     /// put, with the room, while the table turns or the camera follows a puck. One
     /// brought back gets the state drawing it would have left.
-    void EnterRoom(const Game& game, Room room);
+    void EnterRoom(const FrameDescription& frame, Room room);
     /// The rest of the scenery, which turns with the table: the labels, the stand and
     /// the board.
-    void DrawTablePart(const Game& game);
-    void EnterIntroFrame(const TickView& view);
-    void DrawStartPrompt(const Game& game);
-    void PlaceCamera(const Game& game);
-    void PlaceLights(const Game& game);
-    void DrawRoom(const Game& game);
+    void DrawTablePart(const FrameDescription& frame);
+    void EnterIntroFrame(const FrameDescription::Room& room);
+    void DrawStartPrompt(const FrameDescription& frame);
+    void PlaceCamera(const FrameDescription& frame);
+    void PlaceLights(const FrameDescription& frame);
+    void DrawRoom(const FrameDescription& frame);
     void SetGoldMaterial();
-    void TurnTable(const Game& game);
+    void TurnTable(const FrameDescription& frame);
     /// The board's labels; with two players they name the sides.
-    void DrawLabels(bool twoPlayers);
+    void DrawLabels(const FrameDescription& frame);
     /// Follow mode turns the table and moves it so the first puck stays in front.
-    void EnterFollowFrame(const TickView& view);
+    void EnterFollowFrame(const FrameDescription::Table& table);
     /// The scenery's transforms alone, into the table's frame for the pieces.
-    void EnterTableFrame(const Game& game);
+    void EnterTableFrame(const FrameDescription& frame);
     /// Lit and textured, or only their depth.
     enum class Shading { Full, DepthOnly };
     /// The pucks and the flippers, which move from tick to tick, in the table's frame.
-    void DrawMovingPieces(const Game& game, Shading shading);
+    void DrawMovingPieces(const FrameDescription& frame, Shading shading);
     /// The pieces' depth alone, ahead of the table's parts over a room brought back
     /// in the follow view: the depth test then spares the board's textured pixels
     /// under the followed puck and the flippers near it, which cover much of the
@@ -75,7 +77,7 @@ private:
     /// Elsewhere the pieces are small and the extra pass costs more than it spares;
     /// never where the frame's scenery is kept (its copy must hold no piece), nor in
     /// wireframe, which has no fill to spare.
-    void DrawPiecesDepth(const Game& game);
+    void DrawPiecesDepth(const FrameDescription& frame);
     void SetDefaultMaterial();
 
     Light m_light1;

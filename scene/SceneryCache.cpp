@@ -1,23 +1,24 @@
 #include "SceneryCache.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <type_traits>
 
 void SceneryCache::SetUp() {
     m_room.copy.SetUp();
     m_scenery.copy.SetUp();
 }
 
-SceneryCache::Kept SceneryCache::Restore(const Game& game, int width, int height) {
+SceneryCache::Kept SceneryCache::Restore(const FrameDescription& frame, int width, int height) {
     // Before anything is drawn, so what the storage's first blit took is the window's
     // clear picture, and the frame that saves a copy only copies.
     m_room.copy.Prepare(width, height);
     m_scenery.copy.Prepare(width, height);
-    const Key key = KeyOf(game, width, height);
-    m_scenery.steady = m_lastKey && key == *m_lastKey;
-    m_room.steady = m_lastKey && key.room == m_lastKey->room;
-    m_lastKey = key;
+    Key key;
+    KeyOf(frame, width, height, key);
+    m_scenery.steady = m_hasLastKey && std::memcmp(&key, &m_lastKey, sizeof key) == 0;
+    m_room.steady = m_hasLastKey && std::memcmp(&key.room, &m_lastKey.room, sizeof key.room) == 0;
+    std::memcpy(&m_lastKey, &key, sizeof key);
+    m_hasLastKey = true;
     if (m_scenery.Restore(width, height))
         return Kept::Scenery;
     // The room's copy leaves the lights where OpenGL has them: every frame since the
@@ -36,41 +37,14 @@ void SceneryCache::Drawn(int width, int height) {
     m_scenery.Drawn(KeepsScenery(), width, height);
 }
 
-bool SceneryCache::RoomKey::operator==(const RoomKey& o) const {
-    return viewY == o.viewY && viewZ == o.viewZ && pitch == o.pitch &&
-           std::equal(std::begin(lightsOn), std::end(lightsOn), std::begin(o.lightsOn)) &&
-           wireframe == o.wireframe && blendTextures == o.blendTextures && gameStarted == o.gameStarted &&
-           introShown == o.introShown && introY == o.introY && introZ == o.introZ && width == o.width &&
-           height == o.height && std::strcmp(stillLines, o.stillLines) == 0;
-}
-
-bool SceneryCache::Key::operator==(const Key& o) const {
-    return room == o.room && yaw == o.yaw && followed == o.followed && followX == o.followX &&
-           followZ == o.followZ && twoPlayers == o.twoPlayers;
-}
-
-SceneryCache::Key SceneryCache::KeyOf(const Game& game, int width, int height) {
-    const TickView& view = game.View();
-    Key key;
-    key.room.viewY = game.m_viewY;
-    key.room.viewZ = game.m_viewZ;
-    key.room.pitch = game.m_pitch;
-    for (int i = 0; i < LightCount; ++i)
-        key.room.lightsOn[i] = game.m_lightOn[i];
-    key.room.wireframe = game.m_wireframe;
-    key.room.blendTextures = game.m_blendTextures;
-    key.room.gameStarted = game.m_gameStarted;
-    // A translation that is not made leaves its values out of the picture.
-    key.room.introShown = view.introShown;
-    key.room.introY = view.introShown ? view.introY : 0.0f;
-    key.room.introZ = view.introShown ? view.introZ : 0.0f;
+void SceneryCache::KeyOf(const FrameDescription& frame, int width, int height, Key& key) {
+    // Copied and compared as bytes, the padding with the fields, so the key holds
+    // every field of the parts it takes, present and future.
+    static_assert(std::is_trivially_copyable_v<Key>, "the key is copied and compared as bytes");
+    std::memset(&key, 0, sizeof key);
+    std::memcpy(&key.room.room, &frame.room, sizeof frame.room);
+    std::memcpy(&key.room.still, &frame.still, sizeof frame.still);
     key.room.width = width;
     key.room.height = height;
-    key.yaw = game.m_yaw;
-    key.followed = view.followed;
-    key.followX = view.followed ? view.followX : 0.0f;
-    key.followZ = view.followed ? view.followZ : 0.0f;
-    key.twoPlayers = game.m_twoPlayers;
-    StatusPanel::FormatStillLines(game, key.room.stillLines);
-    return key;
+    std::memcpy(&key.table, &frame.table, sizeof frame.table);
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-
-#include "Game.h"
-#include "StatusPanel.h"
+#include "Frame.h"
 #include "ViewCopy.h"
 
 /// Kept pictures of the scenery, at two levels, each brought back in place of
@@ -26,7 +23,7 @@ public:
     /// held that is still right. With Room the frame draws the table's parts over the
     /// room and the panel's still lines; with Nothing it clears the window and draws
     /// all of it.
-    Kept Restore(const Game& game, int width, int height);
+    Kept Restore(const FrameDescription& frame, int width, int height);
     /// Whether this frame keeps the picture of the scenery it draws, being the second
     /// frame of the same scenery: nothing else may be drawn before Drawn.
     bool KeepsScenery() const { return m_scenery.Settled(); }
@@ -45,38 +42,22 @@ public:
     void Drawn(int width, int height);
 
 private:
-    /// Everything the picture kept with the room depends on.
+    /// Everything the picture kept with the room depends on: the frame's room and the
+    /// panel's still lines, whole, and the window's size. Compared byte for byte, as
+    /// the frame's description fills those parts (padding cleared).
     struct RoomKey {
-        float viewY = 0.0f;
-        float viewZ = 0.0f;
-        float pitch = 0.0f;
-        bool lightsOn[LightCount] = {};
-        bool wireframe = false;
-        bool blendTextures = false;
-        /// The start prompt.
-        bool gameStarted = false;
-        bool introShown = false;
-        float introY = 0.0f;
-        float introZ = 0.0f;
+        FrameDescription::Room room;
+        FrameDescription::StillLines still;
         /// The window's size, pixels.
-        int width = 0;
-        int height = 0;
-        /// What the panel's still lines say.
-        char stillLines[StatusPanel::StillLinesSize] = {};
-        bool operator==(const RoomKey& other) const;
+        int width;
+        int height;
     };
     /// Everything the whole scenery's picture depends on.
     struct Key {
         RoomKey room;
-        float yaw = 0.0f;
-        bool followed = false;
-        float followX = 0.0f;
-        float followZ = 0.0f;
-        /// The board's labels name the two players.
-        bool twoPlayers = false;
-        bool operator==(const Key& other) const;
+        FrameDescription::Table table;
     };
-    static Key KeyOf(const Game& game, int width, int height);
+    static void KeyOf(const FrameDescription& frame, int width, int height, Key& key);
 
     /// One level: its copy, whether this frame's key at that level is the previous
     /// frame's, and whether the copy holds the picture of that key.
@@ -94,7 +75,9 @@ private:
         bool Restore(int width, int height) { return steady && held && copy.Restore(width, height); }
     };
 
-    std::optional<Key> m_lastKey;
+    /// The last frame's key, kept byte for byte; none before the first frame.
+    Key m_lastKey{};
+    bool m_hasLastKey = false;
     Level m_room;
     Level m_scenery;
 };

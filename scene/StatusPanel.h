@@ -1,6 +1,7 @@
 #pragma once
 
-class Game;
+#include "Frame.h"
+
 class GLWindow;
 
 /// The text panel at the window's right edge: the flipper forces, the first puck's step
@@ -11,16 +12,11 @@ namespace StatusPanel {
 /// The strip's width at the window's right edge, pixels; the main view has the rest.
 constexpr int Width = 200;
 
-/// Room for the text of the still lines.
-constexpr int StillLinesSize = 256;
-
-/// What the still lines say, as they print it: the lines that change only with a
+/// The flipper forces and both sides' lines: the lines that change only with a
 /// flipper's strength, a score or a win, and so belong with the saved scenery.
-void FormatStillLines(const Game& game, char (&text)[StillLinesSize]);
-/// The flipper forces and both sides' lines.
-void DrawStillLines(const Game& game, GLWindow& window);
+void DrawStillLines(const FrameDescription::StillLines& still, const ScreenText& text, GLWindow& window);
 /// The first puck's step and speed, and the frame rate: new every frame. `fps` is the
 /// rate of the frames drawn before this one.
-void DrawMovingLines(const Game& game, float fps, GLWindow& window);
+void DrawMovingLines(const FrameDescription& frame, float fps, GLWindow& window);
 
 } // namespace StatusPanel

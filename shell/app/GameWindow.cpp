@@ -26,8 +26,9 @@ void GameWindow::OnCreate() {
 }
 
 void GameWindow::OnDisplay() {
-    m_renderer.Draw(m_game, m_fps, *this);
-    m_overlay.Draw(m_game, *this);
+    m_game.Describe(m_frame);
+    m_renderer.Draw(m_frame, m_fps, *this);
+    m_overlay.Draw(m_frame, *this);
     SwapBuffers();
     const double elapsed = m_frameTime.Seconds();
     // Paced and paused, frames come only when something changes: the time between two
@@ -59,7 +60,7 @@ void GameWindow::OnKeyboard(int key, bool down) {
     case ShellAction::WindowMode:
         // The window follows the game's flag, which the key left as it was if it did
         // not act; a request for the current state does nothing.
-        SetFullscreen(m_game.m_fullscreen);
+        SetFullscreen(m_game.Fullscreen());
         break;
     case ShellAction::Quit:
         if (m_game.QuitRequested())

@@ -41,6 +41,9 @@ public:
 private:
     DataFolder m_data;
     Game m_game;
+    /// What the renderer and the overlay draw, described afresh from the game before
+    /// each frame, so input taken since the last tick shows as it always has.
+    FrameDescription m_frame{};
     Renderer m_renderer;
     Overlay m_overlay;
     ElapsedTime m_frameTime;

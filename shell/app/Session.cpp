@@ -31,8 +31,8 @@ bool Session::Prepare() {
     DemoChoices choices{m_start.twoPlayers, m_start.computerLevel};
     if (!m_options.playFile.empty())
         choices = m_demo.Choices();
-    m_window.TheGame().m_twoPlayers = choices.twoPlayers;
-    m_window.TheGame().m_computerLevel = choices.computerLevel;
+    m_window.TheGame().SetTwoPlayers(choices.twoPlayers);
+    m_window.TheGame().SetComputerLevel(choices.computerLevel);
     if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile, choices))
         return false;
     if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile))
@@ -189,8 +189,8 @@ void Session::StartSound() {
 
 Settings Session::Choices() const {
     Settings choices = m_start;
-    choices.twoPlayers = m_window.TheGame().m_twoPlayers;
-    choices.computerLevel = m_window.TheGame().m_computerLevel;
+    choices.twoPlayers = m_window.TheGame().TwoPlayers();
+    choices.computerLevel = m_window.TheGame().Level();
     // Without an output K changes nothing, and the sound stays as the run began it.
     if (m_sound.CurrentState() != Sound::State::NoDevice)
         choices.soundOn = m_sound.CurrentState() == Sound::State::On;

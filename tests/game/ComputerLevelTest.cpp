@@ -64,7 +64,7 @@ protected:
     /// with `topStrength` the player first presses 5 and 8 until their flippers hit as
     /// hard as they can.
     Goals Play(Script script, ComputerLevel level, bool topStrength = false, unsigned seed = 20) {
-        game->m_computerLevel = level;
+        game->SetComputerLevel(level);
         Key('B');
         for (int press = 0; topStrength && press < StrengthPressesToTop; ++press) {
             Key('5');
@@ -97,32 +97,32 @@ protected:
                     Key('3');
                 if (pendingFar > 0 && --pendingFar == 0)
                     Key('4');
-                for (std::uint32_t i = 0; i < game->m_puckCount; ++i) {
-                    const Puck& puck = game->m_pucks[i];
+                for (std::uint32_t i = 0; i < game->PuckCount(); ++i) {
+                    const Puck& puck = game->Pucks()[i];
                     if (Near(puck, BoardLayout::FlipperPivotZ) && pendingNear == 0 &&
-                        !game->m_flippers[0].IsFiring())
+                        !game->Flippers()[0].IsFiring())
                         pendingNear = 1 + static_cast<int>(random() % ReactionTicks);
                     if (Near(puck, -BoardLayout::FlipperPivotZ) && pendingFar == 0 &&
-                        !game->m_flippers[3].IsFiring())
+                        !game->Flippers()[3].IsFiring())
                         pendingFar = 1 + static_cast<int>(random() % ReactionTicks);
                 }
                 break;
             }
             game->Tick();
         }
-        return {game->m_players[0].Score(), game->m_players[1].Score()};
+        return {game->Players()[0].Score(), game->Players()[1].Score()};
     }
 };
 
 TEST_F(ComputerLevels, DStepsThroughTheLevelsByTheirNamesAndRoundAgain) {
-    EXPECT_STREQ(ComputerLevelName(game->m_computerLevel), "normal") << "a new game meets today's computer";
+    EXPECT_STREQ(ComputerLevelName(game->Level()), "normal") << "a new game meets today's computer";
     const char* const seen[] = {"hard", "easy", "normal", "hard"};
     for (const char* name : seen) {
         Key('d');
-        EXPECT_STREQ(ComputerLevelName(game->m_computerLevel), name);
+        EXPECT_STREQ(ComputerLevelName(game->Level()), name);
         ComputerLevel parsed = ComputerLevel::Normal;
         ASSERT_TRUE(ComputerLevelFromName(name, parsed));
-        EXPECT_EQ(parsed, game->m_computerLevel);
+        EXPECT_EQ(parsed, game->Level());
     }
     ComputerLevel untouched = ComputerLevel::Hard;
     for (const char* bad : {"", "Hard", "hard ", "medium"})
@@ -130,9 +130,9 @@ TEST_F(ComputerLevels, DStepsThroughTheLevelsByTheirNamesAndRoundAgain) {
     EXPECT_EQ(untouched, ComputerLevel::Hard);
     // The shell sets the chosen level before the game starts.
     Game chosen{DataFolder(ShippedDataFolder())};
-    chosen.m_computerLevel = ComputerLevel::Easy;
+    chosen.SetComputerLevel(ComputerLevel::Easy);
     chosen.Start();
-    EXPECT_EQ(chosen.m_computerLevel, ComputerLevel::Easy) << "a start keeps the level the shell chose";
+    EXPECT_EQ(chosen.Level(), ComputerLevel::Easy) << "a start keeps the level the shell chose";
 }
 
 TEST_F(ComputerLevels, EasierLevelsConcedeMoreAndTheReactingPlayerBeatsEasy) {
@@ -188,7 +188,7 @@ TEST_F(ComputerLevels, HardBeatsTheTricksThatBeatNormal) {
             game = new Game(DataFolder(ShippedDataFolder()));
             game->Start();
             const Goals goals = Play(trick.script, ComputerLevel::Hard, trick.topStrength, seed);
-            EXPECT_FLOAT_EQ(game->m_flippers[0].Strength(), trick.topStrength ? 0.1f : 0.01f) << trick.name;
+            EXPECT_FLOAT_EQ(game->Flippers()[0].Strength(), trick.topStrength ? 0.1f : 0.01f) << trick.name;
             sum.player += goals.player;
             sum.computer += goals.computer;
         }

@@ -8,6 +8,7 @@
 
 #include "Controls.h"
 #include "GameFixture.h"
+#include "GameSetup.h"
 #include "TableLayout.h"
 
 namespace {
@@ -36,46 +37,46 @@ constexpr bool Yes = true, No = false;
 std::vector<KeyRow> KeyTable() {
     const auto pressed = [](int key) { return [key](Game& w) { w.OnKeyboard(key, true); }; };
     return {
-        {'1', [](Game& w) { return B(w.m_lightOn[0]); }, 1, 0, No, No},
-        {'2', [](Game& w) { return B(w.m_lightOn[1]); }, 1, 0, No, No},
-        {'9', [](Game& w) { return B(w.m_lightOn[2]); }, 1, 0, No, No},
-        {'0', [](Game& w) { return B(w.m_lightOn[3]); }, 1, 0, No, No},
-        {'3', [](Game& w) { return B(w.m_flippers[0].IsFiring()); }, 0, 1, No, No},
-        {'4', [](Game& w) { return B(w.m_flippers[3].IsFiring()); }, 0, 1, No, No},
-        {'5', [](Game& w) { return w.m_flippers[0].Strength(); }, 0.01f, 0.011f, No, No},
-        {'6', [](Game& w) { return w.m_flippers[1].Strength(); }, 0.01f, 0.011f, No, No},
-        {'7', [](Game& w) { return w.m_flippers[2].Strength(); }, 0.01f, 0.011f, No, No},
-        {'8', [](Game& w) { return w.m_flippers[3].Strength(); }, 0.01f, 0.011f, No, No},
-        {'T', [](Game& w) { return w.m_flippers[0].Strength(); }, 0.011f, 0.01f, No, No, pressed('5')},
-        {'Y', [](Game& w) { return w.m_flippers[1].Strength(); }, 0.011f, 0.01f, No, No, pressed('6')},
-        {'U', [](Game& w) { return w.m_flippers[2].Strength(); }, 0.011f, 0.01f, No, No, pressed('7')},
-        {'I', [](Game& w) { return w.m_flippers[3].Strength(); }, 0.011f, 0.01f, No, No, pressed('8')},
-        {'A', [](Game& w) { return w.m_viewZ; }, 0, 0.5f, No, No},
-        {'S', [](Game& w) { return w.m_viewZ; }, 0, -0.5f, No, No},
-        {'Z', [](Game& w) { return w.m_viewY; }, 0, 0.5f, No, No},
-        {'X', [](Game& w) { return w.m_viewY; }, 0, -0.5f, No, No},
-        {'O', [](Game& w) { return w.m_yaw; }, 30, 0, No, No, [](Game& w) { w.m_yaw = 30.0f; }},
-        {'B', [](Game& w) { return B(w.m_gameStarted); }, 0, 1, No, No},
-        {'C', [](Game& w) { return B(w.m_blendTextures); }, 0, 1, No, No},
-        {'F', [](Game& w) { return B(w.m_fullscreen); }, 0, 1, Yes, No},
-        {'V', [](Game& w) { return B(w.m_followPuck); }, 0, 1, No, No},
-        {'N', [](Game& w) { return B(w.m_wireframe); }, 0, 1, No, No},
-        {'L', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 2, No, No},
-        {'M', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 1, 0, No, No},
-        {'P', [](Game& w) { return static_cast<float>(w.m_puckCount); }, 2, 1, No, No, pressed('L')},
-        {'R', [](Game& w) { return static_cast<float>(w.m_players[0].Score() + w.m_players[1].Score()); }, 3,
+        {'1', [](Game& w) { return B(w.LightsOn()[0]); }, 1, 0, No, No},
+        {'2', [](Game& w) { return B(w.LightsOn()[1]); }, 1, 0, No, No},
+        {'9', [](Game& w) { return B(w.LightsOn()[2]); }, 1, 0, No, No},
+        {'0', [](Game& w) { return B(w.LightsOn()[3]); }, 1, 0, No, No},
+        {'3', [](Game& w) { return B(w.Flippers()[0].IsFiring()); }, 0, 1, No, No},
+        {'4', [](Game& w) { return B(w.Flippers()[3].IsFiring()); }, 0, 1, No, No},
+        {'5', [](Game& w) { return w.Flippers()[0].Strength(); }, 0.01f, 0.011f, No, No},
+        {'6', [](Game& w) { return w.Flippers()[1].Strength(); }, 0.01f, 0.011f, No, No},
+        {'7', [](Game& w) { return w.Flippers()[2].Strength(); }, 0.01f, 0.011f, No, No},
+        {'8', [](Game& w) { return w.Flippers()[3].Strength(); }, 0.01f, 0.011f, No, No},
+        {'T', [](Game& w) { return w.Flippers()[0].Strength(); }, 0.011f, 0.01f, No, No, pressed('5')},
+        {'Y', [](Game& w) { return w.Flippers()[1].Strength(); }, 0.011f, 0.01f, No, No, pressed('6')},
+        {'U', [](Game& w) { return w.Flippers()[2].Strength(); }, 0.011f, 0.01f, No, No, pressed('7')},
+        {'I', [](Game& w) { return w.Flippers()[3].Strength(); }, 0.011f, 0.01f, No, No, pressed('8')},
+        {'A', [](Game& w) { return w.ViewZ(); }, 0, 0.5f, No, No},
+        {'S', [](Game& w) { return w.ViewZ(); }, 0, -0.5f, No, No},
+        {'Z', [](Game& w) { return w.ViewY(); }, 0, 0.5f, No, No},
+        {'X', [](Game& w) { return w.ViewY(); }, 0, -0.5f, No, No},
+        {'O', [](Game& w) { return w.Yaw(); }, 30, 0, No, No, [](Game& w) { GameSetup(w).Yaw() = 30.0f; }},
+        {'B', [](Game& w) { return B(w.GameStarted()); }, 0, 1, No, No},
+        {'C', [](Game& w) { return B(w.BlendTextures()); }, 0, 1, No, No},
+        {'F', [](Game& w) { return B(w.Fullscreen()); }, 0, 1, Yes, No},
+        {'V', [](Game& w) { return B(w.FollowsPuck()); }, 0, 1, No, No},
+        {'N', [](Game& w) { return B(w.Wireframe()); }, 0, 1, No, No},
+        {'L', [](Game& w) { return static_cast<float>(w.PuckCount()); }, 1, 2, No, No},
+        {'M', [](Game& w) { return static_cast<float>(w.PuckCount()); }, 1, 0, No, No},
+        {'P', [](Game& w) { return static_cast<float>(w.PuckCount()); }, 2, 1, No, No, pressed('L')},
+        {'R', [](Game& w) { return static_cast<float>(w.Players()[0].Score() + w.Players()[1].Score()); }, 3,
          0, No, No,
          [](Game& w) {
-             w.m_players[0].AddPoint();
-             w.m_players[1].AddPoint();
-             w.m_players[1].AddPoint();
+             GameSetup(w).Players()[0].AddPoint();
+             GameSetup(w).Players()[1].AddPoint();
+             GameSetup(w).Players()[1].AddPoint();
          }},
-        {'D', [](Game& w) { return static_cast<float>(w.m_computerLevel); }, 1, 2, No, No},
-        {'G', [](Game& w) { return B(w.m_twoPlayers); }, 0, 1, No, No},
-        {'Q', [](Game& w) { return B(w.m_flippers[1].IsFiring()); }, 0, 1, No, No,
-         [](Game& w) { w.m_twoPlayers = true; }},
-        {'W', [](Game& w) { return B(w.m_flippers[2].IsFiring()); }, 0, 1, No, No,
-         [](Game& w) { w.m_twoPlayers = true; }},
+        {'D', [](Game& w) { return static_cast<float>(w.Level()); }, 1, 2, No, No},
+        {'G', [](Game& w) { return B(w.TwoPlayers()); }, 0, 1, No, No},
+        {'Q', [](Game& w) { return B(w.Flippers()[1].IsFiring()); }, 0, 1, No, No,
+         [](Game& w) { GameSetup(w).TwoPlayers() = true; }},
+        {'W', [](Game& w) { return B(w.Flippers()[2].IsFiring()); }, 0, 1, No, No,
+         [](Game& w) { GameSetup(w).TwoPlayers() = true; }},
         {' ', [](Game& w) { return B(w.PauseKeyed()); }, 0, 1, Yes, No},
         {'H', [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
         {KeyF1, [](Game& w) { return B(w.HelpShown()); }, 0, 1, Yes, Yes},
@@ -213,21 +214,21 @@ TEST(ControlsTable, TheReadmeListsEveryControlAsTheGameHasIt) {
 TEST_F(Controls, StrengthDownKeysStopAtTheLowestStrength) {
     Key('5');
     Key('T');
-    EXPECT_NEAR(game->m_flippers[0].Strength(), 0.01f, 1e-9);
+    EXPECT_NEAR(game->Flippers()[0].Strength(), 0.01f, 1e-9);
     for (char key : {'T', 'Y', 'U', 'I'})
         Key(key);
-    for (Flipper* f :
-         {&game->m_flippers[0], &game->m_flippers[1], &game->m_flippers[2], &game->m_flippers[3]})
+    for (Flipper* f : {&GameSetup(*game).Flippers()[0], &GameSetup(*game).Flippers()[1],
+                       &GameSetup(*game).Flippers()[2], &GameSetup(*game).Flippers()[3]})
         EXPECT_FLOAT_EQ(f->Strength(), 0.01f);
 }
 
 TEST_F(Controls, TogglesFlipBackOnTheSecondPress) {
     Key('N');
     Key('n');
-    EXPECT_FALSE(game->m_wireframe);
+    EXPECT_FALSE(game->Wireframe());
     Key('1');
     Key('1');
-    EXPECT_TRUE(game->m_lightOn[0]);
+    EXPECT_TRUE(game->LightsOn()[0]);
 }
 
 TEST_F(Controls, KeysWithoutARowAndCodesOutsideTheKeySetDoNothing) {
@@ -242,16 +243,16 @@ TEST_F(Controls, KeysWithoutARowAndCodesOutsideTheKeySetDoNothing) {
 }
 
 TEST_F(Controls, AddingPucksWrapsPastFourAndPlacesEveryPuckAnew) {
-    Puck* p = game->m_pucks;
+    Puck* p = GameSetup(*game).Pucks();
     p[0].m_x = 7.0f;
     p[0].SetSpeed(0.5f);
     Key('L');
     Key('L');
     Key('L');
-    EXPECT_EQ(game->m_puckCount, 4u);
+    EXPECT_EQ(game->PuckCount(), 4u);
     EXPECT_FLOAT_EQ(p[0].m_x, 7.0f) << "L below the wrap only changes the count";
     Key('L');
-    EXPECT_EQ(game->m_puckCount, 1u);
+    EXPECT_EQ(game->PuckCount(), 1u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(p[i].m_x, PuckStarts[i].x);
         EXPECT_FLOAT_EQ(p[i].m_z, PuckStarts[i].z);
@@ -262,81 +263,81 @@ TEST_F(Controls, AddingPucksWrapsPastFourAndPlacesEveryPuckAnew) {
 }
 
 TEST_F(Controls, RemovingStopsAtZeroAndTheReturningPuckKeepsItsState) {
-    game->m_pucks[0].m_x = -3.0f;
-    game->m_pucks[0].m_parked = true;
+    GameSetup(*game).Pucks()[0].m_x = -3.0f;
+    GameSetup(*game).Pucks()[0].m_parked = true;
     Key('M');
     Key('M');
-    EXPECT_EQ(game->m_puckCount, 0u);
+    EXPECT_EQ(game->PuckCount(), 0u);
     Key('L');
-    EXPECT_EQ(game->m_puckCount, 1u);
-    EXPECT_FLOAT_EQ(game->m_pucks[0].m_x, -3.0f);
-    EXPECT_TRUE(game->m_pucks[0].m_parked);
+    EXPECT_EQ(game->PuckCount(), 1u);
+    EXPECT_FLOAT_EQ(game->Pucks()[0].m_x, -3.0f);
+    EXPECT_TRUE(game->Pucks()[0].m_parked);
 }
 
 TEST_F(Controls, ResetBringsBackOnlyThePucksInPlayAndClearsWinnersNotScores) {
-    Puck* p = game->m_pucks;
+    Puck* p = GameSetup(*game).Pucks();
     Key('L'); // two in play
     for (int i = 0; i < 3; ++i) {
         p[i].m_x = 9.0f;
         p[i].m_parked = true;
     }
     for (int i = 0; i < 6; ++i)
-        game->m_players[0].AddPoint();
-    game->m_players[0].SetWon(true);
-    game->m_players[1].SetWon(true);
+        GameSetup(*game).Players()[0].AddPoint();
+    GameSetup(*game).Players()[0].SetWon(true);
+    GameSetup(*game).Players()[1].SetWon(true);
     Key('P');
-    EXPECT_EQ(game->m_puckCount, 1u);
+    EXPECT_EQ(game->PuckCount(), 1u);
     EXPECT_FLOAT_EQ(p[0].m_x, 2.5f);
     EXPECT_FALSE(p[1].m_parked);
     EXPECT_FLOAT_EQ(p[2].m_x, 9.0f) << "a puck out of play keeps its state";
     EXPECT_TRUE(p[2].m_parked);
-    EXPECT_FALSE(game->m_players[0].HasWon());
-    EXPECT_FALSE(game->m_players[1].HasWon());
-    EXPECT_EQ(game->m_players[0].Score(), 6u);
+    EXPECT_FALSE(game->Players()[0].HasWon());
+    EXPECT_FALSE(game->Players()[1].HasWon());
+    EXPECT_EQ(game->Players()[0].Score(), 6u);
 }
 
 TEST_F(Controls, ResetScoresZeroesBothSides) {
-    game->m_players[0].AddPoint();
-    game->m_players[1].AddPoint();
+    GameSetup(*game).Players()[0].AddPoint();
+    GameSetup(*game).Players()[1].AddPoint();
     Key('R');
-    EXPECT_EQ(game->m_players[0].Score(), 0u);
-    EXPECT_EQ(game->m_players[1].Score(), 0u);
+    EXPECT_EQ(game->Players()[0].Score(), 0u);
+    EXPECT_EQ(game->Players()[1].Score(), 0u);
 }
 
 TEST_F(Controls, LeftDragTurnsTheTableHalfADegreePerPixel) {
     game->OnMouseMove(100, 300); // no button: only the last position changes
-    EXPECT_EQ(game->m_yaw, 0.0f);
+    EXPECT_EQ(game->Yaw(), 0.0f);
     game->OnMouseButton(0, true);
-    EXPECT_TRUE(game->m_flippers[0].IsFiring());
+    EXPECT_TRUE(game->Flippers()[0].IsFiring());
     game->OnMouseMove(110, 300);
-    EXPECT_FLOAT_EQ(game->m_yaw, 5.0f);
+    EXPECT_FLOAT_EQ(game->Yaw(), 5.0f);
     game->OnMouseMove(104, 290); // left by 6: back 3 degrees; no pitch without the right button
-    EXPECT_FLOAT_EQ(game->m_yaw, 2.0f);
-    EXPECT_FLOAT_EQ(game->m_pitch, 10.0f);
+    EXPECT_FLOAT_EQ(game->Yaw(), 2.0f);
+    EXPECT_FLOAT_EQ(game->Pitch(), 10.0f);
     game->OnMouseButton(0, false);
     game->OnMouseMove(300, 300);
-    EXPECT_FLOAT_EQ(game->m_yaw, 2.0f);
-    EXPECT_EQ(game->m_lastMouseX, 300);
-    EXPECT_EQ(game->m_lastMouseY, 300);
+    EXPECT_FLOAT_EQ(game->Yaw(), 2.0f);
+    EXPECT_EQ(game->LastMouseX(), 300);
+    EXPECT_EQ(game->LastMouseY(), 300);
 }
 
 TEST_F(Controls, RightDragTiltsTheSceneAndFiresFlipperFour) {
     game->OnMouseMove(500, 400);
     game->OnMouseButton(2, true);
-    EXPECT_TRUE(game->m_flippers[3].IsFiring());
-    EXPECT_TRUE(game->m_rightButtonDown);
+    EXPECT_TRUE(game->Flippers()[3].IsFiring());
+    EXPECT_TRUE(game->RightButtonDown());
     // Up by 20 pixels (y grows upward): pitch falls by 20 * 0.05 = 1 degree.
     game->OnMouseMove(500, 420);
-    EXPECT_FLOAT_EQ(game->m_pitch, 9.0f);
+    EXPECT_FLOAT_EQ(game->Pitch(), 9.0f);
     game->OnMouseMove(500, 380); // down by 40: up 2 degrees
-    EXPECT_FLOAT_EQ(game->m_pitch, 11.0f);
-    EXPECT_EQ(game->m_yaw, 0.0f);
+    EXPECT_FLOAT_EQ(game->Pitch(), 11.0f);
+    EXPECT_EQ(game->Yaw(), 0.0f);
 }
 
 TEST_F(Controls, OPutsTheViewBackAsTheGameStartsAndLeavesTheGlideAndFollowing) {
     Frames(30);
-    const float introY = game->m_introY;
-    const float introZ = game->m_introZ;
+    const float introY = game->IntroY();
+    const float introZ = game->IntroZ();
     game->OnMouseMove(100, 100);
     game->OnMouseButton(0, true);
     game->OnMouseMove(364, 100); // 264 pixels: the table turned 132 degrees
@@ -347,17 +348,17 @@ TEST_F(Controls, OPutsTheViewBackAsTheGameStartsAndLeavesTheGlideAndFollowing) {
     Key('A');
     Key('X');
     Key('V');
-    ASSERT_FLOAT_EQ(game->m_yaw, 132.0f);
-    ASSERT_FLOAT_EQ(game->m_pitch, 12.0f);
+    ASSERT_FLOAT_EQ(game->Yaw(), 132.0f);
+    ASSERT_FLOAT_EQ(game->Pitch(), 12.0f);
 
     Key('O');
-    EXPECT_EQ(game->m_yaw, 0.0f);
-    EXPECT_EQ(game->m_pitch, 10.0f);
-    EXPECT_EQ(game->m_viewZ, 0.0f);
-    EXPECT_EQ(game->m_viewY, 0.0f);
-    EXPECT_TRUE(game->m_followPuck) << "following stays as it was";
-    EXPECT_EQ(game->m_introY, introY) << "the intro does not start again";
-    EXPECT_EQ(game->m_introZ, introZ);
+    EXPECT_EQ(game->Yaw(), 0.0f);
+    EXPECT_EQ(game->Pitch(), 10.0f);
+    EXPECT_EQ(game->ViewZ(), 0.0f);
+    EXPECT_EQ(game->ViewY(), 0.0f);
+    EXPECT_TRUE(game->FollowsPuck()) << "following stays as it was";
+    EXPECT_EQ(game->IntroY(), introY) << "the intro does not start again";
+    EXPECT_EQ(game->IntroZ(), introZ);
 }
 
 TEST_F(Controls, MiddleButtonAndReleasesFireNothing) {
@@ -365,16 +366,16 @@ TEST_F(Controls, MiddleButtonAndReleasesFireNothing) {
     game->OnMouseButton(0, false);
     game->OnMouseButton(2, false);
     game->OnMouseButton(7, true);
-    EXPECT_FALSE(game->m_flippers[0].IsFiring());
-    EXPECT_FALSE(game->m_flippers[3].IsFiring());
-    EXPECT_FALSE(game->m_leftButtonDown);
+    EXPECT_FALSE(game->Flippers()[0].IsFiring());
+    EXPECT_FALSE(game->Flippers()[3].IsFiring());
+    EXPECT_FALSE(game->LeftButtonDown());
 }
 
 TEST_F(Controls, KeyThreeFiresWithoutStartingADrag) {
     Key('3');
-    EXPECT_TRUE(game->m_flippers[0].IsFiring());
+    EXPECT_TRUE(game->Flippers()[0].IsFiring());
     game->OnMouseMove(50, 0);
-    EXPECT_EQ(game->m_yaw, 0.0f);
+    EXPECT_EQ(game->Yaw(), 0.0f);
 }
 
 } // namespace

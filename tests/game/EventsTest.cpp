@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "GameSetup.h"
 
 namespace {
 
@@ -60,14 +61,14 @@ public:
 
     /// Puts a puck in play at (x, z), moving along (dx, dz) by `step` a tick.
     void Place(std::uint32_t index, float x, float z, double dx, double dz, float step) {
-        Puck& p = game->m_pucks[index];
+        Puck& p = GameSetup(*game).Pucks()[index];
         p.m_parked = false;
         p.m_x = x;
         p.m_z = z;
         p.SetDirections(Vector3(dx, 0.0, dz));
         p.SetSpeed(step / p.TimeStep());
-        if (game->m_puckCount < index + 1)
-            game->m_puckCount = index + 1;
+        if (game->PuckCount() < index + 1)
+            GameSetup(*game).PuckCount() = index + 1;
     }
 
     // The cases' functions reach these from outside the fixture.
@@ -112,7 +113,7 @@ const Case Cases[] = {
      [](Events& e) { e.Place(0, -1.0f, 4.0f, 1.0, 0.0, 0.1f); },
      15,
      // Its centre stays 1 from the wall at z = 5, a radius: it touches every tick.
-     [](Events& e, int) { ASSERT_EQ(e.game->m_pucks[0].m_z, 4.0f); },
+     [](Events& e, int) { ASSERT_EQ(e.game->Pucks()[0].m_z, 4.0f); },
      {{1, Kind::Wall, 0}}},
     {"APuckRestingOnAFlipperIsHeardOnce",
      // 0.93 from flipper 1's edge (4, 4.5)-(4.25, 1.75), at rest.
@@ -120,7 +121,7 @@ const Case Cases[] = {
      6,
      // Struck again every tick: friction alone would shrink a step below 0.108.
      [](Events& e, int t) {
-         const float step = e.game->m_pucks[0].Step();
+         const float step = e.game->Pucks()[0].Step();
          if (t > 1) {
              ASSERT_GT(step, e.lastStep) << "tick " << t;
          }
@@ -144,9 +145,9 @@ const Case Cases[] = {
      2 * 0.470125f},
     {"ParkedPucksAreSilent",
      [](Events& e) {
-         e.game->m_puckCount = 3;
+         GameSetup(*e.game).PuckCount() = 3;
          for (int i = 0; i < 3; ++i)
-             e.game->m_pucks[i].m_parked = true;
+             GameSetup(*e.game).Pucks()[i].m_parked = true;
      },
      10,
      // Parking points one apart along the diagonal: 1.41 apart, touching.
@@ -155,7 +156,7 @@ const Case Cases[] = {
     {"AGoalAndTheFifthPoint",
      [](Events& e) {
          for (int i = 0; i < 4; ++i)
-             e.game->m_players[1].AddPoint();
+             GameSetup(*e.game).Players()[1].AddPoint();
          e.Place(0, -5.45f, 0.0f, -1.0, 0.0, 0.1f);
      },
      5,
@@ -165,7 +166,7 @@ const Case Cases[] = {
     {"AGoalPastFiveIsNoWin",
      [](Events& e) {
          for (int i = 0; i < 5; ++i)
-             e.game->m_players[0].AddPoint();
+             GameSetup(*e.game).Players()[0].AddPoint();
          e.Place(0, 5.45f, 0.0f, 1.0, 0.0, 0.1f);
      },
      5,
@@ -175,7 +176,7 @@ const Case Cases[] = {
      [](Events& e) {
          e.Key('M');
          for (int i = 0; i < 5; ++i)
-             e.game->m_players[1].AddPoint();
+             GameSetup(*e.game).Players()[1].AddPoint();
      },
      12,
      [](Events& e, int t) {
@@ -186,7 +187,7 @@ const Case Cases[] = {
          if (t == 6) {
              e.Key('R');
              for (int i = 0; i < 4; ++i)
-                 e.game->m_players[1].AddPoint();
+                 GameSetup(*e.game).Players()[1].AddPoint();
              e.Place(0, -5.45f, 0.0f, -1.0, 0.0, 0.1f);
          }
      },

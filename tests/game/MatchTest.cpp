@@ -2,6 +2,7 @@
 // reflex.
 
 #include "GameFixture.h"
+#include "GameSetup.h"
 
 namespace {
 
@@ -9,8 +10,8 @@ class Match : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ASSERT_EQ(game->m_scene.BoardVertexCount(), 16u);
-        const float* v = game->m_scene.BoardVertices();
+        ASSERT_EQ(game->Scene().BoardVertexCount(), 16u);
+        const float* v = game->Scene().BoardVertices();
         lowGoalX = v[8 * 4 + 0];
         highGoalX = v[7 * 4 + 0];
         Key('B');
@@ -18,7 +19,7 @@ protected:
 
     /// Puts puck 0 at rest just past a goal line in the middle of the goal mouth.
     void IntoGoal(bool computersEnd) {
-        Puck& p = game->m_pucks[0];
+        Puck& p = GameSetup(*game).Pucks()[0];
         p.ReturnToStart();
         p.SetSpeed(0.0f); // the first update then moves it by nothing
         p.m_x = computersEnd ? lowGoalX - 0.5f : highGoalX + 0.5f;
@@ -32,17 +33,17 @@ protected:
 TEST_F(Match, AGoalAtEachEndScoresForTheOtherSideAndParksThePuck) {
     IntoGoal(true);
     Frames(1);
-    EXPECT_EQ(game->m_players[1].Score(), 1u) << "USER scores at the computer's end";
-    EXPECT_EQ(game->m_players[0].Score(), 0u);
-    EXPECT_TRUE(game->m_pucks[0].m_parked);
+    EXPECT_EQ(game->Players()[1].Score(), 1u) << "USER scores at the computer's end";
+    EXPECT_EQ(game->Players()[0].Score(), 0u);
+    EXPECT_TRUE(game->Pucks()[0].m_parked);
     Frames(3); // parked: placed at the parking slots, scores no more
-    EXPECT_EQ(game->m_players[1].Score(), 1u);
-    EXPECT_GE(game->m_pucks[0].m_x, 20.0f);
+    EXPECT_EQ(game->Players()[1].Score(), 1u);
+    EXPECT_GE(game->Pucks()[0].m_x, 20.0f);
 
     Key('P');
     IntoGoal(false);
     Frames(1);
-    EXPECT_EQ(game->m_players[0].Score(), 1u) << "COMPUTER scores at the user's end";
+    EXPECT_EQ(game->Players()[0].Score(), 1u) << "COMPUTER scores at the user's end";
 }
 
 TEST_F(Match, WinnerFlagFollowsTheFifthPointByAFrameAndGoesAFrameAfterR) {
@@ -50,31 +51,31 @@ TEST_F(Match, WinnerFlagFollowsTheFifthPointByAFrameAndGoesAFrameAfterR) {
         Key('P');
         IntoGoal(true);
         Frames(1);
-        ASSERT_EQ(game->m_players[1].Score(), static_cast<unsigned>(goal));
+        ASSERT_EQ(game->Players()[1].Score(), static_cast<unsigned>(goal));
     }
     // The panel of the frame that scored the fifth point drew no winner line and
     // then set the flag, so the next frame draws it.
-    EXPECT_TRUE(game->m_players[1].HasWon());
-    EXPECT_FALSE(game->m_players[0].HasWon());
+    EXPECT_TRUE(game->Players()[1].HasWon());
+    EXPECT_FALSE(game->Players()[0].HasWon());
     Frames(1);
-    EXPECT_TRUE(game->m_players[1].HasWon());
+    EXPECT_TRUE(game->Players()[1].HasWon());
     Key('R');
     // The next panel still draws the line (its flag is set), then clears it.
-    EXPECT_TRUE(game->m_players[1].HasWon());
+    EXPECT_TRUE(game->Players()[1].HasWon());
     Frames(1);
-    EXPECT_FALSE(game->m_players[1].HasWon());
+    EXPECT_FALSE(game->Players()[1].HasWon());
 }
 
 TEST_F(Match, PClearsWinnersForOneFrameOnly) {
     for (int i = 0; i < 5; ++i)
-        game->m_players[0].AddPoint();
+        GameSetup(*game).Players()[0].AddPoint();
     Frames(1);
-    ASSERT_TRUE(game->m_players[0].HasWon());
+    ASSERT_TRUE(game->Players()[0].HasWon());
     Key('P');
-    EXPECT_FALSE(game->m_players[0].HasWon());
+    EXPECT_FALSE(game->Players()[0].HasWon());
     Frames(1);
-    EXPECT_TRUE(game->m_players[0].HasWon());
-    EXPECT_EQ(game->m_players[0].Score(), 5u);
+    EXPECT_TRUE(game->Players()[0].HasWon());
+    EXPECT_EQ(game->Players()[0].Score(), 5u);
 }
 
 TEST_F(Match, TheLinesOverTheBoardKnowTheLastGoalForItsTicksAndTheFirstWinnerUntilR) {
@@ -118,11 +119,11 @@ TEST_F(Match, TheLinesOverTheBoardKnowTheLastGoalForItsTicksAndTheFirstWinnerUnt
 TEST_F(Match, NoScoreBeforePlayStarts) {
     TearDown();
     GameFixture::SetUp(); // not started
-    game->m_pucks[0].m_x = -100.0f;
-    game->m_pucks[0].m_z = 0.0f;
+    GameSetup(*game).Pucks()[0].m_x = -100.0f;
+    GameSetup(*game).Pucks()[0].m_z = 0.0f;
     Frames(3);
-    EXPECT_EQ(game->m_players[1].Score(), 0u);
-    EXPECT_FLOAT_EQ(game->m_pucks[0].m_x, -100.0f) << "pucks do not move before B";
+    EXPECT_EQ(game->Players()[1].Score(), 0u);
+    EXPECT_FLOAT_EQ(game->Pucks()[0].m_x, -100.0f) << "pucks do not move before B";
 }
 
 struct Zone {
@@ -135,12 +136,12 @@ class Opponent : public GameFixture, public ::testing::WithParamInterface<Zone> 
 
 TEST_P(Opponent, FiresOnTheSideOfAPuckBeyondItsLine) {
     const Zone zone = GetParam();
-    game->m_pucks[0].m_x = zone.x;
-    game->m_pucks[0].m_z = zone.z;
+    GameSetup(*game).Pucks()[0].m_x = zone.x;
+    GameSetup(*game).Pucks()[0].m_z = zone.z;
     game->RunComputerOpponent();
-    EXPECT_EQ(game->m_flippers[1].IsFiring(), zone.fires2);
-    EXPECT_EQ(game->m_flippers[2].IsFiring(), zone.fires3);
-    EXPECT_EQ(game->m_computerArmed, zone.armedAfter);
+    EXPECT_EQ(game->Flippers()[1].IsFiring(), zone.fires2);
+    EXPECT_EQ(game->Flippers()[2].IsFiring(), zone.fires3);
+    EXPECT_EQ(game->ComputerArmed(), zone.armedAfter);
 }
 
 // Bounds are inclusive; a puck on the band's edge both fires and re-arms.
@@ -156,34 +157,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Zone>& info) { return info.param.name; });
 
 TEST_F(GameFixture, OpponentFiresOncePerArmingAcrossPucks) {
-    game->m_puckCount = 2;
-    game->m_pucks[0].m_x = -2.0f;
-    game->m_pucks[0].m_z = 2.0f;
-    game->m_pucks[1].m_x = -2.0f;
-    game->m_pucks[1].m_z = -2.0f;
+    GameSetup(*game).PuckCount() = 2;
+    GameSetup(*game).Pucks()[0].m_x = -2.0f;
+    GameSetup(*game).Pucks()[0].m_z = 2.0f;
+    GameSetup(*game).Pucks()[1].m_x = -2.0f;
+    GameSetup(*game).Pucks()[1].m_z = -2.0f;
     game->RunComputerOpponent();
-    EXPECT_TRUE(game->m_flippers[1].IsFiring());
-    EXPECT_FALSE(game->m_flippers[2].IsFiring());
-    EXPECT_FALSE(game->m_computerArmed);
-    game->m_flippers[1].SetFiring(false);
+    EXPECT_TRUE(game->Flippers()[1].IsFiring());
+    EXPECT_FALSE(game->Flippers()[2].IsFiring());
+    EXPECT_FALSE(game->ComputerArmed());
+    GameSetup(*game).Flippers()[1].SetFiring(false);
     game->RunComputerOpponent(); // still disarmed: nothing more
-    EXPECT_FALSE(game->m_flippers[1].IsFiring());
-    EXPECT_FALSE(game->m_flippers[2].IsFiring());
-    game->m_pucks[1].m_z = 0.0f; // crosses the band: armed again
+    EXPECT_FALSE(game->Flippers()[1].IsFiring());
+    EXPECT_FALSE(game->Flippers()[2].IsFiring());
+    GameSetup(*game).Pucks()[1].m_z = 0.0f; // crosses the band: armed again
     game->RunComputerOpponent();
-    EXPECT_TRUE(game->m_computerArmed);
-    game->m_puckCount = 0; // no pucks: the flag keeps its value
-    game->m_computerArmed = false;
+    EXPECT_TRUE(game->ComputerArmed());
+    GameSetup(*game).PuckCount() = 0; // no pucks: the flag keeps its value
+    GameSetup(*game).ComputerArmed() = false;
     game->RunComputerOpponent();
-    EXPECT_FALSE(game->m_computerArmed);
+    EXPECT_FALSE(game->ComputerArmed());
 }
 
 TEST_F(GameFixture, OpponentNeverFiresBeforePlayStarts) {
-    game->m_pucks[0].m_x = -3.0f;
-    game->m_pucks[0].m_z = 3.0f;
+    GameSetup(*game).Pucks()[0].m_x = -3.0f;
+    GameSetup(*game).Pucks()[0].m_z = 3.0f;
     Frames(2);
-    EXPECT_FALSE(game->m_flippers[1].IsFiring());
-    EXPECT_TRUE(game->m_computerArmed);
+    EXPECT_FALSE(game->Flippers()[1].IsFiring());
+    EXPECT_TRUE(game->ComputerArmed());
 }
 
 } // namespace

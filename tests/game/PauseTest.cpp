@@ -2,6 +2,7 @@
 // the game's steps, so play goes on afterwards exactly as if the pause had never been.
 
 #include "GameFixture.h"
+#include "GameSetup.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ protected:
         Key('B');
         for (int i = 0; i < 3; ++i)
             Key('L');
-        game->m_flippers[0].Fire();
-        game->m_flippers[3].Fire();
+        GameSetup(*game).Flippers()[0].Fire();
+        GameSetup(*game).Flippers()[3].Fire();
     }
     void Button(int button, bool down) { game->OnMouseButton(button, down); }
     void Move(int x, int y) { game->OnMouseMove(x, y); }
@@ -34,7 +35,7 @@ TEST_F(Pause, PausedTicksChangeNothingAndPlayGoesOnAsIfThereHadBeenNoPause) {
     StartPlay();
     Frames(60);
     const std::uint64_t straight = HashGameState(*game);
-    const float straightParking = game->m_parkingSlot;
+    const float straightParking = game->ParkingSlot();
 
     TearDown();
     SetUp();
@@ -51,7 +52,7 @@ TEST_F(Pause, PausedTicksChangeNothingAndPlayGoesOnAsIfThereHadBeenNoPause) {
     EXPECT_FALSE(game->Paused());
     Frames(30);
     EXPECT_EQ(HashGameState(*game), straight);
-    EXPECT_EQ(game->m_parkingSlot, straightParking);
+    EXPECT_EQ(game->ParkingSlot(), straightParking);
 }
 
 TEST_F(Pause, WhilePausedNoKeyOfTheTableActsButFullScreen) {
@@ -68,9 +69,9 @@ TEST_F(Pause, WhilePausedNoKeyOfTheTableActsButFullScreen) {
     }
     EXPECT_EQ(HashGameState(*game), paused) << "a key acted while paused";
     Key('F');
-    EXPECT_TRUE(game->m_fullscreen) << "full screen still switches";
+    EXPECT_TRUE(game->Fullscreen()) << "full screen still switches";
     Key('f');
-    EXPECT_FALSE(game->m_fullscreen);
+    EXPECT_FALSE(game->Fullscreen());
     EXPECT_TRUE(game->Paused());
     Key(27);
     EXPECT_TRUE(game->QuitRequested()) << "Escape still quits";
@@ -79,32 +80,32 @@ TEST_F(Pause, WhilePausedNoKeyOfTheTableActsButFullScreen) {
 TEST_F(Pause, ThePointerAndTheHeldButtonsFollowTheMouseButNothingFiresTurnsOrTilts) {
     StartPlay();
     Frames(200); // the strokes are over
-    ASSERT_FALSE(game->m_flippers[0].IsFiring());
+    ASSERT_FALSE(game->Flippers()[0].IsFiring());
     Move(100, 100);
     Key(' ');
-    const float yaw = game->m_yaw;
-    const float pitch = game->m_pitch;
+    const float yaw = game->Yaw();
+    const float pitch = game->Pitch();
 
     Button(0, true);
     Button(2, true);
-    EXPECT_TRUE(game->m_leftButtonDown);
-    EXPECT_TRUE(game->m_rightButtonDown);
-    EXPECT_FALSE(game->m_flippers[0].IsFiring());
-    EXPECT_FALSE(game->m_flippers[3].IsFiring());
+    EXPECT_TRUE(game->LeftButtonDown());
+    EXPECT_TRUE(game->RightButtonDown());
+    EXPECT_FALSE(game->Flippers()[0].IsFiring());
+    EXPECT_FALSE(game->Flippers()[3].IsFiring());
     Move(140, 60);
-    EXPECT_EQ(game->m_lastMouseX, 140);
-    EXPECT_EQ(game->m_lastMouseY, 60);
-    EXPECT_EQ(game->m_yaw, yaw);
-    EXPECT_EQ(game->m_pitch, pitch);
+    EXPECT_EQ(game->LastMouseX(), 140);
+    EXPECT_EQ(game->LastMouseY(), 60);
+    EXPECT_EQ(game->Yaw(), yaw);
+    EXPECT_EQ(game->Pitch(), pitch);
 
     // Play goes on with both buttons still held: the drag turns from where the pointer
     // is now, 10 pixels right and 10 up, by 0.5 and -0.05 a pixel.
     Key(' ');
     Move(150, 70);
-    EXPECT_FLOAT_EQ(game->m_yaw, yaw + 5.0f);
-    EXPECT_FLOAT_EQ(game->m_pitch, pitch - 0.5f);
+    EXPECT_FLOAT_EQ(game->Yaw(), yaw + 5.0f);
+    EXPECT_FLOAT_EQ(game->Pitch(), pitch - 0.5f);
     Button(0, false);
-    EXPECT_FALSE(game->m_leftButtonDown);
+    EXPECT_FALSE(game->LeftButtonDown());
 }
 
 TEST_F(Pause, HelpPausesShowsAndHidesWithItsKeysAndIgnoresTheRest) {

@@ -72,31 +72,31 @@ public:
     /// false with Problem() set at the first broken rule.
     bool Check(Game& w) {
         m_puck = -1;
-        const Flipper* flippers[4] = {&w.m_flippers[0], &w.m_flippers[1], &w.m_flippers[2], &w.m_flippers[3]};
+        const Flipper* flippers[4] = {&w.Flippers()[0], &w.Flippers()[1], &w.Flippers()[2], &w.Flippers()[3]};
         for (int k = 0; k < 4; ++k) {
             const Flipper& f = *flippers[k];
             if (!Finite(f.Angle(), "flipper %d angle", k + 1) ||
                 !Finite(f.Strength(), "flipper %d strength", k + 1) ||
-                !Finite(w.m_flipperForce[k], "flipper %d force", k + 1) ||
-                !Finite(w.m_strokeAngle[k], "flipper %d stroke accumulator", k + 1))
+                !Finite(w.FlipperForces()[k], "flipper %d force", k + 1) ||
+                !Finite(w.StrokeAngles()[k], "flipper %d stroke accumulator", k + 1))
                 return false;
             if (std::fabs(f.Angle()) > StrokeLimit)
                 return Fail("flipper %d angle %.9g beyond the stroke", k + 1, f.Angle());
-            if (w.m_strokeAngle[k] > StrokeLimit)
+            if (w.StrokeAngles()[k] > StrokeLimit)
                 return Fail("flipper %d stroke accumulator %.9g beyond the stroke", k + 1,
-                            w.m_strokeAngle[k]);
+                            w.StrokeAngles()[k]);
             if (f.Strength() < StrengthLow || f.Strength() > StrengthHigh)
                 return Fail("flipper %d strength %.9g outside the keys' range", k + 1, f.Strength());
-            if (w.m_flipperForce[k] < ForceLow || w.m_flipperForce[k] > ForceHigh)
-                return Fail("flipper %d force %.9g outside its range", k + 1, w.m_flipperForce[k]);
+            if (w.FlipperForces()[k] < ForceLow || w.FlipperForces()[k] > ForceHigh)
+                return Fail("flipper %d force %.9g outside its range", k + 1, w.FlipperForces()[k]);
         }
-        if (!Finite(w.m_viewZ, "viewZ") || !Finite(w.m_viewY, "viewY") || !Finite(w.m_yaw, "yaw") ||
-            !Finite(w.m_pitch, "pitch") || !Finite(w.m_introY, "introY") || !Finite(w.m_introZ, "introZ") ||
-            !Finite(w.m_parkingSlot, "parking slot"))
+        if (!Finite(w.ViewZ(), "viewZ") || !Finite(w.ViewY(), "viewY") || !Finite(w.Yaw(), "yaw") ||
+            !Finite(w.Pitch(), "pitch") || !Finite(w.IntroY(), "introY") || !Finite(w.IntroZ(), "introZ") ||
+            !Finite(w.ParkingSlot(), "parking slot"))
             return false;
         for (int i = 0; i < 4; ++i) {
             m_puck = i;
-            const ::Puck& p = w.m_pucks[i];
+            const ::Puck& p = w.Pucks()[i];
             if (!Finite(p.m_x, "puck %d x", i) || !Finite(p.m_y, "puck %d y", i) ||
                 !Finite(p.m_z, "puck %d z", i) || !Finite(p.Step(), "puck %d step", i) ||
                 !Finite(p.LastSpeed(), "puck %d speed", i) ||
@@ -108,7 +108,7 @@ public:
                 return false;
             if (std::fabs(p.Step()) > p.Radius())
                 return Fail("puck %d step %.9g longer than its radius", i, p.Step());
-            if (static_cast<std::uint32_t>(i) < w.m_puckCount && !p.m_parked &&
+            if (static_cast<std::uint32_t>(i) < w.PuckCount() && !p.m_parked &&
                 !m_room.Contains(p.m_x, p.m_y, p.m_z))
                 return Fail("puck %d at (%.9g, %.9g, %.9g) is outside the room", i, p.m_x, p.m_y, p.m_z);
         }
@@ -170,7 +170,7 @@ public:
             Move();
         // Four pucks in play most of the time: after L past four, M or P, L brings
         // them back within a few dozen frames.
-        if (m_game.m_puckCount < 4 && Below(30) == 0)
+        if (m_game.PuckCount() < 4 && Below(30) == 0)
             Press('L');
         // A board left empty by goals is set up again.
         if (AllParked() && Below(50) == 0)
@@ -234,8 +234,8 @@ private:
     }
 
     bool AllParked() const {
-        for (std::uint32_t i = 0; i < m_game.m_puckCount; ++i)
-            if (!m_game.m_pucks[i].m_parked)
+        for (std::uint32_t i = 0; i < m_game.PuckCount(); ++i)
+            if (!m_game.Pucks()[i].m_parked)
                 return false;
         return true;
     }
@@ -253,9 +253,9 @@ public:
     void Record(std::uint64_t frame, const Game& w) {
         Entry& e = m_entries[frame % Frames];
         e.frame = frame;
-        e.puckCount = w.m_puckCount;
+        e.puckCount = w.PuckCount();
         for (int i = 0; i < 4; ++i) {
-            const Puck& p = w.m_pucks[i];
+            const Puck& p = w.Pucks()[i];
             e.pucks[i] = {p.m_x, p.m_z, p.Step(), p.Direction().x, p.Direction().z, p.m_parked};
         }
     }
@@ -306,15 +306,15 @@ TEST_F(Soak, RandomPlayKeepsEveryNumberFinitePucksInTheRoomAndTheHeapSteady) {
     const std::uint64_t seed = EnvNumber("RINKVANE_SOAK_SEED", 1);
     const std::uint64_t warmUp = frames < 1000 ? frames / 2 : 1000;
 
-    ASSERT_GT(game->m_scene.RoomVertexCount(), 0u) << "the shipped room data must load";
-    StateCheck check{RoomBox(game->m_scene)};
+    ASSERT_GT(game->Scene().RoomVertexCount(), 0u) << "the shipped room data must load";
+    StateCheck check{RoomBox(game->Scene())};
     RandomInput input(*game, seed);
     History history;
 
     Key('B');
     for (int i = 0; i < 3; ++i)
         Key('L');
-    ASSERT_EQ(game->m_puckCount, 4u);
+    ASSERT_EQ(game->PuckCount(), 4u);
 
     std::uint64_t framesWithFour = 0;
     std::uint64_t goals = 0;
@@ -322,12 +322,12 @@ TEST_F(Soak, RandomPlayKeepsEveryNumberFinitePucksInTheRoomAndTheHeapSteady) {
     const auto start = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 1; frame <= frames; ++frame) {
         input.BetweenFrames();
-        const unsigned scoresBefore = game->m_players[0].Score() + game->m_players[1].Score();
+        const unsigned scoresBefore = game->Players()[0].Score() + game->Players()[1].Score();
         game->Tick();
-        const unsigned scoresAfter = game->m_players[0].Score() + game->m_players[1].Score();
+        const unsigned scoresAfter = game->Players()[0].Score() + game->Players()[1].Score();
         if (scoresAfter > scoresBefore)
             goals += scoresAfter - scoresBefore;
-        if (game->m_puckCount == 4)
+        if (game->PuckCount() == 4)
             ++framesWithFour;
         history.Record(frame, *game);
         if (!check.Check(*game))

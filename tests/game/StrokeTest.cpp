@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "GameSetup.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ void ExpectAngles(const std::vector<float>& actual, const std::vector<float>& ex
 TEST_F(Strokes, StartStrengthSwingsThreeDegreesAFrameFor51Frames) {
     // Force 0.01 / 0.1 / 0.1 = 1 (to float rounding), times the flipper mass 3.
     game->OnMouseButton(0, true);
-    const std::vector<float> angles = StrokeAngles(*game, game->m_flippers[0]);
-    EXPECT_NEAR(game->m_flipperForce[0], 3.0f, 1e-6);
+    const std::vector<float> angles = StrokeAngles(*game, GameSetup(*game).Flippers()[0]);
+    EXPECT_NEAR(game->FlipperForces()[0], 3.0f, 1e-6);
     EXPECT_EQ(angles.size(), 51u);
     ExpectAngles(angles, ExpectedStroke(3));
 }
@@ -52,14 +53,14 @@ TEST_F(Strokes, FullStrengthSwingsThirtyDegreesAFrame) {
     // 90 presses of 0.001 take the strength from 0.01 to 0.1: force 30.
     for (int i = 0; i < 100; ++i)
         Key('5');
-    EXPECT_FLOAT_EQ(game->m_flippers[0].Strength(), 0.1f);
+    EXPECT_FLOAT_EQ(game->Flippers()[0].Strength(), 0.1f);
     Key('3');
-    ExpectAngles(StrokeAngles(*game, game->m_flippers[0]), {30, 60, 60, 30, 0});
-    EXPECT_NEAR(game->m_flipperForce[0], 30.0f, 1e-4);
+    ExpectAngles(StrokeAngles(*game, GameSetup(*game).Flippers()[0]), {30, 60, 60, 30, 0});
+    EXPECT_NEAR(game->FlipperForces()[0], 30.0f, 1e-4);
 }
 
 TEST_F(Strokes, AStepOfSevenTurnsAtSeventy) {
-    Flipper& f = game->m_flippers[0];
+    Flipper& f = GameSetup(*game).Flippers()[0];
     float accumulator = 0.0f;
     f.Fire();
     std::vector<float> angles;
@@ -71,17 +72,17 @@ TEST_F(Strokes, AStepOfSevenTurnsAtSeventy) {
 }
 
 TEST_F(Strokes, MirroredFlipperFieldHoldsTheNegatedAngleAfterDrawing) {
-    game->m_flippers[1].Fire();
+    GameSetup(*game).Flippers()[1].Fire();
     Frames(1);
-    EXPECT_FLOAT_EQ(game->m_flippers[1].Angle(), -3.0f);
+    EXPECT_FLOAT_EQ(game->Flippers()[1].Angle(), -3.0f);
     // The drive overwrites the negation from the accumulator in the next frame.
     Frames(1);
-    EXPECT_FLOAT_EQ(game->m_flippers[1].Angle(), -6.0f);
-    EXPECT_FLOAT_EQ(game->m_strokeAngle[1], 6.0f);
+    EXPECT_FLOAT_EQ(game->Flippers()[1].Angle(), -6.0f);
+    EXPECT_FLOAT_EQ(game->StrokeAngles()[1], 6.0f);
 }
 
 TEST_F(Strokes, TouchDuringUpstrokeReturnsFromTheAngleReached) {
-    Flipper& f = game->m_flippers[0];
+    Flipper& f = GameSetup(*game).Flippers()[0];
     f.Fire();
     Frames(5); // 3, 6, 9, 12, 15
     f.SetFiring(false);
@@ -90,12 +91,12 @@ TEST_F(Strokes, TouchDuringUpstrokeReturnsFromTheAngleReached) {
 }
 
 TEST_F(Strokes, TouchAtRestDelaysTheNextStrokeByAFrame) {
-    Flipper& f = game->m_flippers[0];
+    Flipper& f = GameSetup(*game).Flippers()[0];
     f.SetFiring(false);
     f.SetReturning(true);
     Frames(1);
     EXPECT_FLOAT_EQ(f.Angle(), 0.0f);
-    EXPECT_NEAR(game->m_strokeAngle[0], -3.0f, 1e-6);
+    EXPECT_NEAR(game->StrokeAngles()[0], -3.0f, 1e-6);
     EXPECT_FALSE(f.IsReturning());
     f.Fire();
     Frames(1);
@@ -105,7 +106,7 @@ TEST_F(Strokes, TouchAtRestDelaysTheNextStrokeByAFrame) {
 }
 
 TEST_F(Strokes, FiringDuringUpstrokeChangesNothing) {
-    Flipper& f = game->m_flippers[0];
+    Flipper& f = GameSetup(*game).Flippers()[0];
     f.Fire();
     Frames(2);
     f.Fire();
@@ -114,7 +115,7 @@ TEST_F(Strokes, FiringDuringUpstrokeChangesNothing) {
 }
 
 TEST_F(Strokes, FiredAgainWhileReturningResumesTheUpstroke) {
-    Flipper& f = game->m_flippers[0];
+    Flipper& f = GameSetup(*game).Flippers()[0];
     f.Fire();
     Frames(27); // up to 75, 75 again, then 72
     EXPECT_NEAR(f.Angle(), 72.0f, 1e-4);

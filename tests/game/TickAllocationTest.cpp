@@ -3,6 +3,7 @@
 
 #include "AllocationCount.h"
 #include "GameFixture.h"
+#include "GameSetup.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ TEST_F(GameFixture, TicksOfPlayAllocateNothing) {
     Key('B');
     for (int i = 0; i < 3; ++i)
         Key('L');
-    game->m_flippers[0].Fire();
-    game->m_flippers[3].Fire();
+    GameSetup(*game).Flippers()[0].Fire();
+    GameSetup(*game).Flippers()[3].Fire();
     Frames(2); // the first ticks may touch lazily made state outside the game
     AllocationCount::Start();
     Frames(500);

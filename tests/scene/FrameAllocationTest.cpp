@@ -1,4 +1,4 @@
-// A drawn frame allocates nothing: the renderer draws frame after frame of
+// A drawn frame allocates nothing: the game describes and the renderer draws frame after frame of
 // four-puck play in a real OpenGL context, through the intro glide (the scenery
 // drawn every frame), the frame that saves it and the frames that bring it back,
 // with the panel's text, without a single call to operator new.
@@ -11,6 +11,7 @@
 
 #include "AllocationCount.h"
 #include "Game.h"
+#include "GameSetup.h"
 #include "GLWindow.h"
 #include "GlContext.h"
 #include "WindowSystem.h"
@@ -41,6 +42,7 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
         Renderer renderer;
         Main main("scene_tests");
         TestWindow window(main);
+        FrameDescription frame{};
         renderer.SetUp();
         game.Start();
         renderer.LoadTextures();
@@ -50,10 +52,11 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
         auto frames = [&](int count) {
             for (int i = 0; i < count; ++i) {
                 game.Tick();
-                renderer.Draw(game, 60.0f, window);
+                game.Describe(frame);
+                renderer.Draw(frame, 60.0f, window);
                 if (i % 60 == 0) {
-                    game.m_flippers[0].Fire();
-                    game.m_flippers[3].Fire();
+                    GameSetup(game).Flippers()[0].Fire();
+                    GameSetup(game).Flippers()[3].Fire();
                 }
             }
         };

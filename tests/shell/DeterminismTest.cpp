@@ -40,7 +40,7 @@ TEST_F(Determinism, TheBenchmarkDemoPlaysToThePinnedHash) {
         game->Tick();
         hash = HashGameState(*game, hash);
     }
-    EXPECT_EQ(game->m_puckCount, 4u) << "the demo plays with four pucks";
+    EXPECT_EQ(game->PuckCount(), 4u) << "the demo plays with four pucks";
     EXPECT_EQ(ticks, 2000u);
     char actual[32];
     std::snprintf(actual, sizeof actual, "0x%016" PRIx64, hash);
@@ -98,7 +98,7 @@ TEST_F(Determinism, TwoGamesTickedInTurnEachPlayAsAlone) {
         ASSERT_TRUE(play.Loaded());
         for (int tick = 0; tick < Ticks; ++tick)
             alone[i].push_back(play.Tick());
-        EXPECT_GT(play.TheGame().m_parkingSlot, 20.0f) << paths[i] << " parks no puck";
+        EXPECT_GT(play.TheGame().ParkingSlot(), 20.0f) << paths[i] << " parks no puck";
     }
     ASSERT_NE(FirstDifference(alone[0], alone[1]), 0u);
 

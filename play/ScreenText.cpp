@@ -1,0 +1,80 @@
+// The hints on the screen name their keys from the table of controls, so a key moved
+// in the table moves in every hint; a game test holds each hint to the table.
+
+#include "ScreenText.h"
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+
+#include "Controls.h"
+#include "Player.h"
+
+namespace {
+
+/// `format` with the names into `line` of `size` bytes. A line cut short would misname
+/// its key: the game test compares every hint whole.
+__attribute__((format(printf, 3, 4))) void Format(char* line, std::size_t size, const char* format, ...) {
+    std::va_list names;
+    va_start(names, format);
+    std::vsnprintf(line, size, format, names);
+    va_end(names);
+}
+
+const char* Key(GameAction action, int target, ControlNames& held) {
+    held = ActionInputName(action, target);
+    return held.text;
+}
+
+ScreenText MakeScreenText() {
+    using A = GameAction;
+    ScreenText t{};
+    ControlNames a, b, c, d;
+    // "H or F1": the help's keys as a hint names them.
+    const ControlNames helpKeys = ActionInputNames(A::ToggleHelp, " or ");
+    Format(t.startKey, sizeof t.startKey, "Hit %s Key On Your KeyBoard", Key(A::StartPlay, 0, a));
+    Format(t.startHelp, sizeof t.startHelp, "%s: help, rules and controls", helpKeys.text);
+    Format(t.pauseHint, sizeof t.pauseHint, "%s: go on      %s: help", Key(A::TogglePause, 0, a),
+           helpKeys.text);
+    Format(t.problemsHint, sizeof t.problemsHint, "Some game files could not be read: press %s",
+           Key(A::ToggleHelp, 0, a));
+    Format(t.secondPlayerLabel, sizeof t.secondPlayerLabel, "Player 2: %s near, %s far",
+           Key(A::SecondPlayerFire, 1, a), Key(A::SecondPlayerFire, 2, b));
+    Format(t.winnerReset, sizeof t.winnerReset, " Wins. Reset! (%s)", Key(A::ResetScores, 0, a));
+    Format(t.newMatch, sizeof t.newMatch, "New match: %s, then %s", Key(A::ResetScores, 0, a),
+           Key(A::ResetPucksAndWinners, 0, b));
+    Format(t.serve, sizeof t.serve, "No puck in play: %s serves one (%s adds one)",
+           Key(A::ResetPucksAndWinners, 0, a), Key(A::AddPuck, 0, b));
+    Format(t.helpTitle, sizeof t.helpTitle,
+           "RINKVANE - RULES AND CONTROLS (the game is paused; %s or %s to go back)",
+           ActionInputNames(A::ToggleHelp, ", ").text, Key(A::Quit, 0, a));
+    Format(t.rules[0], sizeof t.rules[0],
+           "Your end: the two flippers by the Left and Right Mouse Button labels. The computer plays the "
+           "end marked Computer Controlled; with two players (%s) player 2 plays that end with %s, "
+           "player 1 this one with the mouse.",
+           Key(A::ToggleTwoPlayers, 0, a), ActionInputNames(A::SecondPlayerFire, " and ").text);
+    Format(t.rules[1], sizeof t.rules[1],
+           "A puck in a goal scores a point for the other side. The first to %u points wins.",
+           static_cast<unsigned>(Player::WinningScore));
+    Format(t.rules[2], sizeof t.rules[2],
+           "%s serves a puck (%s adds one), %s resets the scores for a new match, %s pauses.",
+           Key(A::ResetPucksAndWinners, 0, a), Key(A::AddPuck, 0, b), Key(A::ResetScores, 0, c),
+           Key(A::TogglePause, 0, d));
+    for (const Control& control : AllControls()) {
+        if (t.helpRowCount == ScreenText::MaxHelpRows)
+            break;
+        ScreenText::HelpRow& row = t.helpRows[t.helpRowCount++];
+        Format(row.keys, sizeof row.keys, "%s", ControlInputNames(control).text);
+        row.words = control.words;
+        row.tellsSound = control.shell == ShellAction::Sound;
+        row.tellsLevel = control.inputs[0].action == GameAction::StepComputerLevel;
+    }
+    return t;
+}
+
+} // namespace
+
+const ScreenText& TheScreenText() {
+    static const ScreenText text = MakeScreenText();
+    return text;
+}

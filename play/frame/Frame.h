@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Puck.h"
+#include "Vector3.h"
+
+class SceneGeometry;
+
+/// Flippers on the board, and point lights the keys switch.
+constexpr int FlipperCount = 4;
+constexpr int LightCount = 4;
+
+/// What the lines over the board need from earlier ticks. Counted in played ticks, so
+/// a frame that draws the last of several ticks due at once still shows a goal scored
+/// in an earlier one, and a pause holds the lines as they are.
+struct MatchMemory {
+    /// Ticks played (paused ones not counted).
+    unsigned long ticks = 0;
+    /// The side that scored last, 0 the computer, 1 the user; -1 before any goal.
+    int lastGoalSide = -1;
+    /// The tick (of `ticks`) in which it scored.
+    unsigned long lastGoalTick = 0;
+    /// The side whose score became the winning one first since the scores were last
+    /// reset; -1 while neither has won.
+    int firstWinner = -1;
+};
+
+/// The words on the screen that name keys, made once from the table of controls, so
+/// they always name what the keys do; the help's level row lists the levels as the
+/// table words it, and a game test holds that to the list of levels.
+struct ScreenText {
+    static constexpr int LineSize = 96;
+    static constexpr int RuleCount = 3;
+    static constexpr int RuleSize = 320;
+    static constexpr int MaxHelpRows = 32;
+
+    /// One row of the help: its keys and, in the player's words, what they do.
+    struct HelpRow {
+        char keys[LineSize];
+        const char* words;
+        /// The row tells whether the sound is on and how loud, or the computer's level.
+        bool tellsSound;
+        bool tellsLevel;
+    };
+
+    /// The start prompt: its key line and its help line.
+    char startKey[LineSize];
+    char startHelp[LineSize];
+    /// The pause banner's line under PAUSED.
+    char pauseHint[LineSize];
+    /// The line that points at the help when some file could not be read.
+    char problemsHint[LineSize];
+    /// The board's label at the second player's end.
+    char secondPlayerLabel[LineSize];
+    /// The panel's winner line after the winner's name.
+    char winnerReset[LineSize];
+    /// The lines over the board: after a win, and while no puck is in play.
+    char newMatch[LineSize];
+    char serve[LineSize];
+    /// The help: its title, the rules and a row per control.
+    char helpTitle[LineSize];
+    char rules[RuleCount][RuleSize];
+    HelpRow helpRows[MaxHelpRows];
+    int helpRowCount;
+};
+
+/// Everything one frame draws, filled from the started game by play/ (Game::Describe)
+/// before each frame: the renderer's only view of the game. Plain values, held in place, so
+/// filling it allocates nothing. The parts the kept pictures of the scenery depend on
+/// are plain structs that the game clears whole, padding too, before filling them, and
+/// that the scenery cache compares byte for byte: a field added to one of them takes
+/// part in the comparison with no list to update.
+struct FrameDescription {
+    /// What the room's picture depends on: the camera, the intro's translation, the
+    /// lights, the switches that change how everything is drawn, the start prompt.
+    struct Room {
+        float viewY;
+        float viewZ;
+        /// Scene tilt about x, degrees.
+        float pitch;
+        /// The intro glide's translation, zero when it is not made.
+        float introY;
+        float introZ;
+        bool introShown;
+        bool lightsOn[LightCount];
+        bool wireframe;
+        bool blendTextures;
+        /// Play has not started: the start prompt shows.
+        bool startPrompt;
+    };
+    /// What the table's part of the scenery adds: the table's turn, follow mode's turn
+    /// and translation (zero when it is not made), the labels.
+    struct Table {
+        /// Table turn about y, degrees.
+        float yaw;
+        float followX;
+        float followZ;
+        bool followed;
+        /// The board's labels name the two players.
+        bool twoPlayers;
+    };
+    /// The panel's still lines: the values that change only with a flipper's strength,
+    /// a score or a win.
+    struct StillLines {
+        static constexpr int NameSize = 16;
+        struct Side {
+            char name[NameSize];
+            std::uint32_t score;
+            /// The winner line, as it stood before the tick refreshed the flags.
+            bool won;
+        };
+        float flipperForce[FlipperCount];
+        Side sides[2];
+    };
+
+    /// A puck where the tick saw it: after its move, before its collisions.
+    struct PuckPose {
+        /// In play and on the table when its update ran.
+        bool shown;
+        float x;
+        float y;
+        float z;
+        /// Degrees about y.
+        float spinAngle;
+        float radius;
+        float height;
+    };
+    /// A flipper at its pivot, turned by its stroke and its fixed turn, with its bar's
+    /// outline.
+    struct FlipperPose {
+        float x;
+        float y;
+        float z;
+        float angle;
+        float yaw;
+        Vector3 normals[8];
+        Vector3 corners[8];
+    };
+
+    Room room;
+    Table table;
+    StillLines still;
+    /// The room's and the board's shapes, which never change.
+    const SceneGeometry* scene;
+    PuckPose pucks[MaxPucks];
+    FlipperPose flippers[FlipperCount];
+
+    /// The panel's moving lines: the first puck's step and speed as stored, and the
+    /// computer's level where it is not the usual one (null then).
+    float firstPuckStep;
+    float firstPuckSpeed;
+    const char* unusualLevel;
+
+    /// The lines over the board: what earlier ticks did, whether the side that won
+    /// first still has the winning score, and whether play waits for a serve.
+    MatchMemory match;
+    bool winnerHolds;
+    /// Play has started and every puck in play has gone into a goal, or none is in play.
+    bool waitingForServe;
+
+    /// The overlay: the pause, the help, whether some key has been pressed since the
+    /// start, and the computer's level as the help names it.
+    bool paused;
+    bool helpShown;
+    bool anyKeyPressed;
+    const char* computerLevel;
+
+    /// The words that name keys and levels.
+    const ScreenText* text;
+};
