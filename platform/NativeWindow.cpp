@@ -7,9 +7,11 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +155,11 @@ void CreateNativeWindow(GLWindow::State& state) {
     state.display = glXGetCurrentDisplay();
     state.xWindow = glXGetCurrentDrawable();
     state.sized = false;
+    // The process behind the window, as desktops expect (a window manager offers to end
+    // a window that stops answering by it); freeglut does not say it.
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(state.display, state.xWindow, XInternAtom(state.display, "_NET_WM_PID", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     // A held key then repeats as presses only, without a release before each.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(state.display, True, &supported);

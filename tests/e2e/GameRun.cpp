@@ -33,8 +33,26 @@ const bool s_nullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 const ScratchFolder s_configHome;
 const bool s_scratchConfig = setenv("XDG_CONFIG_HOME", s_configHome.Folder().c_str(), 1) == 0;
 
-/// Depth-first search for a mapped window whose name is exactly `title`.
-Window FindNamed(Display* display, Window root, const char* title) {
+/// The process a window says it belongs to (_NET_WM_PID), or -1.
+long WindowPid(Display* display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && type == XA_CARDINAL && format == 32 && count == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+/// Depth-first search for a mapped window whose name is exactly `title` and that
+/// belongs to the process `pid`: tests run side by side share the display, and each
+/// looks for its own game's window.
+Window FindNamed(Display* display, Window root, const char* title, long pid) {
     Window parent = 0, rootReturn = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -46,12 +64,12 @@ Window FindNamed(Display* display, Window root, const char* title) {
         XWindowAttributes attributes;
         if (XFetchName(display, children[i], &name) && name) {
             if (std::string(name) == title && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
+                attributes.map_state == IsViewable && WindowPid(display, children[i]) == pid)
                 found = children[i];
             XFree(name);
         }
         if (!found)
-            found = FindNamed(display, children[i], title);
+            found = FindNamed(display, children[i], title, pid);
     }
     if (children)
         XFree(children);
@@ -161,7 +179,7 @@ unsigned long GameRun::FindWindow(double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     Window found = 0;
     while (!found && std::chrono::steady_clock::now() < deadline) {
-        found = FindNamed(display, DefaultRootWindow(display), "Rinkvane");
+        found = FindNamed(display, DefaultRootWindow(display), "Rinkvane", m_pid);
         if (!found)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
