@@ -38,7 +38,7 @@ void WriteCapture(const GLWindow::State& state) {
     glReadBuffer(static_cast<GLenum>(readBuffer));
     // OpenGL's first row is the bottom one; PNG starts at the top.
     stbi_flip_vertically_on_write(1);
-    WritePng(state.capturePath, width, height, pixels.data());
+    WritePng(state.capturePath, width, height, pixels.data(), state.captureWaitSeconds);
     stbi_flip_vertically_on_write(0);
 }
 
@@ -165,13 +165,14 @@ void GLWindow::PostInput(const InputEvent& event) {
     m_state->input.Push(event);
 }
 
-void GLWindow::CaptureNextSwap(const char* pngPath) {
+void GLWindow::CaptureNextSwap(const char* pngPath, int waitSeconds) {
     State& state = *m_state;
     if (pngPath == nullptr || strlen(pngPath) >= sizeof state.capturePath) {
         ReportOutputError("screenshot path too long: nothing is saved");
         return;
     }
     CopyText(state.capturePath, sizeof state.capturePath, pngPath);
+    state.captureWaitSeconds = waitSeconds;
     state.capturePending = true;
 }
 

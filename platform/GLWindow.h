@@ -54,8 +54,9 @@ public:
 
     /// Queues an event; it reaches the callbacks at the next frame boundary.
     void PostInput(const InputEvent& event);
-    /// The next SwapBuffers first saves the back buffer (the whole window) as PNG.
-    void CaptureNextSwap(const char* pngPath);
+    /// The next SwapBuffers first saves the back buffer (the whole window) as PNG; a
+    /// FIFO waits `waitSeconds` for its reader.
+    void CaptureNextSwap(const char* pngPath, int waitSeconds);
 
     /// The loop the window was made for.
     Main& Loop() const;

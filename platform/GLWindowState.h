@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GLWindow.h"
+#include "FileAccess.h"
 #include "InputQueue.h"
 
 #include <X11/Xlib.h>
@@ -46,6 +47,7 @@ struct GLWindow::State {
 
     bool capturePending = false;
     char capturePath[4096] = "";
+    int captureWaitSeconds = DefaultOutputWaitSeconds;
 
     InputQueue input;
 };

@@ -23,23 +23,25 @@ namespace {
 struct PngFile {
     int descriptor = -1;
     int error = 0;
+    int waitSeconds = DefaultOutputWaitSeconds;
 };
 
 void WritePngBytes(void* context, void* data, int size) {
     PngFile& file = *static_cast<PngFile*>(context);
     if (file.error == 0 && size > 0) {
-        file.error = WriteFully(file.descriptor, data, static_cast<size_t>(size));
+        file.error = WriteFully(file.descriptor, data, static_cast<size_t>(size), file.waitSeconds);
     }
 }
 
 } // namespace
 
-void WritePng(const char* path, int width, int height, const unsigned char* rgb) {
+void WritePng(const char* path, int width, int height, const unsigned char* rgb, int waitSeconds) {
     PngFile file;
-    file.descriptor = OpenForWriting(path);
+    file.waitSeconds = waitSeconds;
+    file.descriptor = OpenForWriting(path, waitSeconds);
     if (file.descriptor < 0) {
         ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
-                          FileErrorText(errno));
+                          FileErrorText(errno, waitSeconds).c_str());
         return;
     }
     const bool encoded = stbi_write_png_to_func(WritePngBytes, &file, width, height, 3, rgb, width * 3) != 0;
@@ -56,6 +58,6 @@ void WritePng(const char* path, int width, int height, const unsigned char* rgb)
                           Quoted(path, Quoted::NameBytes).c_str());
     } else if (file.error != 0) {
         ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
-                          FileErrorText(file.error));
+                          FileErrorText(file.error, waitSeconds).c_str());
     }
 }

@@ -4,4 +4,5 @@
 /// close checked. A picture that could not be written whole is reported as lost
 /// output, and a regular file is left empty rather than holding part of a picture.
 /// Rows bottom first: set stb_image_write's vertical flip around the call.
-void WritePng(const char* path, int width, int height, const unsigned char* rgb);
+/// A FIFO waits `waitSeconds` for its reader, as every output does.
+void WritePng(const char* path, int width, int height, const unsigned char* rgb, int waitSeconds);

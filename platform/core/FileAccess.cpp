@@ -46,19 +46,19 @@ std::string TooLarge(std::size_t limit) {
 
 } // namespace
 
-const char* FileErrorText(int error) {
+std::string FileErrorText(int error, int waitSeconds) {
+    const std::string wait = std::to_string(waitSeconds) + (waitSeconds == 1 ? " second" : " seconds");
     switch (error) {
     case ELOOP:
         return "a loop of symbolic links";
     case ENXIO:
-        return "no reader opened the FIFO within 5 seconds";
+        return "no reader opened the FIFO within " + wait;
     case ETIMEDOUT:
-        return "the reader took nothing for 5 seconds";
+        return "the reader took nothing for " + wait;
     default:
         return std::strerror(error);
     }
 }
-static_assert(OutputWaitSeconds == 5, "the texts above name the wait");
 
 FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes) {
     bytes.clear();
@@ -70,7 +70,7 @@ FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes) 
         result.error = errno;
         result.problem = errno == ENOENT  ? "is missing"
                          : errno == ELOOP ? "is a loop of symbolic links"
-                                          : std::string("cannot be opened (") + FileErrorText(errno) + ")";
+                                          : "cannot be opened (" + FileErrorText(errno) + ")";
         return result;
     }
     struct stat info;
@@ -123,9 +123,9 @@ FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes) 
     return result;
 }
 
-int OpenForWriting(const char* path) {
+int OpenForWriting(const char* path, int waitSeconds) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_TRUNC;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(OutputWaitSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     int descriptor = -1;
     // A FIFO with no reader refuses a non-blocking writer with ENXIO: ask again until
     // one comes or the wait is over.
@@ -151,7 +151,7 @@ int OpenForWriting(const char* path) {
     return descriptor;
 }
 
-int WriteFully(int descriptor, const void* bytes, std::size_t size, off_t offset) {
+int WriteFully(int descriptor, const void* bytes, std::size_t size, int waitSeconds, off_t offset) {
     const char* data = static_cast<const char*>(bytes);
     std::size_t done = 0;
     while (done < size) {
@@ -162,7 +162,7 @@ int WriteFully(int descriptor, const void* bytes, std::size_t size, off_t offset
             continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd wait = {descriptor, POLLOUT, 0};
-            const int ready = ::poll(&wait, 1, OutputWaitSeconds * 1000);
+            const int ready = ::poll(&wait, 1, waitSeconds * 1000);
             if (ready < 0 && errno == EINTR)
                 continue;
             if (ready == 0)

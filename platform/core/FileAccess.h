@@ -36,24 +36,26 @@ struct FileRead {
 /// grows, or lies about its size as files under /proc do, still stops there.
 FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes);
 
-/// The system's reason an open or a write failed, in our words where its own are
-/// misleading: a loop of symbolic links, a FIFO without a reader, a stalled reader.
-const char* FileErrorText(int error);
-
 /// How long an output FIFO waits for its reader to come, and a reader that takes
-/// nothing may keep a write waiting, before the output is given up.
-constexpr int OutputWaitSeconds = 5;
+/// nothing may keep a write waiting, before the output is given up, unless the program
+/// chooses another wait.
+constexpr int DefaultOutputWaitSeconds = 5;
+
+/// The system's reason an open or a write failed, in our words where its own are
+/// misleading: a loop of symbolic links, a FIFO without a reader, a stalled reader
+/// (both named with `waitSeconds`, the wait the output was given).
+std::string FileErrorText(int error, int waitSeconds = DefaultOutputWaitSeconds);
 
 /// Opens `path` for writing (created if missing, emptied), without ever
-/// blocking: a FIFO waits up to OutputWaitSeconds for a reader, then fails with ENXIO.
+/// blocking: a FIFO waits up to `waitSeconds` for a reader, then fails with ENXIO.
 /// The descriptor is close-on-exec; on a pipe or FIFO it stays non-blocking, for
 /// WriteFully. -1 with errno set on failure.
-int OpenForWriting(const char* path);
+int OpenForWriting(const char* path, int waitSeconds);
 
 /// Writes all `size` bytes, at `offset` with pwrite when offset >= 0, else where the file
-/// stands. A reader that takes nothing for OutputWaitSeconds fails the write with
+/// stands. A reader that takes nothing for `waitSeconds` fails the write with
 /// ETIMEDOUT. Returns 0, or the errno of the failure (EIO for a write that took nothing).
-int WriteFully(int descriptor, const void* bytes, std::size_t size, off_t offset = -1);
+int WriteFully(int descriptor, const void* bytes, std::size_t size, int waitSeconds, off_t offset = -1);
 
 /// Points each of the standard descriptors 0, 1 and 2 that is closed at /dev/null, so
 /// that the first file the program opens cannot take one of their numbers and receive

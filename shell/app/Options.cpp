@@ -12,9 +12,9 @@
 
 #include "Controls.h"
 #include "Demo.h"
-#include "Version.h"
 #include "Report.h"
 #include "SharedFiles.h"
+#include "Version.h"
 
 namespace {
 /// The paces --fps accepts. Beyond the highest the waits are shorter than the
@@ -261,6 +261,13 @@ Settings Options::StartingChoices(const Settings& remembered) const {
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {
+    if (const char* wait = std::getenv(OutputWaitVariable)) {
+        char* end = nullptr;
+        errno = 0;
+        const long seconds = std::strtol(wait, &end, 10);
+        if (end != wait && *end == '\0' && errno == 0 && seconds >= 1 && seconds <= MaxOutputWaitSeconds)
+            outputWaitSeconds = static_cast<int>(seconds);
+    }
     const std::vector<Row>& table = Table();
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];

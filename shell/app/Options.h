@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ExitCode.h"
+#include "FileAccess.h"
 #include "Game.h"
 #include "Settings.h"
 #include "TickRate.h"
@@ -96,6 +97,13 @@ public:
     bool computerGiven = false;
     /// Start with the default choices and remember none (--no-settings).
     bool noSettings = false;
+    /// How long an output FIFO waits for its reader, and a reader that takes nothing
+    /// may hold up a write, before the output is given up: OutputWaitVariable's whole
+    /// seconds where it is set to one of 1 to 60 (tests set it, so as not to wait out
+    /// the default), else DefaultOutputWaitSeconds.
+    int outputWaitSeconds = DefaultOutputWaitSeconds;
+    static constexpr const char* OutputWaitVariable = "RINKVANE_OUTPUT_WAIT";
+    static constexpr int MaxOutputWaitSeconds = 60;
 
     /// The ticks a second of real time this run keeps: --fps's, or for a live game in
     /// a window NominalTicksPerSecond; 0 for one tick per frame drawn (--unpaced, a

@@ -33,11 +33,13 @@ bool Session::Prepare() {
         choices = m_demo.Choices();
     m_window.TheGame().SetTwoPlayers(choices.twoPlayers);
     m_window.TheGame().SetComputerLevel(choices.computerLevel);
-    if (!m_options.recordFile.empty() && !m_recorder.Open(m_options.recordFile, choices))
+    if (!m_options.recordFile.empty() &&
+        !m_recorder.Open(m_options.recordFile, choices, m_options.outputWaitSeconds))
         return false;
-    if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile))
+    if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile, m_options.outputWaitSeconds))
         return false;
-    if (!m_options.soundFile.empty() && !m_sound.PrepareFile(m_options.soundFile))
+    if (!m_options.soundFile.empty() &&
+        !m_sound.PrepareFile(m_options.soundFile, m_options.outputWaitSeconds))
         return false;
     m_sound.SetVolume(m_start.volume);
     ComputeEnd();
@@ -73,7 +75,7 @@ int Session::Run() {
     main.SetTickRate(m_options.TickRate());
     const int code = main.Execute();
     if (m_options.timedemo)
-        WriteStandardOutputLine(TimedemoLine(), "timedemo line");
+        WriteStandardOutputLine(TimedemoLine(), "timedemo line", m_options.outputWaitSeconds);
     return code;
 }
 
@@ -138,7 +140,7 @@ void Session::TickEnd(unsigned long ticks) {
         // buffer just before that frame's swap.
         if (!m_options.headless) {
             if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
-                m_window.CaptureNextSwap(m_options.screenshotFile.c_str());
+                m_window.CaptureNextSwap(m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
             m_window.Loop().Quit(ExitCode::Ok);
         }
         return;

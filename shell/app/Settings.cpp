@@ -96,7 +96,8 @@ int ReplaceFile(const std::string& target, const std::string& text) {
     const int file = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (file < 0)
         return errno;
-    int error = WriteFully(file, text.data(), text.size());
+    // A temporary file of our own: nothing waits on it.
+    int error = WriteFully(file, text.data(), text.size(), DefaultOutputWaitSeconds);
     // On the disk before the name points at it: a crash then leaves the old file or
     // the new one, never an empty one.
     if (error == 0 && ::fsync(file) != 0)
@@ -213,7 +214,7 @@ bool Save(const std::string& path, const Settings& settings) {
     if (error == 0)
         return true;
     ReportError("%s: the settings file cannot be written (%s); the choices of this run are not remembered",
-                Quoted(path, Quoted::NameBytes).c_str(), FileErrorText(error));
+                Quoted(path, Quoted::NameBytes).c_str(), FileErrorText(error).c_str());
     return false;
 }
 

@@ -3,8 +3,8 @@
 #include "Demo.h"
 #include "Version.h"
 
-bool DemoRecorder::Open(const std::string& fileName, const DemoChoices& choices) {
-    if (!m_file.Open(fileName, "demo file"))
+bool DemoRecorder::Open(const std::string& fileName, const DemoChoices& choices, int waitSeconds) {
+    if (!m_file.Open(fileName, "demo file", waitSeconds))
         return false;
     m_file.Write("%s\n# recorded by %s %s\n", Demo::HeaderOf(choices).c_str(), ProgramName, ProgramVersion);
     return true;

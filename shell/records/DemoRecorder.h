@@ -11,8 +11,8 @@
 class DemoRecorder {
 public:
     /// Creates the file and writes the header with the choices the game starts
-    /// with; false (reported) if it cannot.
-    bool Open(const std::string& fileName, const DemoChoices& choices);
+    /// with; false (reported) if it cannot. A FIFO waits `waitSeconds` for its reader.
+    bool Open(const std::string& fileName, const DemoChoices& choices, int waitSeconds);
     void Write(unsigned long frame, const InputEvent& event);
 
 private:

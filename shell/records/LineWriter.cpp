@@ -16,23 +16,25 @@ LineWriter::~LineWriter() {
     Close();
 }
 
-bool LineWriter::Open(const std::string& fileName, const char* what) {
+bool LineWriter::Open(const std::string& fileName, const char* what, int waitSeconds) {
     m_fileName = fileName;
     m_what = what;
+    m_waitSeconds = waitSeconds;
     // O_TRUNC leaves a FIFO or a terminal as it is.
-    const int descriptor = OpenForWriting(fileName.c_str());
+    const int descriptor = OpenForWriting(fileName.c_str(), waitSeconds);
     if (descriptor < 0) {
         ReportError("%s: cannot open %s for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(), what,
-                    FileErrorText(errno));
+                    FileErrorText(errno, waitSeconds).c_str());
         return false;
     }
     Start(descriptor);
     return true;
 }
 
-bool LineWriter::Adopt(int descriptor, const std::string& name, const char* what) {
+bool LineWriter::Adopt(int descriptor, const std::string& name, const char* what, int waitSeconds) {
     m_fileName = name;
     m_what = what;
+    m_waitSeconds = waitSeconds;
     const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) {
         Fail(errno, "write");
@@ -78,7 +80,7 @@ void LineWriter::Write(const char* format, ...) {
     // One write for the whole text; a short one is followed by another for the rest,
     // which either finishes the line or says why the file takes no more.
     const std::size_t size = static_cast<std::size_t>(length);
-    if (const int error = WriteFully(m_descriptor, m_line.data(), size)) {
+    if (const int error = WriteFully(m_descriptor, m_line.data(), size, m_waitSeconds)) {
         Fail(error, "write");
         return;
     }
@@ -95,7 +97,7 @@ void LineWriter::Fail(int error, const char* doing) {
         // The part stays; the message below still says why the file ends early.
     }
     ReportOutputError("%s: cannot %s %s: %s", Quoted(m_fileName, Quoted::NameBytes).c_str(), doing, m_what,
-                      FileErrorText(error));
+                      FileErrorText(error, m_waitSeconds).c_str());
 }
 
 bool LineWriter::Close() {
@@ -113,7 +115,7 @@ bool LineWriter::Close() {
     return !m_failed;
 }
 
-void WriteStandardOutputLine(const std::string& line, const char* what) {
+void WriteStandardOutputLine(const std::string& line, const char* what, int waitSeconds) {
     // Whatever the stream holds goes first, in its place.
     std::fflush(stdout);
     // Say where standard output went, so the message names the file.
@@ -125,7 +127,7 @@ void WriteStandardOutputLine(const std::string& line, const char* what) {
         name += std::string(" (") + target + ")";
     }
     LineWriter out;
-    if (out.Adopt(STDOUT_FILENO, name, what)) {
+    if (out.Adopt(STDOUT_FILENO, name, what, waitSeconds)) {
         out.Write("%s\n", line.c_str());
         out.Close();
     }

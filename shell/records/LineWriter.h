@@ -4,6 +4,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "FileAccess.h"
+
 /// A text file written whole lines at a time, each with one write, so the file is
 /// complete whenever the program ends, by Escape or by a crash. Every write and the
 /// close are checked: the first failure is reported once (naming the file and the
@@ -20,11 +22,12 @@ public:
 
     /// Creates the file empty (a FIFO, which cannot be emptied, is opened to write
     /// into). `what` names the file's kind in messages ("demo file"). false, reported
-    /// (not as lost output: nothing was started yet), when it cannot be opened.
-    bool Open(const std::string& fileName, const char* what);
+    /// (not as lost output: nothing was started yet), when it cannot be opened. A FIFO
+    /// waits `waitSeconds` for its reader, and a reader that takes nothing as long.
+    bool Open(const std::string& fileName, const char* what, int waitSeconds);
     /// Writes through a copy of an open descriptor (standard output), called `name`
     /// in messages. false, reported as lost output, when the descriptor is not open.
-    bool Adopt(int descriptor, const std::string& name, const char* what);
+    bool Adopt(int descriptor, const std::string& name, const char* what, int waitSeconds);
     /// printf-formatted whole lines: the caller gives the line ends.
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     /// Closes the file; false (reported once) if it or any write failed.
@@ -42,6 +45,7 @@ private:
     off_t m_wholeEnd = 0;
     std::string m_fileName;
     const char* m_what = "";
+    int m_waitSeconds = DefaultOutputWaitSeconds;
     bool m_failed = false;
     /// The line being written; it grows to the longest line once, then stays.
     std::vector<char> m_line;
@@ -49,4 +53,4 @@ private:
 
 /// Writes `line` and a line end to standard output as a LineWriter writes a line,
 /// and checks it to the end. `what` names it in messages ("timedemo line").
-void WriteStandardOutputLine(const std::string& line, const char* what);
+void WriteStandardOutputLine(const std::string& line, const char* what, int waitSeconds);

@@ -42,7 +42,7 @@ public:
     static void QuietAudioLibraries();
     /// Creates the file that --sound-to names, before any window opens. false,
     /// reported, when it cannot be written.
-    bool PrepareFile(const std::string& fileName);
+    bool PrepareFile(const std::string& fileName, int waitSeconds);
     /// Reads the sounds from `data`. One that is missing or damaged is reported once
     /// and stays silent; call it while the start-up problems are listed.
     void LoadSounds(const DataFolder& data);

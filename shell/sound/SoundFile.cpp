@@ -19,16 +19,17 @@ SoundFile::~SoundFile() {
     Close();
 }
 
-bool SoundFile::Open(const std::string& fileName, int rate, int channels) {
+bool SoundFile::Open(const std::string& fileName, int rate, int channels, int waitSeconds) {
     m_fileName = fileName;
+    m_waitSeconds = waitSeconds;
     m_rate = rate;
     m_channels = channels;
     m_dataBytes = 0;
     m_failed = false;
-    const int descriptor = OpenForWriting(fileName.c_str());
+    const int descriptor = OpenForWriting(fileName.c_str(), waitSeconds);
     if (descriptor < 0) {
         ReportError("%s: cannot open sound file for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(),
-                    FileErrorText(errno));
+                    FileErrorText(errno, waitSeconds).c_str());
         return false;
     }
     m_descriptor = descriptor;
@@ -68,7 +69,7 @@ void SoundFile::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 bool SoundFile::WriteAt(const unsigned char* bytes, std::size_t size, off_t offset) {
-    if (const int error = WriteFully(m_descriptor, bytes, size, m_regular ? offset : -1)) {
+    if (const int error = WriteFully(m_descriptor, bytes, size, m_waitSeconds, m_regular ? offset : -1)) {
         Fail(error, "write");
         return false;
     }
@@ -86,7 +87,7 @@ void SoundFile::Fail(int error, const char* doing) {
         // The part stays; the message below still says why the sound ends early.
     }
     ReportOutputError("%s: cannot %s sound file: %s", Quoted(m_fileName, Quoted::NameBytes).c_str(), doing,
-                      FileErrorText(error));
+                      FileErrorText(error, m_waitSeconds).c_str());
 }
 
 bool SoundFile::Close() {

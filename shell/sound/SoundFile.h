@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FileAccess.h"
+
 /// A 16-bit PCM WAV file written a block of samples at a time. After every block the
 /// header is brought up to date, so the file is a whole, playable sound whenever the
 /// program ends. Every write and the close are checked: the first failure is reported
@@ -20,8 +22,9 @@ public:
     SoundFile& operator=(const SoundFile&) = delete;
 
     /// Creates the file with a header for no samples yet. false, reported (not as lost
-    /// output: nothing was started yet), when it cannot be opened.
-    bool Open(const std::string& fileName, int rate, int channels);
+    /// output: nothing was started yet), when it cannot be opened. A FIFO waits
+    /// `waitSeconds` for its reader, and a reader that takes nothing as long.
+    bool Open(const std::string& fileName, int rate, int channels, int waitSeconds);
     /// Appends `count` samples, the channels of a frame side by side.
     void Write(const std::int16_t* samples, std::size_t count);
     /// Closes the file; false (reported once) if it or any write failed.
@@ -38,6 +41,7 @@ private:
     std::string m_fileName;
     int m_rate = 0;
     int m_channels = 0;
+    int m_waitSeconds = DefaultOutputWaitSeconds;
     std::uint32_t m_dataBytes = 0;
     bool m_failed = false;
     /// One block's bytes; it grows to the largest block once, then stays.

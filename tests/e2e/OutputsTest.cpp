@@ -573,7 +573,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPair, OneFileForTwo, ::testing::ValuesIn(SharedFil
 /// An output that is a FIFO: with no reader it waits a few seconds, then is refused
 /// (the screenshot, written as the run ends, is lost output instead); a reader that
 /// stops reading makes it lost output after the same wait; a reader that reads gets
-/// everything. Never a hang.
+/// everything. Never a hang. The runs wait one second (RINKVANE_OUTPUT_WAIT), but for
+/// one that keeps the game's own five.
 enum class FifoReader { None, Stalled, Reads };
 
 struct FifoOutput {
@@ -584,6 +585,8 @@ struct FifoOutput {
     int code;
     /// What the one message holds; empty for none.
     std::string message;
+    /// The wait the run is given; 0 for the game's own.
+    int waitSeconds = 1;
 };
 
 void PrintTo(const FifoOutput& row, std::ostream* out) {
@@ -591,9 +594,11 @@ void PrintTo(const FifoOutput& row, std::ostream* out) {
 }
 
 std::vector<FifoOutput> FifoRows() {
-    const std::string noReader = "no reader opened the FIFO within 5 seconds";
-    const std::string stalled = "the reader took nothing for 5 seconds";
+    const std::string noReader = "no reader opened the FIFO within 1 second";
+    const std::string stalled = "the reader took nothing for 1 second";
     return {
+        {"TraceNoReaderWaitsFiveSecondsUnlessTold", "--trace", FifoReader::None, 2,
+         "cannot open trace file for writing: no reader opened the FIFO within 5 seconds", 0},
         {"TraceNoReader", "--trace", FifoReader::None, 2, "cannot open trace file for writing: " + noReader},
         {"RecordNoReader", "--record", FifoReader::None, 2, "cannot open demo file for writing: " + noReader},
         {"SoundToNoReader", "--sound-to", FifoReader::None, 2,
@@ -642,8 +647,11 @@ TEST_P(FifoOutputs, WaitABoundedTimeForTheirReader) {
     std::thread reader;
     if (row.reader == FifoReader::Reads)
         reader = std::thread([&] { received = ReadAll(fifo); });
+    if (row.waitSeconds > 0)
+        setenv("RINKVANE_OUTPUT_WAIT", std::to_string(row.waitSeconds).c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
     const int code = game.Run(args, GameRun::DataDir(), 120);
+    unsetenv("RINKVANE_OUTPUT_WAIT");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (reader.joinable()) {
         // A reader still waiting for a writer that never came is let go.
@@ -668,7 +676,7 @@ TEST_P(FifoOutputs, WaitABoundedTimeForTheirReader) {
         return;
     }
     // At least the wait, for a reader that never came or never read.
-    EXPECT_GE(seconds, 4.5);
+    EXPECT_GE(seconds, (row.waitSeconds > 0 ? row.waitSeconds : 5) - 0.5);
     ASSERT_EQ(lines.size(), 1u) << game.Stderr();
     EXPECT_EQ(lines[0].rfind("rinkvane: " + fifo + ": ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(row.message), std::string::npos) << lines[0];

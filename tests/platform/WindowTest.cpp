@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "Bmp.h"
+#include "FileAccess.h"
 #include "GLWindow.h"
 #include "Image.h"
 #include "Main.h"
@@ -266,7 +267,7 @@ TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextT
 TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
     const ScratchFolder folder;
     const std::string path = folder.Path("capture.png");
-    m_window->CaptureNextSwap(path.c_str());
+    m_window->CaptureNextSwap(path.c_str(), DefaultOutputWaitSeconds);
     ASSERT_TRUE(m_main.Step());
 
     Picture capture;
@@ -282,7 +283,7 @@ TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
 }
 
 TEST_F(LiveWindow, CaptureToAnUnwritablePathReportsOnce) {
-    m_window->CaptureNextSwap("/nonexistent-directory/shot.png");
+    m_window->CaptureNextSwap("/nonexistent-directory/shot.png", DefaultOutputWaitSeconds);
     bool running = false;
     const Reports said = CaptureReports([&] { running = m_main.Step(); });
     ASSERT_TRUE(running);

@@ -43,7 +43,7 @@ public:
         WavSound result;
         {
             Sound sound;
-            EXPECT_TRUE(sound.PrepareFile(m_path.string()));
+            EXPECT_TRUE(sound.PrepareFile(m_path.string(), DefaultOutputWaitSeconds));
             sound.LoadSounds(m_data);
             sound.Open(false, muted);
             EXPECT_EQ(sound.CurrentState(), muted ? Sound::State::Off : Sound::State::On);
@@ -152,7 +152,7 @@ TEST(Sound, TicksAllocateNothing) {
     const fs::path path = fs::temp_directory_path() / ("rinkvane-alloc-" + std::to_string(getpid()) + ".wav");
     {
         Sound sound;
-        ASSERT_TRUE(sound.PrepareFile(path.string()));
+        ASSERT_TRUE(sound.PrepareFile(path.string(), DefaultOutputWaitSeconds));
         sound.LoadSounds(DataFolder(ShippedDataFolder()));
         sound.Open(false, false);
         GameEvents events;
