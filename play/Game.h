@@ -24,6 +24,9 @@ constexpr int ComputerLevelCount = 3;
 const char* ComputerLevelName(ComputerLevel level);
 /// The level of a name, false for none.
 bool ComputerLevelFromName(const char* name, ComputerLevel& level);
+/// Every level's name, easiest first, `separator` between them and `last` before the
+/// last: "easy, normal or hard", "easy|normal|hard".
+std::string ComputerLevelNames(const char* separator, const char* last);
 
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick

@@ -37,6 +37,13 @@ const char* ComputerLevelName(ComputerLevel level) {
     return Rules[static_cast<int>(level)].name;
 }
 
+std::string ComputerLevelNames(const char* separator, const char* last) {
+    std::string names = Rules[0].name;
+    for (int i = 1; i < ComputerLevelCount; ++i)
+        names += std::string(i + 1 == ComputerLevelCount ? last : separator) + Rules[i].name;
+    return names;
+}
+
 bool ComputerLevelFromName(const char* name, ComputerLevel& level) {
     for (int i = 0; i < ComputerLevelCount; ++i) {
         if (std::strcmp(name, Rules[i].name) == 0) {

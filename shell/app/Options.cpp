@@ -122,8 +122,8 @@ Outcome TakeRate(Options& options, const char* value) {
 
 Outcome TakeComputer(Options& options, const char* value) {
     if (!ComputerLevelFromName(value, options.computerLevel)) {
-        ReportError("%s needs easy, normal or hard, not '%s'", Options::Name(Id::Computer),
-                    Quoted(value).c_str());
+        ReportError("%s needs %s, not '%s'", Options::Name(Id::Computer),
+                    ComputerLevelNames(", ", " or ").c_str(), Quoted(value).c_str());
         return Outcome::ExitError;
     }
     options.computerGiven = true;

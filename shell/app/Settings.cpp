@@ -54,12 +54,12 @@ bool TakeEither(const std::string& value, const char* first, const char* second,
 
 /// Takes `value` for `key` into `settings`; false when the value is not one the key
 /// has, with `why` saying which values it has. Unknown keys are taken and ignored.
-bool TakeValue(const std::string& key, const std::string& value, Settings& settings, const char*& why) {
+bool TakeValue(const std::string& key, const std::string& value, Settings& settings, std::string& why) {
     if (key == "players") {
         why = "players is 1 or 2";
         return TakeEither(value, "1", "2", settings.twoPlayers);
     } else if (key == "computer") {
-        why = "computer is easy, normal or hard";
+        why = "computer is " + ComputerLevelNames(", ", " or ");
         return ComputerLevelFromName(value.c_str(), settings.computerLevel);
     } else if (key == "sound") {
         why = "sound is on or off";
@@ -143,7 +143,7 @@ Parsed Parse(const std::string& text) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos)
             return damaged("has " + quoted + ", which is no key=value");
-        const char* why = "";
+        std::string why;
         if (!TakeValue(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), parsed.settings,
                        why))
             return damaged("has " + quoted + ": " + why);
@@ -157,9 +157,10 @@ std::string Format(const Settings& settings) {
     return VersionLine() +
            "\n"
            "# The choices this game remembers between runs. Each key's values:\n"
-           "# players 1 or 2, computer easy, normal or hard, sound on or off, volume 0 to 10.\n"
-           "players=" +
-           (settings.twoPlayers ? "2" : "1") + "\ncomputer=" + ComputerLevelName(settings.computerLevel) +
+           "# players 1 or 2, computer " +
+           ComputerLevelNames(", ", " or ") + ", sound on or off, volume 0 to 10.\n" +
+           "players=" + (settings.twoPlayers ? "2" : "1") +
+           "\ncomputer=" + ComputerLevelName(settings.computerLevel) +
            "\nsound=" + (settings.soundOn ? "on" : "off") + "\nvolume=" + std::to_string(settings.volume) +
            "\n";
 }

@@ -102,7 +102,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         if (lineNumber == 1) {
             if (line != Header && !ParseChoices(line, m_choices))
                 return fail(std::string("not a demo file: the first line must be '") + Header + "' or '" +
-                            ChoicesHeader + " players=1|2 computer=easy|normal|hard'");
+                            ChoicesHeader + " players=1|2 computer=" + ComputerLevelNames("|", "|") + "'");
             continue;
         }
         if (IsBlankOrComment(line))

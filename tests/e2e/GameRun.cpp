@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <signal.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 
 #include "Demo.h"
 #include "Files.h"
+#include "OwnXServer.h"
 #include "ShippedData.h"
 #include "TraceWriter.h"
 
@@ -32,6 +34,22 @@ const bool s_nullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 // one of its own), and it goes when the program ends.
 const ScratchFolder s_configHome;
 const bool s_scratchConfig = setenv("XDG_CONFIG_HOME", s_configHome.Folder().c_str(), 1) == 0;
+
+/// A test that sends input runs on a display of its own where tests run side by side
+/// (ctest sets RINKVANE_TEST_PRIVATE_DISPLAY): on a shared one another test's window
+/// could open over its window and take its clicks, or take its keyboard focus. The
+/// server is the shared one's kind, and goes when the program ends.
+struct PrivateDisplay {
+    PrivateDisplay() {
+        if (std::getenv("RINKVANE_TEST_PRIVATE_DISPLAY") == nullptr)
+            return;
+        server = std::make_unique<OwnXServer>(std::vector<std::string>{"-noreset"}, "1280x1024x24");
+        if (!server->Display().empty())
+            setenv("DISPLAY", server->Display().c_str(), 1);
+    }
+    std::unique_ptr<OwnXServer> server;
+};
+const PrivateDisplay s_privateDisplay;
 
 /// The process a window says it belongs to (_NET_WM_PID), or -1.
 long WindowPid(Display* display, Window window) {
@@ -224,7 +242,7 @@ bool GameRun::Xdotool(const std::string& arguments) {
     // another test's window would take from this one.
     if (std::getenv("RINKVANE_TEST_SIDE_BY_SIDE") != nullptr) {
         ADD_FAILURE() << "this test sends input to the display: list its suite among E2E_INPUT_SUITES in "
-                         "tests/CMakeLists.txt, so it runs under the input lock";
+                         "tests/CMakeLists.txt, so it runs on a display of its own";
         return false;
     }
     const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
