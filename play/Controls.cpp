@@ -24,7 +24,7 @@ constexpr int Escape = 27;
 enum class Acts { InPlay, AlsoPaused, Always };
 
 constexpr Control Row(std::initializer_list<ControlInput> inputs, const char* words, Acts acts = Acts::InPlay,
-                      ShellAction shell = ShellAction::None) {
+                      ShellAction shell = ShellAction::Nothing) {
     Control control{};
     for (const ControlInput& input : inputs)
         control.inputs[control.inputCount++] = input;

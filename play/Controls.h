@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellRequest.h"
+
 /// Every control of the game in one table: the keys or mouse buttons, what each does,
 /// the words the help, README and --help show for it, and when it acts. The game's
 /// input rules dispatch from it, the help draws it, and the shell carries out the
@@ -34,15 +36,6 @@ enum class GameAction : unsigned char {
     StepComputerLevel, ///< easy, normal, hard, and round again
     ToggleTwoPlayers,
     SecondPlayerFire, ///< target: the flipper; only with two players, once per press
-};
-
-/// What the shell carries out for a row, beside the game's part.
-enum class ShellAction : unsigned char {
-    None,
-    Sound,      ///< sound off and on
-    WindowMode, ///< the window follows the game's full-screen flag
-    Quit,       ///< the run ends once the game has asked for it
-    Volume,     ///< the sound one step quieter or louder: the input's target, -1 or +1
 };
 
 /// One key or mouse button of a row.

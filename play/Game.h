@@ -10,6 +10,7 @@
 #include "Flipper.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
+#include "ShellRequest.h"
 
 class Player;
 struct Control;
@@ -86,11 +87,13 @@ public:
     /// One fixed step of the game.
     void Tick();
 
-    /// One input event, by its kind, to the rule below that takes it.
-    void OnInput(const InputEvent& event);
-    void OnMouseButton(int button, bool down);
+    /// One input event, by its kind, to the rule below that takes it: the one way the
+    /// shell's input enters the game. Says what the shell must do for it (the sound,
+    /// the window, the end of the run), decided in the same look-up of the controls.
+    ShellRequest OnInput(const InputEvent& event);
+    ShellRequest OnMouseButton(int button, bool down);
     void OnMouseMove(int x, int y);
-    void OnKeyboard(int key, bool down);
+    ShellRequest OnKeyboard(int key, bool down);
 
     /// One tick of all four strokes, with this tick's forces as their steps.
     void DriveFlippers();

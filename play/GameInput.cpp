@@ -18,18 +18,17 @@ constexpr double YawPerPixel = 0.5;
 constexpr float PitchPerPixel = 0.05f;
 } // namespace
 
-void Game::OnInput(const InputEvent& event) {
+ShellRequest Game::OnInput(const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::Key:
-        OnKeyboard(event.a, event.b != 0);
-        break;
+        return OnKeyboard(event.a, event.b != 0);
     case InputEvent::Kind::Button:
-        OnMouseButton(event.a, event.b != 0);
-        break;
+        return OnMouseButton(event.a, event.b != 0);
     case InputEvent::Kind::Move:
         OnMouseMove(event.a, event.b);
         break;
     }
+    return ShellRequest{};
 }
 
 bool Game::ControlActs(const Control& control) const {
@@ -38,26 +37,30 @@ bool Game::ControlActs(const Control& control) const {
     return !m_paused || control.whilePaused;
 }
 
-void Game::OnKeyboard(int key, bool down) {
+ShellRequest Game::OnKeyboard(int key, bool down) {
     const ControlHit hit = FindKeyControl(key);
     if (hit && hit.input->action == GameAction::SecondPlayerFire) {
         bool& held = m_secondPlayerKeyHeld[hit.input->target == 1 ? 0 : 1];
         const bool wasHeld = held;
         held = down;
         if (down && wasHeld)
-            return; // the key's own repeat
+            return ShellRequest{}; // the key's own repeat
     }
     if (!down)
-        return;
+        return ShellRequest{};
     m_anyKeyPressed = true;
-    if (hit && ControlActs(*hit.control))
-        CarryOut(*hit.input);
+    if (!hit || !ControlActs(*hit.control))
+        return ShellRequest{};
+    // Whether the row acts is decided before the game's part changes the pause.
+    const ShellRequest request{hit.control->shell, hit.input->target};
+    CarryOut(*hit.input);
+    return request;
 }
 
-void Game::OnMouseButton(int button, bool down) {
+ShellRequest Game::OnMouseButton(int button, bool down) {
     const ControlHit hit = FindButtonControl(button);
     if (!hit)
-        return;
+        return ShellRequest{};
     // A release does not stop a stroke: once fired, a flipper runs its stroke. While
     // paused the held-button flags still follow the mouse, so no drag is stuck or
     // lost when play goes on, but nothing fires.
@@ -65,8 +68,10 @@ void Game::OnMouseButton(int button, bool down) {
         m_leftButtonDown = down;
     else if (hit.input->action == GameAction::FireAndTilt)
         m_rightButtonDown = down;
-    if (down && ControlActs(*hit.control))
-        CarryOut(*hit.input);
+    if (!down || !ControlActs(*hit.control))
+        return ShellRequest{};
+    CarryOut(*hit.input);
+    return ShellRequest{hit.control->shell, hit.input->target};
 }
 
 void Game::CarryOut(const ControlInput& input) {

@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "Controls.h"
-#include "ExitCode.h"
 #include "Main.h"
 
 GameWindow::GameWindow(Main& main, const DataFolder& data) : GLWindow(main), m_data(data), m_game(m_data) {
@@ -41,36 +39,6 @@ void GameWindow::OnDisplay() {
 
 void GameWindow::OnResize(int width, int height) {
     glViewport(0, 0, width, height);
-}
-
-void GameWindow::OnMouseButton(int button, bool down) {
-    m_game.OnMouseButton(button, down);
-}
-
-void GameWindow::OnMouseMove(int x, int y) {
-    m_game.OnMouseMove(x, y);
-}
-
-void GameWindow::OnKeyboard(int key, bool down) {
-    m_game.OnKeyboard(key, down);
-    const ControlHit hit = down ? FindKeyControl(key) : ControlHit{};
-    if (!hit)
-        return;
-    switch (hit.control->shell) {
-    case ShellAction::WindowMode:
-        // The window follows the game's flag, which the key left as it was if it did
-        // not act; a request for the current state does nothing.
-        SetFullscreen(m_game.Fullscreen());
-        break;
-    case ShellAction::Quit:
-        if (m_game.QuitRequested())
-            Loop().Quit(ExitCode::Ok);
-        break;
-    case ShellAction::Sound: // the session's, as the key is delivered
-    case ShellAction::Volume:
-    case ShellAction::None:
-        break;
-    }
 }
 
 void GameWindow::ShowSound(Sound::State state, int volume) {

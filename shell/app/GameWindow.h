@@ -8,9 +8,9 @@
 #include "Sound.h"
 
 /// The one game window: the game, the renderer that draws it, and the platform's
-/// callbacks that join them. Input goes to the game's rules; each tick is drawn by
-/// the renderer; full screen and quitting, which the game only asks for, are carried
-/// out here.
+/// callbacks that join them. Each tick is drawn by the renderer. Input reaches the game
+/// through the session, which carries out what the game asks of the shell (the sound,
+/// full screen, the end of the run).
 class GameWindow : public GLWindow {
 public:
     /// The game and the renderer read their data files from `data`.
@@ -19,9 +19,6 @@ public:
     void OnCreate() override;
     void OnDisplay() override;
     void OnResize(int width, int height) override;
-    void OnMouseButton(int button, bool down) override;
-    void OnMouseMove(int x, int y) override;
-    void OnKeyboard(int key, bool down) override;
     void OnIdle() override;
 
     /// One tick of the game.

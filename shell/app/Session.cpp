@@ -87,9 +87,7 @@ int Session::RunHeadless() {
         // What TickEnd queued for this tick, in file order, as the window would deliver it.
         const std::vector<DemoEvent>& events = m_demo.Events();
         for (; m_nextEvent < events.size() && events[m_nextEvent].frame <= m_ticks; ++m_nextEvent) {
-            const InputEvent& event = events[m_nextEvent].event;
-            Deliver(event);
-            game.OnInput(event);
+            Deliver(events[m_nextEvent].event);
             if (game.QuitRequested())
                 return ExitCode::Ok;
         }
@@ -155,26 +153,30 @@ void Session::TickEnd(unsigned long ticks) {
 void Session::Deliver(const InputEvent& event) {
     m_inputSinceAsked = true;
     m_recorder.Write(m_ticks, event);
-    // The sound's control is the session's, not the game's; like every key it is
-    // recorded and replayed. The game has not taken the key yet, which the sound's
-    // row does not mind: it changes no pause.
-    if (event.kind != InputEvent::Kind::Key || event.b == 0)
-        return;
-    const ControlHit hit = FindKeyControl(event.a);
-    if (!hit || !m_window.TheGame().ControlActs(*hit.control))
-        return;
-    switch (hit.control->shell) {
+    // Every input enters the game here, once; the game says what is left to the shell.
+    // The sound is the session's, and like every key it is recorded and replayed.
+    Game& game = m_window.TheGame();
+    const ShellRequest request = game.OnInput(event);
+    switch (request.action) {
     case ShellAction::Sound:
         m_sound.Toggle();
         m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
     case ShellAction::Volume:
-        m_sound.StepVolume(hit.input->target);
+        m_sound.StepVolume(request.target);
         m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
-    case ShellAction::WindowMode: // the window's, once the game has taken the key
+    case ShellAction::WindowMode:
+        // Headless there is no window: the game's flag is all there is.
+        if (!m_options.headless)
+            m_window.SetFullscreen(game.Fullscreen());
+        break;
     case ShellAction::Quit:
-    case ShellAction::None:
+        // Headless, the loop of ticks ends itself on the game's request.
+        if (!m_options.headless && game.QuitRequested())
+            m_window.Loop().Quit(ExitCode::Ok);
+        break;
+    case ShellAction::Nothing:
         break;
     }
 }

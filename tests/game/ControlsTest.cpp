@@ -129,6 +129,45 @@ TEST_F(Controls, OnlyTheirOwnKeysActWhilePausedAndOverTheHelp) {
     }
 }
 
+/// What the game asks of the shell for an input: the sound, the window and the end of
+/// the run are the shell's to carry out, and only where the control acts.
+TEST_F(Controls, AnInputSaysWhatTheShellMustDoWhereItsControlActs) {
+    struct Case {
+        const char* name;
+        /// Held before the input: none, Space's pause, or the help.
+        int hold;
+        InputEvent input;
+        ShellAction action;
+        int target;
+    };
+    const auto key = [](int code) { return InputEvent{InputEvent::Kind::Key, code, 1}; };
+    const Case cases[] = {
+        {"K", 0, key('K'), ShellAction::Sound, 0},
+        {"K paused", ' ', key('k'), ShellAction::Sound, 0},
+        {"K over the help", 'H', key('K'), ShellAction::Sound, 0},
+        {"minus", 0, key('-'), ShellAction::Volume, -1},
+        {"equals over the help", 'H', key('='), ShellAction::Volume, 1},
+        {"F", 0, key('F'), ShellAction::WindowMode, 0},
+        {"F over the help", 'H', key('F'), ShellAction::Nothing, 0},
+        {"Escape", 0, key(27), ShellAction::Quit, 0},
+        {"B", 0, key('B'), ShellAction::Nothing, 0},
+        {"K let go", 0, InputEvent{InputEvent::Kind::Key, 'K', 0}, ShellAction::Nothing, 0},
+        {"left button", 0, InputEvent{InputEvent::Kind::Button, 0, 1}, ShellAction::Nothing, 0},
+        {"a move", 0, InputEvent{InputEvent::Kind::Move, 10, 10}, ShellAction::Nothing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.hold != 0) {
+            EXPECT_EQ(game->OnInput(key(c.hold)).action, ShellAction::Nothing);
+        }
+        const ShellRequest request = game->OnInput(c.input);
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.target, c.target);
+    }
+}
+
 TEST(ControlsTable, EveryKeyTheGameTakesHasARowAboveAndEveryRowAKey) {
     // A key added to the controls has its effect written down here too.
     std::vector<int> keys;
