@@ -305,13 +305,14 @@ std::vector<nlohmann::json> GameRun::ReadTraceWithoutRate(const std::string& nam
     return lines;
 }
 
-int PanelRowY(int row) {
-    // The panel viewport is 800 by 800 with a 60-degree square projection; its lines
-    // stand at z = -21.5 (raster z -1.5 after the panel's move to -20) and world
-    // y = row - 1, so a row lands (row - 1) / (21.5 tan 30) of the half-height above
-    // the middle.
+int PanelRowY(int row, int windowHeight) {
+    // The panel viewport is as high as the window, with a 60-degree square
+    // projection; its lines stand at z = -21.5 (raster z -1.5 after the panel's move
+    // to -20) and world y = row - 1, so a row lands (row - 1) / (21.5 tan 30) of the
+    // half-height above the middle.
     const double halfHeight = 21.5 * std::tan(30.0 * 3.14159265358979 / 180.0);
-    return static_cast<int>(std::lround(800.0 - (400.0 + 400.0 * (row - 1) / halfHeight)));
+    const double half = windowHeight / 2.0;
+    return static_cast<int>(std::lround(windowHeight - (half + half * (row - 1) / halfHeight)));
 }
 
 PictureDifference& PictureDifference::operator+=(const PictureDifference& other) {

@@ -121,9 +121,13 @@ std::vector<std::string> Lines(const std::string& text);
 /// the demo at `playedPath`, which it recorded, each as it was played.
 void ExpectRecordingBeginsThePlayedDemo(const std::string& recordedPath, const std::string& playedPath);
 
+/// The default window's height, which the panel's lines are placed in.
+constexpr int DefaultWindowHeight = 800;
+
 /// Top-left based pixel row of the baseline of the panel's line `row` (4 is the step
-/// dS, 3 the velocity, 2 the frame rate, -5 the user's score).
-int PanelRowY(int row);
+/// dS, 3 the velocity, 2 the frame rate, -5 the user's score) in a window
+/// `windowHeight` pixels high.
+int PanelRowY(int row, int windowHeight = DefaultWindowHeight);
 
 /// How far a picture strays from a reference inside one rectangle of both.
 struct PictureDifference {

@@ -8,6 +8,10 @@
 // table or follow a puck up to the frame looked at, so that frame brings back the
 // room alone and draws the table over it, and some change what the room or the
 // labels show along the way.
+//
+// Each case runs on a small X screen of its own, which the game fits its window to:
+// the saved copies work alike at every size, and a quarter of the pixels makes a
+// quarter of the software renderer's work.
 
 #include <gtest/gtest.h>
 
@@ -19,18 +23,20 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "OwnXServer.h"
 
 namespace {
-
-#define REQUIRE_DISPLAY()                                                                                    \
-    if (!GameRun::HaveDisplay())                                                                             \
-    GTEST_SKIP() << "no X display"
 
 /// The intro glide ends at tick 200; from then on the view holds still.
 constexpr int kChangeTick = 220;
 constexpr int kShotFrame = 224;
-constexpr int kMainWidth = 800;
-constexpr int kWindowHeight = 800;
+/// The game keeps 40 by 80 pixels of the screen free around its window, so on this
+/// screen its 1000 by 800 window is fitted to 500 by 400.
+constexpr const char* kScreen = "540x480x24";
+constexpr int kWindowWidth = 500;
+constexpr int kWindowHeight = 400;
+/// The panel keeps its 200 pixels; the main view has the rest.
+constexpr int kMainWidth = kWindowWidth - 200;
 
 using DemoLines = std::vector<std::string>;
 
@@ -147,6 +153,9 @@ class SceneryCopy : public ::testing::TestWithParam<Change> {};
 
 TEST_P(SceneryCopy, RestoredFramesMatchFramesDrawnWhole) {
     REQUIRE_DISPLAY();
+    const OwnXServer server({"-noreset"}, kScreen);
+    ASSERT_FALSE(server.Display().empty()) << "no X server of its own could be started";
+    const DisplaySwitch display(server.Display());
     GameRun game;
     const std::string demo = game.Path("change.demo");
     WriteDemo(demo, GetParam());
@@ -154,12 +163,12 @@ TEST_P(SceneryCopy, RestoredFramesMatchFramesDrawnWhole) {
     const Picture drawn = Play(game, demo, false, "drawn.png");
     ASSERT_EQ(restored.width, drawn.width);
     ASSERT_EQ(restored.height, drawn.height);
+    ASSERT_EQ(restored.width, kWindowWidth);
     ASSERT_EQ(restored.height, kWindowHeight);
-    ASSERT_GT(restored.width, kMainWidth);
     // The whole window, since the copy holds the blank panel too, but for the
     // frame-rate line, which no two runs share.
-    const int rateTop = PanelRowY(2) - 16;
-    const int rateBottom = PanelRowY(2) + 16;
+    const int rateTop = PanelRowY(2, kWindowHeight) - 16;
+    const int rateBottom = PanelRowY(2, kWindowHeight) + 16;
     PictureDifference d = ComparePictures(restored, drawn, 0, 0, kMainWidth, kWindowHeight);
     d += ComparePictures(restored, drawn, kMainWidth, 0, restored.width, rateTop);
     d += ComparePictures(restored, drawn, kMainWidth, rateBottom, restored.width, kWindowHeight);
