@@ -32,6 +32,16 @@ bool Main::Start() {
     m_ticks = 0;
     m_tickClock.Restart();
     KeepFreedFrameMemory();
+    if (m_nullWindowSystem) {
+        m_tickClock.SetRate(0.0);
+        if (App* app = m_members.TheApp()) {
+            app->OnCreate();
+        }
+        if (m_hooks.tickEnd != nullptr) {
+            m_hooks.tickEnd(m_hooks.context, 0);
+        }
+        return true;
+    }
     if (!OpenWindowSystem(m_programName)) {
         return false;
     }
@@ -93,10 +103,14 @@ void Main::Deliver(GLWindow& window, const InputEvent& event) {
 /// so a callback that posts cannot keep the loop here.
 void Main::DeliverQueued(GLWindow& window) {
     GLWindow::State& state = *window.PlatformState();
+    // A window the toolkit has not made (or has closed) takes no input, unless there
+    // is no toolkit at all.
+    const bool open = state.glutId != 0 || m_nullWindowSystem;
     InputEvent event;
-    for (int n = state.input.Size(); n > 0 && !m_loopEnded && state.glutId != 0 && state.input.Pop(event);
-         --n) {
-        glutSetWindow(state.glutId);
+    for (int n = state.input.Size(); n > 0 && !m_loopEnded && open && state.input.Pop(event); --n) {
+        if (state.glutId != 0) {
+            glutSetWindow(state.glutId);
+        }
         Deliver(window, event);
     }
 }
@@ -112,22 +126,24 @@ bool Main::Step() {
     if (m_loopEnded) {
         return false;
     }
-    if (m_tickClock.Waits()) {
-        std::this_thread::sleep_until(m_tickClock.NextTick());
-    }
-    glutMainLoopEvent();
-    // The main window gone in any way (closed, or its object destroyed) ends the loop.
-    GLWindow* main = m_members.MainWindow();
-    if (main == nullptr || main->PlatformState()->glutId == 0) {
-        m_loopEnded = true;
-    }
-    if (m_loopEnded) {
-        return false;
-    }
-    if (MainWindowHidden()) {
-        m_tickClock.Restart();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return true;
+    if (!m_nullWindowSystem) {
+        if (m_tickClock.Waits()) {
+            std::this_thread::sleep_until(m_tickClock.NextTick());
+        }
+        glutMainLoopEvent();
+        // The main window gone in any way (closed, or its object destroyed) ends the loop.
+        GLWindow* main = m_members.MainWindow();
+        if (main == nullptr || main->PlatformState()->glutId == 0) {
+            m_loopEnded = true;
+        }
+        if (m_loopEnded) {
+            return false;
+        }
+        if (MainWindowHidden()) {
+            m_tickClock.Restart();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        }
     }
     bool ticked = false;
     for (int due = m_tickClock.Due(TickClock::Clock::now()); due > 0 && !m_loopEnded; --due) {

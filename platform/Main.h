@@ -20,6 +20,10 @@ class GLWindow;
 /// (TickClock). While the main window is hidden nothing ticks and nothing is drawn.
 /// Paced, a pass draws only when the `changed` hook says its ticks changed the
 /// picture, or the window system lost it.
+///
+/// With the null window system the same loop runs without a display: no window is
+/// made or drawn, and each pass delivers the input posted to the windows, then runs
+/// one tick.
 class Main {
 public:
     /// `programName`: the name the window system knows the program by.
@@ -64,6 +68,10 @@ public:
     void SetTickRate(double ticksPerSecond) { m_tickClock.SetRate(ticksPerSecond); }
     /// Whether ticks run at a rate of real time (SetTickRate above 0).
     bool Paced() const { return m_tickClock.Paced(); }
+    /// From the next Start on: no display is opened and no window made; the windows'
+    /// OnCreate, OnResize, OnIdle and OnDisplay are never called, and every pass runs
+    /// one tick, unpaced. For runs that only compute.
+    void UseNullWindowSystem() { m_nullWindowSystem = true; }
 
     /// The application object and the windows made for this loop.
     Registry& Members() { return m_members; }
@@ -78,6 +86,7 @@ private:
     Registry m_members;
     LoopHooks m_hooks;
     bool m_liveInput = true;
+    bool m_nullWindowSystem = false;
     TickClock m_tickClock;
     unsigned long m_ticks = 0;
     bool m_loopEnded = false;

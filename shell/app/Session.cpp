@@ -61,8 +61,6 @@ void Session::ComputeEnd() {
 }
 
 int Session::Run() {
-    if (m_options.headless)
-        return RunHeadless();
     LoopHooks hooks;
     hooks.context = this;
     hooks.tick = &Session::OnTick;
@@ -73,28 +71,16 @@ int Session::Run() {
     main.SetHooks(hooks);
     main.SetLiveInput(m_options.playFile.empty());
     main.SetTickRate(m_options.TickRate());
+    if (m_options.headless) {
+        // The same loop with no window: the game starts here, where the window would
+        // have started it once made.
+        main.UseNullWindowSystem();
+        m_window.TheGame().Start();
+    }
     const int code = main.Execute();
     if (m_options.timedemo)
         WriteStandardOutputLine(TimedemoLine(), "timedemo line", m_options.outputWaitSeconds);
     return code;
-}
-
-int Session::RunHeadless() {
-    Game& game = m_window.TheGame();
-    game.Start();
-    TickEnd(0);
-    while (!(m_hasEnd && m_ticks >= m_endTick)) {
-        // What TickEnd queued for this tick, in file order, as the window would deliver it.
-        const std::vector<DemoEvent>& events = m_demo.Events();
-        for (; m_nextEvent < events.size() && events[m_nextEvent].frame <= m_ticks; ++m_nextEvent) {
-            Deliver(events[m_nextEvent].event);
-            if (game.QuitRequested())
-                return ExitCode::Ok;
-        }
-        game.Tick();
-        TickEnd(m_ticks + 1);
-    }
-    return ExitCode::Ok;
 }
 
 void Session::OnTick(void* context) {
@@ -136,15 +122,11 @@ void Session::TickEnd(unsigned long ticks) {
     if (m_hasEnd && ticks >= m_endTick) {
         // The pass still draws this last tick, and the screenshot is read from the back
         // buffer just before that frame's swap.
-        if (!m_options.headless) {
-            if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
-                m_window.CaptureNextSwap(m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
-            m_window.Loop().Quit(ExitCode::Ok);
-        }
+        if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
+            m_window.CaptureNextSwap(m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
+        m_window.Loop().Quit(ExitCode::Ok);
         return;
     }
-    if (m_options.headless)
-        return;
     const std::vector<DemoEvent>& events = m_demo.Events();
     while (m_nextEvent < events.size() && events[m_nextEvent].frame <= ticks)
         m_window.PostInput(events[m_nextEvent++].event);
@@ -167,13 +149,11 @@ void Session::Deliver(const InputEvent& event) {
         m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
     case ShellAction::WindowMode:
-        // Headless there is no window: the game's flag is all there is.
-        if (!m_options.headless)
-            m_window.SetFullscreen(game.Fullscreen());
+        // Headless there is no window, and the game's flag is all there is.
+        m_window.SetFullscreen(game.Fullscreen());
         break;
     case ShellAction::Quit:
-        // Headless, the loop of ticks ends itself on the game's request.
-        if (!m_options.headless && game.QuitRequested())
+        if (game.QuitRequested())
             m_window.Loop().Quit(ExitCode::Ok);
         break;
     case ShellAction::Nothing:

@@ -17,8 +17,8 @@ class Reporter;
 /// at their ticks, records the events the game receives, writes the trace, ends the
 /// run after a number of ticks with a screenshot of the last one, measures a
 /// timedemo, sets the pace and plays the sound of each tick. Input reaches the game only through the window's
-/// event queue (or, headless, straight from the demo), stamped with the number of ticks completed when it is
-/// delivered, which is what lets a recorded session replay exactly, paced or not.
+/// event queue, stamped with the number of ticks completed when it is delivered, which is what lets a
+/// recorded session replay exactly, paced or not. Headless, the same loop runs with no window system.
 class Session {
 public:
     /// `start`: the choices the game starts with, unless a demo plays with its own.
@@ -54,8 +54,6 @@ private:
     void StartSound();
     /// The tick after which the run ends by itself; 0 with hasEnd false for none.
     void ComputeEnd();
-    /// The ticks alone, with no window: demo events go straight to the game's rules.
-    int RunHeadless();
 
     const Options& m_options;
     const Settings m_start;

@@ -644,4 +644,58 @@ TEST_F(LiveWindow, AHiddenWindowNeitherTicksNorDrawsAndCatchesNothingUpWhenShown
     EXPECT_LE(Count(m_log, "tick"), 2);
 }
 
+// Headless runs take the loop with no window system: nothing may reach for a display,
+// and input posted to a window still arrives before the next tick.
+TEST(NullWindowSystem, TicksAndDeliversWithoutADisplayAndDrawsNothing) {
+    const char* saved = getenv("DISPLAY");
+    const std::string display = saved != nullptr ? saved : "";
+    // A display that is not there: opening it would fail the start.
+    setenv("DISPLAY", ":65000", 1);
+    Log log;
+    Main main{"platform_tests"};
+    ProbeApp app(main, log);
+    ProbeWindow window(main, log);
+    struct Context {
+        Log& log;
+        ProbeWindow& window;
+        Main& main;
+    } context{log, window, main};
+    LoopHooks hooks;
+    hooks.context = &context;
+    hooks.tick = [](void* self) { static_cast<Context*>(self)->log.push_back("tick"); };
+    hooks.tickEnd = [](void* self, unsigned long tick) {
+        Context& c = *static_cast<Context*>(self);
+        c.log.push_back("tickEnd " + std::to_string(tick));
+        if (tick == 1) {
+            InputEvent key;
+            key.kind = InputEvent::Kind::Key;
+            key.a = 'A';
+            key.b = 1;
+            c.window.PostInput(key);
+        }
+        if (tick == 3) {
+            c.main.Quit(4);
+        }
+    };
+    hooks.deliver = [](void* self, const InputEvent& event) {
+        static_cast<Context*>(self)->log.push_back("deliver " + Describe(event));
+    };
+    main.SetHooks(hooks);
+    // Asked for a pace, it still runs a tick every pass.
+    main.SetTickRate(1.0);
+    main.UseNullWindowSystem();
+    const int code = main.Execute();
+    if (saved != nullptr) {
+        setenv("DISPLAY", display.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(main.TicksCompleted(), 3u);
+    EXPECT_EQ(log,
+              (Log{"app create", "tickEnd 0", "tick", "tickEnd 1", "app idle", "deliver key 65 1", "key 65 1",
+                   "tick", "tickEnd 2", "app idle", "tick", "tickEnd 3", "app idle", "app destroy"}));
+    EXPECT_EQ(window.NativeHandle(), 0u);
+}
+
 } // namespace
