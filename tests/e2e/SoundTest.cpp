@@ -485,7 +485,7 @@ TEST(Sound, ARecordingKeepsTheSoundItStartedWithAndReplaysItSampleForSample) {
         ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + std::to_string(window)));
         ASSERT_TRUE(GameRun::Xdotool("key b"));
         ASSERT_TRUE(WaitForTrace(game, "live.jsonl",
-                                 [](const nlohmann::json& line) { return line["frame"].get<int>() >= 150; }));
+                                 [](const nlohmann::json& line) { return line["frame"].get<int>() >= 100; }));
         ASSERT_TRUE(GameRun::Xdotool(std::string("key ") + row.key));
         ASSERT_EQ(game.Wait(300), 0) << game.Stderr();
 
