@@ -11,6 +11,10 @@ enum class ShellAction : unsigned char {
     Volume,     ///< the sound one step quieter or louder: the input's target, -1 or +1
 };
 
+/// The sound's volume goes in whole steps from 0, silent, to this, the loudest: the
+/// steps Volume moves through, and what a demo and the settings keep.
+constexpr int LoudestVolume = 10;
+
 /// What the shell must do for an input the game took: the shell's part of the row that
 /// acted (Nothing when none did), with the input's target (the volume's step).
 struct ShellRequest {

@@ -140,6 +140,14 @@ Outcome TakePlayers(Options& options, const char* value) {
     return Outcome::Run;
 }
 
+const Options::Choice PlayersChoice{
+    &Options::playersGiven, [](const Options& o, Settings& c) { c.twoPlayers = o.twoPlayers; }, "players"};
+const Options::Choice ComputerChoice{&Options::computerGiven,
+                                     [](const Options& o, Settings& c) { c.computerLevel = o.computerLevel; },
+                                     "computer"};
+const Options::Choice MuteChoice{&Options::mute, [](const Options&, Settings& c) { c.soundOn = false; },
+                                 nullptr};
+
 Outcome ShowHelp(Options&, const char*) {
     std::fputs(Options::Usage().c_str(), stdout);
     return Outcome::ExitOk;
@@ -178,8 +186,10 @@ const std::vector<Options::Row>& Options::Table() {
          "run the ticks with no window: with --play, --frames, --trace, --record,\n"
          "--sound-to",
          &SetFlag<&Options::headless>},
-        {Id::Mute, "--mute", nullptr, nullptr, "start with the sound off (K switches it on and off)",
-         &SetFlag<&Options::mute>},
+        {Id::Mute, "--mute", nullptr, nullptr,
+         "start with the sound off (K switches it on and off); with --play or\n"
+         "--timedemo, silent throughout",
+         &SetFlag<&Options::mute>, &MuteChoice},
         {Id::SoundTo, "--sound-to", nullptr, "FILE",
          "mix the sound into FILE as a WAV instead of playing it: 48000 samples\n"
          "a second, 800 a tick, so the file keeps time with the ticks",
@@ -187,11 +197,11 @@ const std::vector<Options::Row>& Options::Table() {
         {Id::Computer, "--computer", nullptr, "LEVEL",
          "the computer's level at the start: easy, normal (the default) or hard\n"
          "(D steps through them in play)",
-         &TakeComputer},
+         &TakeComputer, &ComputerChoice},
         {Id::Players, "--players", nullptr, "N",
          "1 (you against the computer, the default) or 2 (a second player\n"
          "plays the left end with Q and W; G switches in play)",
-         &TakePlayers},
+         &TakePlayers, &PlayersChoice},
         {Id::NoSettings, "--no-settings", nullptr, nullptr,
          "start with the default players, level and sound, and remember\n"
          "nothing (else they are kept in $XDG_CONFIG_HOME/rinkvane/settings,\n"
@@ -249,15 +259,45 @@ std::string Options::Usage() {
            "says which).\n";
 }
 
+bool Options::NamesAChoice() const {
+    const std::vector<Row>& table = Table();
+    return std::any_of(table.begin(), table.end(),
+                       [this](const Row& row) { return row.choice != nullptr && this->*row.choice->given; });
+}
+
 Settings Options::StartingChoices(const Settings& remembered) const {
     Settings choices = remembered;
-    if (playersGiven)
-        choices.twoPlayers = twoPlayers;
-    if (computerGiven)
-        choices.computerLevel = computerLevel;
-    if (mute)
-        choices.soundOn = false;
+    for (const Row& row : Table())
+        if (row.choice != nullptr && this->*row.choice->given)
+            row.choice->put(*this, choices);
     return choices;
+}
+
+bool Options::AgreesWithDemo(const DemoChoices& recorded, std::string& error) const {
+    for (const Row& row : Table()) {
+        if (row.choice == nullptr || row.choice->demoKey == nullptr || !(this->*row.choice->given))
+            continue;
+        const DemoChoiceKey* key = Demo::FindChoiceKey(row.choice->demoKey);
+        Settings mine = ChoicesAs<Settings>(recorded);
+        row.choice->put(*this, mine);
+        const std::string value = key->write(ChoicesAs<DemoChoices>(mine));
+        if (value == key->write(recorded))
+            continue;
+        // The demo's choices that an option could name, in the order its first line has them.
+        std::string kept;
+        for (const DemoChoiceKey& demoKey : Demo::ChoiceKeys()) {
+            const bool named = std::any_of(Table().begin(), Table().end(), [&](const Row& r) {
+                return r.choice != nullptr && r.choice->demoKey != nullptr &&
+                       std::strcmp(r.choice->demoKey, demoKey.key) == 0;
+            });
+            if (named)
+                kept += std::string(kept.empty() ? "" : " ") + demoKey.key + "=" + demoKey.write(recorded);
+        }
+        error = std::string(Quoted(playFile, Quoted::NameBytes).c_str()) + " was recorded with " + kept +
+                "; " + row.name + " " + value + " differs: leave it out to replay the demo";
+        return false;
+    }
+    return true;
 }
 
 Options::Outcome Options::Parse(int argc, const char* const* argv) {

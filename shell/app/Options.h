@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Demo.h"
 #include "ExitCode.h"
 #include "FileAccess.h"
 #include "Game.h"
@@ -43,6 +44,18 @@ public:
         Help,
         Version,
     };
+    /// What an option that names one of the choices a game starts with does beside
+    /// taking its value.
+    struct Choice {
+        /// Set when the command line named it.
+        bool Options::*given;
+        /// Puts the command line's value into `choices`.
+        void (*put)(const Options& options, Settings& choices);
+        /// The key of a demo's first line that keeps the same choice: a demo played
+        /// refuses another value for it. nullptr for how the run is heard (--mute),
+        /// which is the player's whatever the demo.
+        const char* demoKey;
+    };
     /// One option: how it is written, the value it takes, its help and what it does.
     struct Row {
         Id id;
@@ -58,6 +71,8 @@ public:
         /// go on with the command line, or the outcome the option ends it with (a
         /// refusal told on stderr).
         Outcome (*apply)(Options& options, const char* value);
+        /// For an option that names a choice; nullptr for the others.
+        const Choice* choice = nullptr;
     };
     /// Every option, in the order the help lists them. The parser, the help and the
     /// README's test read this table, and nothing else names the options.
@@ -83,7 +98,7 @@ public:
     std::string dataFolder;
     /// Ticks only, with no window and no OpenGL.
     bool headless = false;
-    /// Start with the sound off (K turns it on).
+    /// Start with the sound off (K turns it on); a demo played stays silent throughout.
     bool mute = false;
     /// Mix the sound into this WAV file, a tick of samples a tick, instead of playing
     /// it; empty for the audio device.
@@ -114,7 +129,24 @@ public:
     /// choices, and a headless run is a test's or a benchmark's, never the player's.
     bool UsesSettings() const { return !noSettings && !headless && playFile.empty(); }
     /// Whether the command line names a choice, which is then remembered.
-    bool NamesAChoice() const { return playersGiven || computerGiven || mute; }
+    bool NamesAChoice() const;
     /// The choices the run starts with: the command line's over the `remembered` ones.
     Settings StartingChoices(const Settings& remembered) const;
+    /// Whether the command line leaves the demo it plays, `recorded` with these choices,
+    /// as it was recorded: an option naming a choice the demo keeps may give its value
+    /// again, not another. false, with `error` naming the demo's choices and the option
+    /// that differs.
+    bool AgreesWithDemo(const DemoChoices& recorded, std::string& error) const;
+    /// A run playing a demo with --mute: silent throughout, whatever K the demo holds.
+    bool SilencesDemo() const { return mute && !playFile.empty(); }
 };
+
+/// The choices a demo keeps, from a demo's (DemoChoices) to a run's (Settings) or back.
+template <typename To, typename From> To ChoicesAs(const From& from) {
+    To to;
+    to.twoPlayers = from.twoPlayers;
+    to.computerLevel = from.computerLevel;
+    to.soundOn = from.soundOn;
+    to.volume = from.volume;
+    return to;
+}

@@ -21,20 +21,19 @@ bool Session::Prepare() {
     Sound::QuietAudioLibraries();
     if (!m_options.playFile.empty()) {
         std::string error;
-        if (!m_demo.Load(m_options.playFile, error)) {
+        if (!m_demo.Load(m_options.playFile, error) || !m_options.AgreesWithDemo(m_demo.Choices(), error)) {
             ReportError("%s", error.c_str());
             return false;
         }
+        // A demo plays, and sounds, as it was recorded.
+        m_start = ChoicesAs<Settings>(m_demo.Choices());
     }
-    // Start leaves the level and the players as it finds them. A demo plays with what
-    // it was recorded with, and a recording keeps what the game starts with.
-    DemoChoices choices{m_start.twoPlayers, m_start.computerLevel};
-    if (!m_options.playFile.empty())
-        choices = m_demo.Choices();
-    m_window.TheGame().SetTwoPlayers(choices.twoPlayers);
-    m_window.TheGame().SetComputerLevel(choices.computerLevel);
+    // Start leaves the level and the players as it finds them. A recording keeps what the
+    // game starts with, a demo's own while it plays one.
+    m_window.TheGame().SetTwoPlayers(m_start.twoPlayers);
+    m_window.TheGame().SetComputerLevel(m_start.computerLevel);
     if (!m_options.recordFile.empty() &&
-        !m_recorder.Open(m_options.recordFile, choices, m_options.outputWaitSeconds))
+        !m_recorder.Open(m_options.recordFile, ChoicesAs<DemoChoices>(m_start), m_options.outputWaitSeconds))
         return false;
     if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile, m_options.outputWaitSeconds))
         return false;
@@ -141,7 +140,8 @@ void Session::Deliver(const InputEvent& event) {
     const ShellRequest request = game.OnInput(event);
     switch (request.action) {
     case ShellAction::Sound:
-        m_sound.Toggle();
+        if (!m_options.SilencesDemo())
+            m_sound.Toggle();
         m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
     case ShellAction::Volume:
@@ -167,7 +167,7 @@ void Session::StartSound() {
     // not join the list the help shows under the controls, which has its own line.
     m_reporter.EndStartup();
     // Headless has no clock to play sound in time with; a file it can fill.
-    m_sound.Open(!m_options.headless, !m_start.soundOn);
+    m_sound.Open(!m_options.headless, !m_start.soundOn || m_options.SilencesDemo());
     m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
 }
 

@@ -56,7 +56,8 @@ private:
     void ComputeEnd();
 
     const Options& m_options;
-    const Settings m_start;
+    /// The choices the run starts with: a demo's own once Prepare has read it.
+    Settings m_start;
     GameWindow& m_window;
     Reporter& m_reporter;
     Demo m_demo;

@@ -41,6 +41,14 @@ std::string NotAWholeNumber(const std::string& token, const std::string& kind) {
            std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
 }
 
+/// A choice between two words: `second` sets the flag, `first` clears it.
+bool TakeEither(const std::string& value, const char* first, const char* second, bool& flag) {
+    if (value != first && value != second)
+        return false;
+    flag = value == second;
+    return true;
+}
+
 bool IsBlankOrComment(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos || line[first] == '#';
@@ -62,23 +70,87 @@ bool Demo::Load(const std::string& fileName, std::string& error) {
     return Parse(text, fileName, error);
 }
 
-std::string Demo::HeaderOf(const DemoChoices& choices) {
-    return std::string(ChoicesHeader) + " players=" + (choices.twoPlayers ? "2" : "1") +
-           " computer=" + ComputerLevelName(choices.computerLevel);
+const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
+    static const std::vector<DemoChoiceKey> keys = {
+        {"players", 2, [] { return std::string("1|2"); },
+         [](const DemoChoices& c) { return std::string(c.twoPlayers ? "2" : "1"); },
+         [](const std::string& value, DemoChoices& c) { return TakeEither(value, "1", "2", c.twoPlayers); }},
+        {"computer", 2, [] { return ComputerLevelNames("|", "|"); },
+         [](const DemoChoices& c) { return std::string(ComputerLevelName(c.computerLevel)); },
+         [](const std::string& value, DemoChoices& c) {
+             // The header holds no NUL byte, so the name is all of the value.
+             return ComputerLevelFromName(value.c_str(), c.computerLevel);
+         }},
+        {"sound", 3, [] { return std::string("on|off"); },
+         [](const DemoChoices& c) { return std::string(c.soundOn ? "on" : "off"); },
+         [](const std::string& value, DemoChoices& c) { return TakeEither(value, "off", "on", c.soundOn); }},
+        {"volume", 3, [] { return "0.." + std::to_string(LoudestVolume); },
+         [](const DemoChoices& c) { return std::to_string(c.volume); },
+         [](const std::string& value, DemoChoices& c) {
+             // Exactly as written: no sign, no leading zero.
+             for (int volume = 0; volume <= LoudestVolume; ++volume) {
+                 if (value == std::to_string(volume)) {
+                     c.volume = volume;
+                     return true;
+                 }
+             }
+             return false;
+         }},
+    };
+    return keys;
 }
 
-bool Demo::ParseChoices(const std::string& line, DemoChoices& choices) {
+const DemoChoiceKey* Demo::FindChoiceKey(const char* key) {
+    for (const DemoChoiceKey& known : ChoiceKeys())
+        if (std::strcmp(known.key, key) == 0)
+            return &known;
+    return nullptr;
+}
+
+std::string Demo::HeaderOf(const DemoChoices& choices) {
+    std::string line = std::string(Magic) + " " + std::to_string(Version);
+    for (const DemoChoiceKey& key : ChoiceKeys())
+        line += std::string(" ") + key.key + "=" + key.write(choices);
+    return line;
+}
+
+bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
+    // A C string would end at the NUL and read "computer=hard\0junk" as hard.
+    if (line.find('\0') != std::string::npos)
+        return false;
     std::istringstream words(line);
-    std::string name, version, players, computer, extra;
-    words >> name >> version >> players >> computer;
-    if (words >> extra || name + " " + version != ChoicesHeader)
+    std::string magic, versionText, word;
+    words >> magic >> versionText;
+    int version = 0;
+    for (int known = 1; known <= Version; ++known)
+        if (versionText == std::to_string(known))
+            version = known;
+    if (magic != Magic || version == 0)
         return false;
-    if (players != "players=1" && players != "players=2")
-        return false;
-    choices.twoPlayers = players == "players=2";
-    const std::string levelKey = "computer=";
-    return computer.compare(0, levelKey.size(), levelKey) == 0 &&
-           ComputerLevelFromName(computer.c_str() + levelKey.size(), choices.computerLevel);
+    for (const DemoChoiceKey& key : ChoiceKeys()) {
+        if (key.since > version)
+            break;
+        const std::string name = std::string(key.key) + "=";
+        if (!(words >> word) || word.compare(0, name.size(), name) != 0 ||
+            !key.read(word.substr(name.size()), choices))
+            return false;
+    }
+    return !(words >> word);
+}
+
+std::string Demo::HeaderRule() {
+    std::string rule = "the first line must be ";
+    std::string keys;
+    for (int version = 1; version <= Version; ++version) {
+        for (const DemoChoiceKey& key : ChoiceKeys())
+            if (key.since == version)
+                keys += std::string(" ") + key.key + "=" + key.values();
+        rule += std::string(version == 1         ? "'"
+                            : version == Version ? " or '"
+                                                 : ", '") +
+                Magic + " " + std::to_string(version) + keys + "'";
+    }
+    return rule;
 }
 
 bool Demo::Parse(const std::string& text, const std::string& name, std::string& error) {
@@ -100,13 +172,17 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         if (line.size() > MaxLineLength)
             return fail("line too long, more than " + std::to_string(MaxLineLength) + " characters");
         if (lineNumber == 1) {
-            if (line != Header && !ParseChoices(line, m_choices))
-                return fail(std::string("not a demo file: the first line must be '") + Header + "' or '" +
-                            ChoicesHeader + " players=1|2 computer=" + ComputerLevelNames("|", "|") + "'");
+            DemoChoices choices;
+            if (!ParseHeader(line, choices))
+                return fail("not a demo file: " + HeaderRule());
+            m_choices = choices;
             continue;
         }
         if (IsBlankOrComment(line))
             continue;
+        // The numbers are read as C strings, which would end at a NUL.
+        if (line.find('\0') != std::string::npos)
+            return fail("a NUL byte, which no event line holds");
         std::istringstream fields(line);
         std::string frameText, kind, first, second, extra;
         fields >> frameText >> kind >> first >> second;
@@ -141,7 +217,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
     }
     if (lineNumber == 0) {
         lineNumber = 1;
-        return fail("empty file, expected the first line '" + std::string(Header) + "'");
+        return fail("empty file: " + HeaderRule());
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "Game.h"
 #include "InputEvent.h"
+#include "ShellRequest.h"
 
 /// One recorded input event with the number of frames completed when it is
 /// delivered: 0 is after OnCreate and before frame 1.
@@ -14,24 +15,54 @@ struct DemoEvent {
     InputEvent event;
 };
 
-/// The choices a game starts with that a demo keeps, so it replays as it was played.
+/// The choices a game starts with that a demo keeps, so it replays as it was played
+/// and sounds as it did.
 struct DemoChoices {
     bool twoPlayers = false;
     ComputerLevel computerLevel = ComputerLevel::Normal;
+    bool soundOn = true;
+    /// 0 to LoudestVolume.
+    int volume = LoudestVolume;
+
+    bool operator==(const DemoChoices& other) const {
+        return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
+               soundOn == other.soundOn && volume == other.volume;
+    }
+    bool operator!=(const DemoChoices& other) const { return !(*this == other); }
 };
 
-/// A demo file: the first line "rinkvane-demo 2 players=N computer=LEVEL" (or, as
-/// demos were written before they kept the choices, "rinkvane-demo 1"), then one event a line
-/// ("<frame> key <code> <down>", "<frame> button <button> <down>",
+/// One choice a demo's first line keeps, as "<key>=<value>".
+struct DemoChoiceKey {
+    const char* key;
+    /// The version whose first line added it. A first line of version N holds the keys
+    /// of versions up to N, in the order of Demo::ChoiceKeys; those it lacks keep their
+    /// defaults.
+    int since;
+    /// Its values as a message lists them: "1|2".
+    std::string (*values)();
+    std::string (*write)(const DemoChoices& choices);
+    /// Takes `value` into `choices`; false when it is not one of the values.
+    bool (*read)(const std::string& value, DemoChoices& choices);
+};
+
+/// A demo file: the first line names the format, its version and the choices it was
+/// recorded with ("rinkvane-demo 3 players=N computer=LEVEL sound=on|off volume=V";
+/// "rinkvane-demo 1" kept none, version 2 the players and the level), then one event a
+/// line ("<frame> key <code> <down>", "<frame> button <button> <down>",
 /// "<frame> move <x> <y>"); blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
 class Demo {
 public:
-    /// The first line of a demo that keeps no choices: it plays with the defaults.
-    static constexpr const char* Header = "rinkvane-demo 1";
-    /// The first word and version of a demo that keeps its choices.
-    static constexpr const char* ChoicesHeader = "rinkvane-demo 2";
-    /// The first line that keeps `choices`.
+    /// The first word of a demo, before its version.
+    static constexpr const char* Magic = "rinkvane-demo";
+    /// The version --record writes: each choice a demo comes to keep adds its key in a
+    /// new version, and every older version still plays.
+    static constexpr int Version = 3;
+    /// The choices a first line keeps, in the order it holds them.
+    static const std::vector<DemoChoiceKey>& ChoiceKeys();
+    /// The key named `key`; nullptr for none.
+    static const DemoChoiceKey* FindChoiceKey(const char* key);
+    /// The first line of this version that keeps `choices`.
     static std::string HeaderOf(const DemoChoices& choices);
     /// The highest tick a demo or the command line can name: ticks are counted in
     /// 32 bits' worth, the most a run can reach in practice.
@@ -52,7 +83,7 @@ public:
     bool Parse(const std::string& text, const std::string& name, std::string& error);
 
     const std::vector<DemoEvent>& Events() const { return m_events; }
-    /// What the demo was recorded with; the defaults for a version 1 demo.
+    /// What the demo was recorded with; the defaults for those its version does not keep.
     const DemoChoices& Choices() const { return m_choices; }
     /// The frame of the last event, 0 for a demo without events.
     unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
@@ -61,8 +92,10 @@ public:
     static const char* KindName(InputEvent::Kind kind);
 
 private:
-    /// The choices of a version 2 first line; false when it is not one.
-    static bool ParseChoices(const std::string& line, DemoChoices& choices);
+    /// The choices of a first line; false when it is not one of any version.
+    static bool ParseHeader(const std::string& line, DemoChoices& choices);
+    /// What a first line must be, for messages.
+    static std::string HeaderRule();
 
     std::vector<DemoEvent> m_events;
     DemoChoices m_choices;

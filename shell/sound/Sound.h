@@ -9,6 +9,7 @@
 
 #include "DataFolder.h"
 #include "GameEvent.h"
+#include "ShellRequest.h"
 #include "SoundFile.h"
 #include "TickRate.h"
 
@@ -55,7 +56,7 @@ public:
     State CurrentState() const;
 
     /// The loudest of the volume's steps; the sound starts there.
-    static constexpr int MaxVolume = 10;
+    static constexpr int MaxVolume = LoudestVolume;
     /// - and =: one step quieter (`step` -1) or louder (+1), held within 0 and
     /// MaxVolume. 0 is silent with the sound still on. It scales the file's mix too.
     void StepVolume(int step) { SetVolume(m_volume + step); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,12 +75,63 @@ TEST_F(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
         RecordAndReplay({"--players", "2", "--computer", "hard"}, {"key b", "key q", "click 1", "key w"}));
     if (IsSkipped())
         return;
-    EXPECT_EQ(m_demoText.substr(0, m_demoText.find('\n')), "rinkvane-demo 2 players=2 computer=hard");
+    EXPECT_EQ(m_demoText.substr(0, m_demoText.find('\n')),
+              "rinkvane-demo 3 players=2 computer=hard sound=on volume=10");
     EXPECT_EQ(m_played.back()["playerCount"], 2);
     EXPECT_EQ(m_played.back()["computer"], "hard");
     // Q played the computer's end: its near-side flipper ran a stroke.
     EXPECT_TRUE(std::any_of(m_played.begin(), m_played.end(),
                             [](const nlohmann::json& l) { return l["strokeAngle"][1].get<double>() > 0.0; }));
+}
+
+/// A choice the demo keeps, named again on the command line: another value is refused
+/// with one line before anything is written, the same value plays. --mute is how the
+/// replay is heard, not how it was played, and is never refused.
+TEST(DemoChoices, AnotherValueOnTheCommandLineIsRefusedAndTheSameOnePlays) {
+    REQUIRE_DISPLAY();
+    GameRun game;
+    const std::string normal = game.Path("normal.demo");
+    const std::string hard = game.Path("hard.demo");
+    ASSERT_TRUE(WriteFileBytes(normal, "rinkvane-demo 2 players=1 computer=normal\n0 key 66 1\n"));
+    ASSERT_TRUE(
+        WriteFileBytes(hard, "rinkvane-demo 3 players=2 computer=hard sound=off volume=4\n0 key 66 1\n"));
+    const std::string trace = game.Path("t.jsonl");
+    const std::string normalChoices = normal + " was recorded with players=1 computer=normal; ";
+    const std::string hardChoices = hard + " was recorded with players=2 computer=hard; ";
+    const std::string leaveIt = " differs: leave it out to replay the demo";
+    const struct {
+        std::vector<std::string> args;
+        /// The line on stderr; empty for a run that plays.
+        std::string refusal;
+    } rows[] = {
+        {{"--headless", "--play", normal, "--computer", "hard"}, normalChoices + "--computer hard" + leaveIt},
+        {{"--headless", "--play", normal, "--players", "2"}, normalChoices + "--players 2" + leaveIt},
+        {{"--headless", "--play", hard, "--players", "2", "--computer", "easy"},
+         hardChoices + "--computer easy" + leaveIt},
+        {{"--timedemo", hard, "--frames", "3", "--players", "1"}, hardChoices + "--players 1" + leaveIt},
+        {{"--headless", "--play", normal, "--computer", "normal", "--players", "1"}, ""},
+        {{"--headless", "--play", normal, "--computer", "hard", "--computer", "normal"}, ""},
+        {{"--timedemo", hard, "--frames", "3", "--players", "2", "--computer", "hard"}, ""},
+        {{"--headless", "--play", hard, "--mute"}, ""},
+        {{"--headless", "--play", normal, "--mute"}, ""},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"--trace", trace});
+        std::string call;
+        for (const std::string& arg : row.args)
+            call += arg + " ";
+        std::remove(trace.c_str());
+        if (row.refusal.empty()) {
+            EXPECT_EQ(game.Run(args), 0) << call << ": " << game.Stderr();
+            EXPECT_EQ(game.Stderr(), "") << call;
+            EXPECT_FALSE(game.ReadTrace("t.jsonl").empty()) << call;
+        } else {
+            EXPECT_EQ(game.Run(args), 2) << call;
+            EXPECT_EQ(game.Stderr(), "rinkvane: " + row.refusal + "\n") << call;
+            EXPECT_FALSE(std::ifstream(trace).good()) << call << ": refused before the trace is written";
+        }
+    }
 }
 
 /// Moves at the ends of what a demo can hold, with both buttons held: the drag's

@@ -298,8 +298,9 @@ TEST_F(RememberedChoices, DemosAndHeadlessRunsNeitherReadNorWrite) {
     RunTraced({"--play", demo}, first, last);
     EXPECT_EQ(first["computer"], "normal");
     EXPECT_EQ(first["playerCount"], 1);
-    RunTraced({"--headless", "--play", demo, "--computer", "hard"}, first, last);
-    ASSERT_EQ(game.Run({"--timedemo", demo, "--frames", "3", "--players", "2"}), 0) << game.Stderr();
+    // A choice the demo keeps may be named again, and is not remembered then either.
+    RunTraced({"--headless", "--play", demo, "--computer", "normal"}, first, last);
+    ASSERT_EQ(game.Run({"--timedemo", demo, "--frames", "3", "--players", "1"}), 0) << game.Stderr();
     EXPECT_EQ(ReadFileBytes(SettingsPath()), text);
     EXPECT_EQ(Inode(SettingsPath()), before);
 }

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Demo.h"
+#include "Files.h"
 #include "GameRun.h"
 #include "Wav.h"
 
@@ -230,6 +233,14 @@ TEST_F(SoundRun, AMutedRunWritesSilenceAndPlaysTheSameGame) {
     ASSERT_EQ(muted.mono.size(), Sound("loud").mono.size());
     EXPECT_EQ(muted.Peak(1, muted.Ticks()), 0.0);
     EXPECT_EQ(Trace("muted"), Trace("loud"));
+    // A demo played with --mute is silent throughout: K in it changes nothing heard.
+    const std::string keys = game.Path("keys.demo");
+    std::ofstream(keys) << MatchWithKeys({300});
+    Play("mutedKeys", {"--mute"}, keys);
+    const Heard mutedKeys = Sound("mutedKeys");
+    ASSERT_EQ(mutedKeys.mono.size(), muted.mono.size());
+    EXPECT_EQ(mutedKeys.Peak(1, mutedKeys.Ticks()), 0.0);
+    EXPECT_EQ(Trace("mutedKeys"), Trace("loud"));
 }
 
 TEST_F(SoundRun, KSwitchesTheSoundOffAndOnIsRecordedAndChangesNoGame) {
@@ -439,6 +450,76 @@ TEST(Sound, KFromTheKeyboardIsRecordedAndTheRecordingReplaysTheSameSound) {
     Heard again;
     ASSERT_TRUE(again.Load(game.Path("again.wav"), error)) << error;
     EXPECT_TRUE(again.mono == live.mono) << "the replay sounds as the live game did";
+}
+
+/// A player's own run, recorded with the remembered choices it starts with and a key
+/// pressed mid-run, replays headless to the same samples: the demo keeps the sound's
+/// state and volume as the player had them.
+TEST(Sound, ARecordingKeepsTheSoundItStartedWithAndReplaysItSampleForSample) {
+    REQUIRE_DISPLAY();
+    const struct {
+        const char* name;
+        /// The remembered choices the live run starts with.
+        const char* settings;
+        /// Pressed by xdotool mid-run, and its code as the demo keeps it.
+        const char* key;
+        int code;
+        const char* firstLine;
+    } rows[] = {
+        {"quiet", "volume=3\n", "minus", '-', "rinkvane-demo 3 players=1 computer=normal sound=on volume=3"},
+        {"off", "sound=off\n", "k", 'K', "rinkvane-demo 3 players=1 computer=normal sound=off volume=10"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameRun game;
+        const std::string config = game.Path("config");
+        std::filesystem::create_directories(config + "/rinkvane");
+        ASSERT_TRUE(WriteFileBytes(config + "/rinkvane/settings",
+                                   std::string("rinkvane-settings 1\n") + row.settings));
+        game.SetConfigHome(config);
+        const std::string demo = game.Path("live.demo");
+        game.Start({"--fps", "60", "--frames", "400", "--trace", game.Path("live.jsonl"), "--record", demo,
+                    "--sound-to", game.Path("live.wav")});
+        const unsigned long window = game.FindWindow();
+        ASSERT_NE(window, 0u) << game.Stderr();
+        ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + std::to_string(window)));
+        ASSERT_TRUE(GameRun::Xdotool("key b"));
+        ASSERT_TRUE(WaitForTrace(game, "live.jsonl",
+                                 [](const nlohmann::json& line) { return line["frame"].get<int>() >= 100; }));
+        ASSERT_TRUE(GameRun::Xdotool(std::string("key ") + row.key));
+        ASSERT_EQ(game.Wait(300), 0) << game.Stderr();
+
+        const std::string text = ReadFileBytes(demo);
+        EXPECT_EQ(text.substr(0, text.find('\n')), row.firstLine);
+        Demo recorded;
+        std::string error;
+        ASSERT_TRUE(recorded.Load(demo, error)) << error;
+        const auto pressed =
+            std::find_if(recorded.Events().begin(), recorded.Events().end(), [&](const DemoEvent& e) {
+                return e.event.kind == InputEvent::Kind::Key && e.event.a == row.code && e.event.b == 1;
+            });
+        ASSERT_NE(pressed, recorded.Events().end()) << text;
+        const std::size_t tick = pressed->frame;
+
+        Heard live;
+        ASSERT_TRUE(live.Load(game.Path("live.wav"), error)) << error;
+        ASSERT_EQ(live.Ticks(), 400u);
+        if (row.code == 'K') {
+            EXPECT_EQ(live.Peak(1, tick), 0.0) << "off as the settings said, until K at tick " << tick;
+            EXPECT_GT(live.Peak(tick + 1, live.Ticks()), 0.01) << "on after K";
+        } else {
+            EXPECT_GT(live.Peak(1, tick), 0.0);
+            EXPECT_LT(live.Peak(1, tick), 0.3) << "at volume 3 of 10";
+        }
+
+        ASSERT_EQ(
+            game.Run({"--headless", "--play", demo, "--frames", "400", "--sound-to", game.Path("again.wav")}),
+            0)
+            << game.Stderr();
+        Heard again;
+        ASSERT_TRUE(again.Load(game.Path("again.wav"), error)) << error;
+        EXPECT_TRUE(again.mono == live.mono) << "the replay sounds as the live game did";
+    }
 }
 
 /// Shows the help at tick 5, with the demo lines after it, and loads the picture of tick 30.

@@ -1,5 +1,5 @@
 // Fuzzes the demo reader from text in memory. What it accepts must be a demo the
-// recorder could have written: written back line by line, it reads the same.
+// recorder could have written: written back line by line, with its choices, it reads the same.
 
 #include "Demo.h"
 #include "FuzzSupport.h"
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(error.empty());
     const auto& events = demo.Events();
-    std::string written = std::string(Demo::Header) + "\n";
+    std::string written = Demo::HeaderOf(demo.Choices()) + "\n";
     for (std::size_t i = 0; i < events.size(); ++i) {
         const DemoEvent& e = events[i];
         FUZZ_CHECK(i == 0 || events[i - 1].frame <= e.frame);
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Demo again;
     FUZZ_CHECK(again.Parse(written, "written.demo", error));
+    FUZZ_CHECK(again.Choices() == demo.Choices());
     FUZZ_CHECK(again.Events().size() == events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
         FUZZ_CHECK(Same(again.Events()[i], events[i]));

@@ -6,6 +6,12 @@
 
 namespace {
 
+using namespace std::string_literals;
+
+const std::string FirstLineRule =
+    "the first line must be 'rinkvane-demo 1', 'rinkvane-demo 2 players=1|2 computer=easy|normal|hard' or "
+    "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10'";
+
 struct BadDemo {
     const char* name;
     std::string text;
@@ -25,28 +31,7 @@ TEST_P(DemoRefusal, NamesTheFileLineAndFault) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, DemoRefusal,
     ::testing::Values(
-        BadDemo{"Empty", "", "1: empty file, expected the first line 'rinkvane-demo 1'"},
-        BadDemo{"VersionTwoWithoutChoices", "rinkvane-demo 2\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or "
-                "'rinkvane-demo 2 players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"VersionThree", "rinkvane-demo 3 players=1 computer=normal\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
-                "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"ThreePlayers", "rinkvane-demo 2 players=3 computer=normal\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
-                "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"UnknownLevel", "rinkvane-demo 2 players=1 computer=medium\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
-                "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"ChoicesOutOfOrder", "rinkvane-demo 2 computer=hard players=1\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
-                "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"ChoicesRunOn", "rinkvane-demo 2 players=1 computer=hard x\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
-                "players=1|2 computer=easy|normal|hard'"},
-        BadDemo{"CommentFirst", "# comment first\nrinkvane-demo 1\n",
-                "1: not a demo file: the first line must be 'rinkvane-demo 1' or 'rinkvane-demo 2 "
-                "players=1|2 computer=easy|normal|hard'"},
+        BadDemo{"Empty", "", "1: empty file: " + FirstLineRule},
         BadDemo{"UnknownEventKind", "rinkvane-demo 1\n3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button or move"},
         BadDemo{"KeyEndsEarly", "rinkvane-demo 1\n3 key 66\n",
@@ -70,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "2: 'yes' after 'button' is not a whole number from -2147483648 to 2147483647"},
         BadDemo{"LineTooLong", "rinkvane-demo 1\n0 move 1 " + std::string(5000, '2') + "\n",
                 "2: line too long, more than 4096 characters"},
+        BadDemo{"NulInANumber", "rinkvane-demo 1\n3 key 66\0x 1\n"s,
+                "2: a NUL byte, which no event line holds"},
         BadDemo{"FramesOutOfOrder", "rinkvane-demo 1\n5 key 66 1\n\n4 key 66 0\n",
                 "4: event for frame 4 comes after frame 5: events must be in frame order"},
         // Outside bytes in a token come out escaped, a long token cut.
@@ -110,32 +97,97 @@ TEST(Demo, MissingFileIsNamed) {
     EXPECT_EQ(error, "/nonexistent/demo.txt: cannot open demo file: No such file or directory");
 }
 
-TEST(Demo, KeepsTheChoicesOfItsFirstLineAndVersionOneHasTheDefaults) {
-    struct Case {
-        const char* header;
-        bool twoPlayers;
-        ComputerLevel level;
-    };
-    for (const Case& c : {Case{"rinkvane-demo 1", false, ComputerLevel::Normal},
-                          Case{"rinkvane-demo 2 players=2 computer=hard", true, ComputerLevel::Hard},
-                          Case{"rinkvane-demo 2 players=1 computer=easy\r", false, ComputerLevel::Easy}}) {
+/// A first line, and the choices it keeps; refused when `good` is false.
+struct FirstLine {
+    const char* name;
+    std::string line;
+    bool good;
+    DemoChoices choices;
+};
+
+class DemoFirstLine : public ::testing::TestWithParam<FirstLine> {};
+
+TEST_P(DemoFirstLine, KeepsItsChoicesOrIsRefused) {
+    const FirstLine& c = GetParam();
+    Demo demo;
+    std::string error;
+    // A demo read before, with other choices, leaves nothing behind.
+    ASSERT_TRUE(demo.Parse("rinkvane-demo 3 players=2 computer=easy sound=off volume=0\n", "d", error));
+    const bool read = demo.Parse(c.line + "\n3 key 71 1\n", "demo.txt", error);
+    if (!c.good) {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(error, "demo.txt:1: not a demo file: " + FirstLineRule);
+        return;
+    }
+    ASSERT_TRUE(read) << error;
+    EXPECT_TRUE(demo.Choices() == c.choices);
+    EXPECT_EQ(demo.Events().size(), 1u);
+}
+
+const DemoChoices Defaults;
+const DemoChoices TwoHard{true, ComputerLevel::Hard, true, LoudestVolume};
+const DemoChoices QuietOff{false, ComputerLevel::Easy, false, 3};
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, DemoFirstLine,
+    ::testing::Values(
+        // Versions 1 and 2 play with the sound on at full volume, as they did.
+        FirstLine{"VersionOne", "rinkvane-demo 1", true, Defaults},
+        FirstLine{"VersionTwo", "rinkvane-demo 2 players=2 computer=hard", true, TwoHard},
+        FirstLine{"VersionTwoCarriageReturn", "rinkvane-demo 2 players=2 computer=hard\r", true, TwoHard},
+        FirstLine{"VersionThree", "rinkvane-demo 3 players=1 computer=easy sound=off volume=3", true,
+                  QuietOff},
+        FirstLine{"VersionThreeLoudest", "rinkvane-demo 3 players=2 computer=hard sound=on volume=10", true,
+                  TwoHard},
+        FirstLine{"VersionThreeSilentButOn", "rinkvane-demo 3 players=1 computer=normal sound=on volume=0",
+                  true, DemoChoices{false, ComputerLevel::Normal, true, 0}},
+        FirstLine{"VersionOneWithChoices", "rinkvane-demo 1 players=1 computer=normal", false, {}},
+        FirstLine{"VersionTwoWithoutChoices", "rinkvane-demo 2", false, {}},
+        FirstLine{"VersionTwoWithTheSound",
+                  "rinkvane-demo 2 players=1 computer=normal sound=on volume=10",
+                  false,
+                  {}},
+        FirstLine{"VersionThreeWithoutTheSound", "rinkvane-demo 3 players=1 computer=normal", false, {}},
+        FirstLine{
+            "VersionThreeWithoutTheVolume", "rinkvane-demo 3 players=1 computer=normal sound=on", false, {}},
+        FirstLine{"VersionFour", "rinkvane-demo 4 players=1 computer=normal sound=on volume=10", false, {}},
+        FirstLine{"VersionWithALeadingZero",
+                  "rinkvane-demo 03 players=1 computer=normal sound=on volume=10",
+                  false,
+                  {}},
+        FirstLine{"AnotherFormat", "rinkvane-demos 1", false, {}},
+        FirstLine{"ThreePlayers", "rinkvane-demo 2 players=3 computer=normal", false, {}},
+        FirstLine{"UnknownLevel", "rinkvane-demo 2 players=1 computer=medium", false, {}},
+        FirstLine{"LevelOutOfOrder", "rinkvane-demo 2 computer=hard players=1", false, {}},
+        FirstLine{
+            "VolumeBeforeSound", "rinkvane-demo 3 players=1 computer=hard volume=3 sound=on", false, {}},
+        FirstLine{"SoundYes", "rinkvane-demo 3 players=1 computer=hard sound=yes volume=3", false, {}},
+        FirstLine{"VolumeEleven", "rinkvane-demo 3 players=1 computer=hard sound=on volume=11", false, {}},
+        FirstLine{"VolumeBelowZero", "rinkvane-demo 3 players=1 computer=hard sound=on volume=-1", false, {}},
+        FirstLine{"VolumeWithALeadingZero",
+                  "rinkvane-demo 3 players=1 computer=hard sound=on volume=03",
+                  false,
+                  {}},
+        FirstLine{"VolumeEmpty", "rinkvane-demo 3 players=1 computer=hard sound=on volume=", false, {}},
+        FirstLine{"KeyWithoutItsValue", "rinkvane-demo 2 players 1 computer=hard", false, {}},
+        FirstLine{"ChoicesRunOn", "rinkvane-demo 3 players=1 computer=hard sound=on volume=3 x", false, {}},
+        FirstLine{"CommentFirst", "# comment first\nrinkvane-demo 1", false, {}},
+        // A NUL byte anywhere in the first line, where a C string would end.
+        FirstLine{"NulAfterTheLevel", "rinkvane-demo 2 players=1 computer=hard\0junk"s, false, {}},
+        FirstLine{
+            "NulAfterTheVolume", "rinkvane-demo 3 players=1 computer=hard sound=on volume=3\0"s, false, {}},
+        FirstLine{"NulAfterVersionOne", "rinkvane-demo 1\0"s, false, {}},
+        FirstLine{"NulInTheFirstWord", "rinkvane-demo\0 1"s, false, {}}),
+    [](const ::testing::TestParamInfo<FirstLine>& info) { return info.param.name; });
+
+TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
+    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 3 players=1 computer=easy sound=off volume=3");
+    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff}) {
         Demo demo;
         std::string error;
-        ASSERT_TRUE(demo.Parse(std::string(c.header) + "\n3 key 71 1\n", "demo.txt", error)) << error;
-        EXPECT_EQ(demo.Choices().twoPlayers, c.twoPlayers) << c.header;
-        EXPECT_EQ(demo.Choices().computerLevel, c.level) << c.header;
-        EXPECT_EQ(demo.Events().size(), 1u);
+        ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;
+        EXPECT_TRUE(demo.Choices() == choices) << Demo::HeaderOf(choices);
     }
-    const DemoChoices written{true, ComputerLevel::Easy};
-    EXPECT_EQ(Demo::HeaderOf(written), "rinkvane-demo 2 players=2 computer=easy");
-    Demo again;
-    std::string error;
-    ASSERT_TRUE(again.Parse(Demo::HeaderOf(written) + "\n", "demo.txt", error)) << error;
-    EXPECT_TRUE(again.Choices().twoPlayers);
-    EXPECT_EQ(again.Choices().computerLevel, ComputerLevel::Easy);
-    // A later parse of a version 1 demo forgets the earlier choices.
-    ASSERT_TRUE(again.Parse("rinkvane-demo 1\n", "demo.txt", error));
-    EXPECT_FALSE(again.Choices().twoPlayers);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Demo.h"
 #include "Options.h"
 
 namespace {
@@ -273,6 +274,18 @@ TEST(Options, TheCommandLineWinsOverRememberedChoicesOneByOne) {
         EXPECT_TRUE(options.StartingChoices(remembered) == row.expected) << row.args.size();
         EXPECT_EQ(options.NamesAChoice(), row.namesAChoice) << row.args.size();
     }
+}
+
+TEST(Options, AChoiceADemoKeepsIsAKeyOfTheDemosFirstLine) {
+    // What a demo played checks the command line against; --mute is how it is heard.
+    std::vector<std::string> kept;
+    for (const Options::Row& row : Options::Table()) {
+        if (row.choice == nullptr || row.choice->demoKey == nullptr)
+            continue;
+        EXPECT_NE(Demo::FindChoiceKey(row.choice->demoKey), nullptr) << row.name;
+        kept.push_back(row.name);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"--computer", "--players"}));
 }
 
 TEST(Options, OnlyThePlayersOwnRunsUseTheSettings) {
