@@ -17,7 +17,7 @@ constexpr std::size_t DefaultTimedFrames = 1u << 20;
 Session::Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter)
     : m_options(options), m_start(start), m_window(window), m_reporter(reporter) {}
 
-bool Session::Prepare() {
+bool Session::Prepare(const std::string& settingsPath) {
     Sound::QuietAudioLibraries();
     if (!m_options.playFile.empty()) {
         std::string error;
@@ -33,14 +33,15 @@ bool Session::Prepare() {
         choices = m_demo.Choices();
     m_window.TheGame().SetTwoPlayers(choices.twoPlayers);
     m_window.TheGame().SetComputerLevel(choices.computerLevel);
-    if (!m_options.recordFile.empty() &&
-        !m_recorder.Open(m_options.recordFile, choices, m_options.outputWaitSeconds))
+    if (!m_outputs.Open(m_options, settingsPath))
         return false;
-    if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile, m_options.outputWaitSeconds))
-        return false;
-    if (!m_options.soundFile.empty() &&
-        !m_sound.PrepareFile(m_options.soundFile, m_options.outputWaitSeconds))
-        return false;
+    const int wait = m_options.outputWaitSeconds;
+    if (!m_options.recordFile.empty())
+        m_recorder.Open(m_outputs.Take(OutputFiles::Output::Record), m_options.recordFile, choices, wait);
+    if (!m_options.traceFile.empty())
+        m_trace.Open(m_outputs.Take(OutputFiles::Output::Trace), m_options.traceFile, wait);
+    if (!m_options.soundFile.empty())
+        m_sound.PrepareFile(m_outputs.Take(OutputFiles::Output::SoundTo), m_options.soundFile, wait);
     m_sound.SetVolume(m_start.volume);
     ComputeEnd();
     if (m_options.timedemo)
@@ -138,7 +139,8 @@ void Session::TickEnd(unsigned long ticks) {
         // buffer just before that frame's swap.
         if (!m_options.headless) {
             if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
-                m_window.CaptureNextSwap(m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
+                m_window.CaptureNextSwap(m_outputs.Take(OutputFiles::Output::Screenshot),
+                                         m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
             m_window.Loop().Quit(ExitCode::Ok);
         }
         return;
