@@ -138,9 +138,11 @@ void Session::TickEnd(unsigned long ticks) {
         // The pass still draws this last tick, and the screenshot is read from the back
         // buffer just before that frame's swap.
         if (!m_options.headless) {
-            if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
-                m_window.CaptureNextSwap(m_outputs.Take(OutputFiles::Output::Screenshot),
-                                         m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
+            const int screenshot =
+                m_options.hasFrameLimit && ticks > 0 ? m_outputs.Take(OutputFiles::Output::Screenshot) : -1;
+            if (screenshot >= 0)
+                m_window.CaptureNextSwap(screenshot, m_options.screenshotFile.c_str(),
+                                         m_options.outputWaitSeconds);
             m_window.Loop().Quit(ExitCode::Ok);
         }
         return;

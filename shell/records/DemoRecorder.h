@@ -10,8 +10,8 @@
 /// so the file is complete even when the game ends by Escape or dies.
 class DemoRecorder {
 public:
-    /// Writes the header with the choices the game starts with into `descriptor`, the
-    /// recording's output opened (OpenOutput) and emptied, which it takes; `fileName`
+    /// Empties `descriptor`, the recording's output (OpenOutput), which it takes, and
+    /// writes the header with the choices the game starts with; `fileName`
     /// names it in messages.
     void Open(int descriptor, const std::string& fileName, const DemoChoices& choices, int waitSeconds);
     void Write(unsigned long frame, const InputEvent& event);

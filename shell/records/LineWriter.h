@@ -20,9 +20,9 @@ public:
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    /// Writes into `descriptor`, an output opened for it (OpenOutput), which it takes
-    /// and closes. `fileName` and `what`, the file's kind ("demo file"), name it in
-    /// messages. A reader of a FIFO that takes nothing may hold a write `waitSeconds`.
+    /// Empties `descriptor`, an output opened for it (OpenOutput), and writes into it;
+    /// it takes the descriptor and closes it. `fileName` and `what`, the file's kind ("demo file"), name it
+    /// in messages. A reader of a FIFO that takes nothing may hold a write `waitSeconds`.
     void Open(int descriptor, const std::string& fileName, const char* what, int waitSeconds);
     /// Writes through a copy of an open descriptor (standard output), called `name`
     /// in messages. false, reported as lost output, when the descriptor is not open.

@@ -17,8 +17,8 @@ public:
     static constexpr const char* FrameKey = "frame";
     static constexpr const char* FpsKey = "fps";
 
-    /// Writes into `descriptor`, the trace's output opened (OpenOutput) and emptied,
-    /// which it takes; `fileName` names it in messages.
+    /// Empties and writes into `descriptor`, the trace's output (OpenOutput), which it
+    /// takes; `fileName` names it in messages.
     void Open(int descriptor, const std::string& fileName, int waitSeconds);
     /// `fps` is the rate of the frames drawn, which is the shell's, not the game's.
     void Write(unsigned long tick, const Game& game, float fps);

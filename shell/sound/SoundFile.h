@@ -21,8 +21,8 @@ public:
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
 
-    /// Writes a header for no samples yet into `descriptor`, the sound's output opened
-    /// (OpenOutput) and emptied, which it takes; `fileName` names it in messages. A
+    /// Empties `descriptor`, the sound's output (OpenOutput), which it takes, and
+    /// writes a header for no samples yet; `fileName` names it in messages. A
     /// reader of a FIFO that takes nothing may hold a write `waitSeconds`.
     void Open(int descriptor, const std::string& fileName, int rate, int channels, int waitSeconds);
     /// Appends `count` samples, the channels of a frame side by side.

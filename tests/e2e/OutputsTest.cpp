@@ -482,23 +482,21 @@ void PrintTo(const SharedFile& row, std::ostream* out) {
 }
 
 const std::string AShortDemo = "rinkvane-demo 1\n0 key 66 1\n";
-const std::string Settings = "config/rinkvane/settings";
+const std::string SettingsPath = "config/rinkvane/settings";
 const std::string SomeSettings = "rinkvane-settings 1\nplayers=2\n";
 const std::string Earlier = "an earlier run's line\n";
 
+std::vector<std::string> Args(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 std::vector<SharedFile> SharedFileRows() {
-    const std::vector<std::string> headless = {"--headless", "--frames", "3"};
-    const auto with = [&](std::vector<std::string> more) {
-        std::vector<std::string> args = headless;
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
+    // A headless run, and one that keeps its choices: a window, no demo.
+    const auto with = [](std::vector<std::string> more) {
+        return Args({"--headless", "--frames", "3"}, more);
     };
-    // A run that keeps its choices: a window, no demo.
-    const auto windowed = [](std::vector<std::string> more) {
-        std::vector<std::string> args = {"--frames", "3"};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    };
+    const auto windowed = [](std::vector<std::string> more) { return Args({"--frames", "3"}, more); };
     return {
         // The same name.
         {"PlayAndTrace",
@@ -597,21 +595,21 @@ std::vector<SharedFile> SharedFileRows() {
          {"--record", "--trace"}},
         // The settings file, which the run writes as it ends.
         {"TraceIsTheSettingsFile",
-         windowed({"--trace", "@" + Settings}),
-         {{Settings, SomeSettings}},
+         windowed({"--trace", "@" + SettingsPath}),
+         {{SettingsPath, SomeSettings}},
          {},
          {},
          2,
          {"--trace", "the settings file"}},
         {"RecordIsALinkToTheSettingsFile",
          windowed({"--record", "@s.link"}),
-         {{Settings, SomeSettings}},
-         {{"s.link", Settings}},
+         {{SettingsPath, SomeSettings}},
+         {{"s.link", SettingsPath}},
          {},
          2,
          {"--record", "the settings file"}},
         {"SoundToIsTheSettingsFileNotThereYet",
-         windowed({"--sound-to", "@" + Settings}),
+         windowed({"--sound-to", "@" + SettingsPath}),
          {},
          {},
          {},
@@ -620,20 +618,20 @@ std::vector<SharedFile> SharedFileRows() {
         {"ScreenshotIsALinkToTheSettingsFileNotThereYet",
          windowed({"--screenshot", "@s.link"}),
          {},
-         {{"s.link", Settings}},
+         {{"s.link", SettingsPath}},
          {},
          2,
          {"--screenshot", "the settings file"}},
         {"TraceIsTheSettingsFileThroughParentFolder",
-         windowed({"--trace", "@config/../" + Settings}),
-         {{Settings, SomeSettings}},
+         windowed({"--trace", "@config/../" + SettingsPath}),
+         {{SettingsPath, SomeSettings}},
          {},
          {},
          2,
          {"--trace", "the settings file"}},
         // Character devices are shared by design; a run without settings keeps no file.
         {"DevNullTwice", with({"--trace", "/dev/null", "--record", "/dev/null"}), {}, {}, {}, 0, {}},
-        {"HeadlessRunKeepsNoSettings", with({"--trace", "@" + Settings}), {}, {}, {}, 0, {}},
+        {"HeadlessRunKeepsNoSettings", with({"--trace", "@" + SettingsPath}), {}, {}, {}, 0, {}},
     };
 }
 
