@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "stb_image_write.h"
@@ -38,7 +39,8 @@ void WriteCapture(const GLWindow::State& state) {
     glReadBuffer(static_cast<GLenum>(readBuffer));
     // OpenGL's first row is the bottom one; PNG starts at the top.
     stbi_flip_vertically_on_write(1);
-    WritePng(state.capturePath, width, height, pixels.data(), state.captureWaitSeconds);
+    WritePng(state.captureDescriptor, state.capturePath, width, height, pixels.data(),
+             state.captureWaitSeconds);
     stbi_flip_vertically_on_write(0);
 }
 
@@ -72,6 +74,9 @@ GLWindow::~GLWindow() {
         XSync(state.display, False);
     }
     state.main->Members().RemoveWindow(this);
+    // A capture asked for on a frame never drawn leaves its file as it was opened.
+    if (state.capturePending)
+        close(state.captureDescriptor);
     delete m_state;
 }
 
@@ -153,6 +158,7 @@ void GLWindow::SwapBuffers() {
     if (state.capturePending) {
         state.capturePending = false;
         WriteCapture(state);
+        state.captureDescriptor = -1;
     }
     glutSwapBuffers();
 }
@@ -165,12 +171,11 @@ void GLWindow::PostInput(const InputEvent& event) {
     m_state->input.Push(event);
 }
 
-void GLWindow::CaptureNextSwap(const char* pngPath, int waitSeconds) {
+void GLWindow::CaptureNextSwap(int descriptor, const char* pngPath, int waitSeconds) {
     State& state = *m_state;
-    if (pngPath == nullptr || strlen(pngPath) >= sizeof state.capturePath) {
-        ReportOutputError("screenshot path too long: nothing is saved");
-        return;
-    }
+    if (state.capturePending)
+        close(state.captureDescriptor);
+    state.captureDescriptor = descriptor;
     CopyText(state.capturePath, sizeof state.capturePath, pngPath);
     state.captureWaitSeconds = waitSeconds;
     state.capturePending = true;

@@ -54,9 +54,11 @@ public:
 
     /// Queues an event; it reaches the callbacks at the next frame boundary.
     void PostInput(const InputEvent& event);
-    /// The next SwapBuffers first saves the back buffer (the whole window) as PNG; a
-    /// FIFO waits `waitSeconds` for its reader.
-    void CaptureNextSwap(const char* pngPath, int waitSeconds);
+    /// The next SwapBuffers first saves the back buffer (the whole window) as PNG into
+    /// `descriptor`, an output opened for it (OpenOutput), which the window
+    /// takes and closes; `pngPath` names it in messages. A FIFO's reader that takes
+    /// nothing may hold the write `waitSeconds`.
+    void CaptureNextSwap(int descriptor, const char* pngPath, int waitSeconds);
 
     /// The loop the window was made for.
     Main& Loop() const;

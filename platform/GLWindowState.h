@@ -46,6 +46,9 @@ struct GLWindow::State {
     int windowedHeight = 0;
 
     bool capturePending = false;
+    /// The screenshot's output, the window's from CaptureNextSwap until it is written.
+    int captureDescriptor = -1;
+    /// Its name, for messages.
     char capturePath[4096] = "";
     int captureWaitSeconds = DefaultOutputWaitSeconds;
 

@@ -4,7 +4,6 @@
 #include "Report.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Third-party code: its warnings are not ours to fix.
@@ -35,19 +34,15 @@ void WritePngBytes(void* context, void* data, int size) {
 
 } // namespace
 
-void WritePng(const char* path, int width, int height, const unsigned char* rgb, int waitSeconds) {
+void WritePng(int descriptor, const char* path, int width, int height, const unsigned char* rgb,
+              int waitSeconds) {
     PngFile file;
     file.waitSeconds = waitSeconds;
-    file.descriptor = OpenForWriting(path, waitSeconds);
-    if (file.descriptor < 0) {
-        ReportOutputError("%s: cannot write the screenshot: %s", Quoted(path, Quoted::NameBytes).c_str(),
-                          FileErrorText(errno, waitSeconds).c_str());
-        return;
-    }
+    file.descriptor = descriptor;
+    // Emptied only now: a run that ends before its last frame leaves the file as it was.
+    file.error = EmptyOutput(descriptor);
     const bool encoded = stbi_write_png_to_func(WritePngBytes, &file, width, height, 3, rgb, width * 3) != 0;
-    struct stat info;
-    if ((!encoded || file.error != 0) && fstat(file.descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
-        ftruncate(file.descriptor, 0) != 0) {
+    if ((!encoded || file.error != 0) && EmptyOutput(file.descriptor) != 0) {
         // Part of the picture stays; the message below says it is not whole.
     }
     if (close(file.descriptor) != 0 && errno != EINTR && file.error == 0) {

@@ -28,7 +28,13 @@ private:
     int m_descriptor;
 };
 
-const char* KindOf(mode_t mode) {
+std::string TooLarge(std::size_t limit) {
+    return "is larger than the " + std::to_string(limit) + " bytes such a file may hold";
+}
+
+} // namespace
+
+const char* NotAFileText(mode_t mode) {
     if (S_ISDIR(mode))
         return "is a folder, not a file";
     if (S_ISFIFO(mode))
@@ -40,11 +46,16 @@ const char* KindOf(mode_t mode) {
     return "is not a regular file";
 }
 
-std::string TooLarge(std::size_t limit) {
-    return "is larger than the " + std::to_string(limit) + " bytes such a file may hold";
+std::string NotAFileText(const char* path, int error) {
+    if (error == ELOOP)
+        return "is a loop of symbolic links";
+    // A socket refuses open() with ENXIO, as a FIFO without a reader does: only what
+    // stands there tells them apart.
+    struct stat info;
+    if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        return NotAFileText(info.st_mode);
+    return std::string();
 }
-
-} // namespace
 
 std::string FileErrorText(int error, int waitSeconds) {
     const std::string wait = std::to_string(waitSeconds) + (waitSeconds == 1 ? " second" : " seconds");
@@ -66,11 +77,12 @@ FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes) 
     // O_NONBLOCK: opening a FIFO to read waits for a writer otherwise.
     const Descriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0) {
-        result.outcome = ReadOutcome::CannotOpen;
         result.error = errno;
-        result.problem = errno == ENOENT  ? "is missing"
-                         : errno == ELOOP ? "is a loop of symbolic links"
-                                          : "cannot be opened (" + FileErrorText(errno) + ")";
+        result.problem = NotAFileText(path, errno);
+        result.outcome = result.problem.empty() ? ReadOutcome::CannotOpen : ReadOutcome::NotAFile;
+        if (result.problem.empty())
+            result.problem = errno == ENOENT ? "is missing"
+                                             : std::string("cannot be opened (") + std::strerror(errno) + ")";
         return result;
     }
     struct stat info;
@@ -82,7 +94,7 @@ FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes) 
     }
     if (!S_ISREG(info.st_mode)) {
         result.outcome = ReadOutcome::NotAFile;
-        result.problem = KindOf(info.st_mode);
+        result.problem = NotAFileText(info.st_mode);
         return result;
     }
     // The size is checked before anything is allocated: a sparse file of gigabytes
@@ -123,13 +135,14 @@ FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes) 
     return result;
 }
 
-int OpenForWriting(const char* path, int waitSeconds) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_TRUNC;
+namespace {
+
+/// open() for writing, asked again while a FIFO has no reader, until one comes or
+/// `waitSeconds` are over (then ENXIO). Non-blocking, so a FIFO never holds it up.
+int OpenWaitingForReader(const char* path, int flags, int waitSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     int descriptor = -1;
-    // A FIFO with no reader refuses a non-blocking writer with ENXIO: ask again until
-    // one comes or the wait is over.
-    while ((descriptor = ::open(path, flags, 0666)) < 0) {
+    while ((descriptor = ::open(path, flags | O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)) < 0) {
         if (errno == EINTR)
             continue;
         const int error = errno;
@@ -141,14 +154,59 @@ int OpenForWriting(const char* path, int waitSeconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    struct stat info;
-    if (::fstat(descriptor, &info) == 0 && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) {
-        // Only a pipe can stall a writer: everything else writes as it always did.
-        const int status = ::fcntl(descriptor, F_GETFL);
-        if (status >= 0)
-            ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK);
-    }
     return descriptor;
+}
+
+} // namespace
+
+OpenedOutput OpenOutput(const char* path, int waitSeconds) {
+    OpenedOutput output;
+    // O_EXCL makes only a file that was not there, so what is made is known, and can
+    // be taken back if the run is refused.
+    output.descriptor = OpenWaitingForReader(path, O_CREAT | O_EXCL, 0);
+    output.created = output.descriptor >= 0;
+    if (output.descriptor < 0 && errno == EEXIST)
+        output.descriptor = OpenWaitingForReader(path, 0, waitSeconds);
+    if (output.descriptor < 0 && errno == ENOENT) {
+        // A link that leads to no file yet: the file is made where it leads.
+        output.descriptor = OpenWaitingForReader(path, O_CREAT, 0);
+        output.created = output.descriptor >= 0;
+    }
+    if (output.descriptor < 0) {
+        output.error = errno;
+        const std::string kind = NotAFileText(path, output.error);
+        struct stat info;
+        // A FIFO and a device take output; the words for them are the system's.
+        const bool takesOutput = ::stat(path, &info) == 0 &&
+                                 (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+        output.problem = takesOutput ? std::string() : kind;
+        return output;
+    }
+    if (output.created) {
+        // Where the file was made, through any links, to take it back by.
+        char target[4096];
+        const std::string self = "/proc/self/fd/" + std::to_string(output.descriptor);
+        const ssize_t length = ::readlink(self.c_str(), target, sizeof target - 1);
+        output.createdAt = length > 0 ? std::string(target, static_cast<std::size_t>(length)) : path;
+    }
+    struct stat info;
+    if (::fstat(output.descriptor, &info) == 0 && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) {
+        // Only a pipe can stall a writer: everything else writes as it always did.
+        const int status = ::fcntl(output.descriptor, F_GETFL);
+        if (status >= 0)
+            ::fcntl(output.descriptor, F_SETFL, status & ~O_NONBLOCK);
+    }
+    return output;
+}
+
+int EmptyOutput(int descriptor) {
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0)
+        return errno;
+    // A FIFO or a device has nothing to empty.
+    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(descriptor, 0) != 0)
+        return errno;
+    return 0;
 }
 
 int WriteFully(int descriptor, const void* bytes, std::size_t size, int waitSeconds, off_t offset) {

@@ -178,7 +178,7 @@ bool Image::Load(const char* fileName) {
     m_format = Format::None;
     std::string bytes;
     const FileRead read = ReadWholeFile(fileName, MaxFileBytes, bytes);
-    if (read.outcome == ReadOutcome::CannotOpen && read.error != ELOOP) {
+    if (read.outcome == ReadOutcome::CannotOpen) {
         ReportError("%s: cannot open (%s)", fileName, strerror(read.error));
         return false;
     }

@@ -7,13 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Controls.h"
 #include "Demo.h"
 #include "Report.h"
-#include "SharedFiles.h"
 #include "Version.h"
 
 namespace {
@@ -32,26 +29,6 @@ bool ParseRate(const char* text, double& value) {
         return false;
     value = parsed;
     return true;
-}
-
-/// Why no file can be written at `path`, or nullptr when one can. The screenshot is
-/// written only when the run ends, so a path that cannot take it is refused before
-/// a window opens, as the demo recording and the trace are.
-const char* WriteProblem(const char* path) {
-    struct stat info;
-    if (stat(path, &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return "it is a folder";
-        return access(path, W_OK) == 0 ? nullptr : std::strerror(errno);
-    }
-    const std::string text(path);
-    const std::size_t slash = text.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
-    if (stat(folder.c_str(), &info) != 0)
-        return std::strerror(errno);
-    if (!S_ISDIR(info.st_mode))
-        return std::strerror(ENOTDIR);
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? nullptr : std::strerror(errno);
 }
 
 /// The width of the help's first column, the options' and the controls' names.
@@ -364,13 +341,6 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                         Name(Id::Screenshot), Name(Id::Frames), Name(Id::Frames));
             return Outcome::ExitError;
         }
-        if (const char* problem = WriteProblem(screenshotFile.c_str())) {
-            ReportError("%s %s: cannot be written: %s", Name(Id::Screenshot),
-                        Quoted(screenshotFile, Quoted::NameBytes).c_str(), problem);
-            return Outcome::ExitError;
-        }
     }
-    if (!FilesAreApart(*this))
-        return Outcome::ExitError;
     return Outcome::Run;
 }

@@ -17,7 +17,7 @@ constexpr std::size_t DefaultTimedFrames = 1u << 20;
 Session::Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter)
     : m_options(options), m_start(start), m_window(window), m_reporter(reporter) {}
 
-bool Session::Prepare() {
+bool Session::Prepare(const std::string& settingsPath) {
     Sound::QuietAudioLibraries();
     if (!m_options.playFile.empty()) {
         std::string error;
@@ -32,14 +32,16 @@ bool Session::Prepare() {
     // game starts with, a demo's own while it plays one.
     m_window.TheGame().SetTwoPlayers(m_start.twoPlayers);
     m_window.TheGame().SetComputerLevel(m_start.computerLevel);
-    if (!m_options.recordFile.empty() &&
-        !m_recorder.Open(m_options.recordFile, ChoicesAs<DemoChoices>(m_start), m_options.outputWaitSeconds))
+    if (!m_outputs.Open(m_options, settingsPath))
         return false;
-    if (!m_options.traceFile.empty() && !m_trace.Open(m_options.traceFile, m_options.outputWaitSeconds))
-        return false;
-    if (!m_options.soundFile.empty() &&
-        !m_sound.PrepareFile(m_options.soundFile, m_options.outputWaitSeconds))
-        return false;
+    const int wait = m_options.outputWaitSeconds;
+    if (!m_options.recordFile.empty())
+        m_recorder.Open(m_outputs.Take(OutputFiles::Output::Record), m_options.recordFile,
+                        ChoicesAs<DemoChoices>(m_start), wait);
+    if (!m_options.traceFile.empty())
+        m_trace.Open(m_outputs.Take(OutputFiles::Output::Trace), m_options.traceFile, wait);
+    if (!m_options.soundFile.empty())
+        m_sound.PrepareFile(m_outputs.Take(OutputFiles::Output::SoundTo), m_options.soundFile, wait);
     m_sound.SetVolume(m_start.volume);
     ComputeEnd();
     if (m_options.timedemo)
@@ -121,8 +123,11 @@ void Session::TickEnd(unsigned long ticks) {
     if (m_hasEnd && ticks >= m_endTick) {
         // The pass still draws this last tick, and the screenshot is read from the back
         // buffer just before that frame's swap.
-        if (m_options.hasFrameLimit && !m_options.screenshotFile.empty() && ticks > 0)
-            m_window.CaptureNextSwap(m_options.screenshotFile.c_str(), m_options.outputWaitSeconds);
+        const int screenshot =
+            m_options.hasFrameLimit && ticks > 0 ? m_outputs.Take(OutputFiles::Output::Screenshot) : -1;
+        if (screenshot >= 0)
+            m_window.CaptureNextSwap(screenshot, m_options.screenshotFile.c_str(),
+                                     m_options.outputWaitSeconds);
         m_window.Loop().Quit(ExitCode::Ok);
         return;
     }

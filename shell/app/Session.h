@@ -6,6 +6,7 @@
 #include "Demo.h"
 #include "DemoRecorder.h"
 #include "Options.h"
+#include "OutputFiles.h"
 #include "Settings.h"
 #include "Sound.h"
 #include "TraceWriter.h"
@@ -25,9 +26,11 @@ public:
     /// `reporter`: the program's, whose start-up the session ends.
     Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter);
 
-    /// Loads the demo and opens the output files. false, reported, when any of them
-    /// cannot be used: the caller exits with code 2 before a window opens.
-    bool Prepare();
+    /// Loads the demo and opens the output files, which must be apart from one another,
+    /// from the demo and from `settingsPath` (empty for a run without settings). false,
+    /// reported, when any of them cannot be used: the caller exits with code 2 before a
+    /// window opens.
+    bool Prepare(const std::string& settingsPath);
     /// Runs the game to its end and returns the exit code.
     int Run();
 
@@ -64,6 +67,9 @@ private:
     std::size_t m_nextEvent = 0;
     /// Ticks completed, for stamping recorded events.
     unsigned long m_ticks = 0;
+    /// The outputs, opened by Prepare; each writer takes its own, the screenshot's at
+    /// the last tick.
+    OutputFiles m_outputs;
     DemoRecorder m_recorder;
     TraceWriter m_trace;
     Sound m_sound;

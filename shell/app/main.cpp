@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     int code = ExitCode::Ok;
     {
         Session session(options, options.StartingChoices(remembered), app->m_window, reporter);
-        if (!session.Prepare())
+        if (!session.Prepare(settingsPath))
             return ExitCode::Refused;
         reporter.PrintHeld();
         code = session.Run();

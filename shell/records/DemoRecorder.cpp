@@ -3,11 +3,10 @@
 #include "Demo.h"
 #include "Version.h"
 
-bool DemoRecorder::Open(const std::string& fileName, const DemoChoices& choices, int waitSeconds) {
-    if (!m_file.Open(fileName, "demo file", waitSeconds))
-        return false;
+void DemoRecorder::Open(int descriptor, const std::string& fileName, const DemoChoices& choices,
+                        int waitSeconds) {
+    m_file.Open(descriptor, fileName, "demo file", waitSeconds);
     m_file.Write("%s\n# recorded by %s %s\n", Demo::HeaderOf(choices).c_str(), ProgramName, ProgramVersion);
-    return true;
 }
 
 void DemoRecorder::Write(unsigned long frame, const InputEvent& event) {

@@ -10,9 +10,10 @@
 /// so the file is complete even when the game ends by Escape or dies.
 class DemoRecorder {
 public:
-    /// Creates the file and writes the header with the choices the game starts
-    /// with; false (reported) if it cannot. A FIFO waits `waitSeconds` for its reader.
-    bool Open(const std::string& fileName, const DemoChoices& choices, int waitSeconds);
+    /// Empties `descriptor`, the recording's output (OpenOutput), which it takes, and
+    /// writes the header with the choices the game starts with; `fileName`
+    /// names it in messages.
+    void Open(int descriptor, const std::string& fileName, const DemoChoices& choices, int waitSeconds);
     void Write(unsigned long frame, const InputEvent& event);
 
 private:

@@ -16,19 +16,14 @@ LineWriter::~LineWriter() {
     Close();
 }
 
-bool LineWriter::Open(const std::string& fileName, const char* what, int waitSeconds) {
+void LineWriter::Open(int descriptor, const std::string& fileName, const char* what, int waitSeconds) {
     m_fileName = fileName;
     m_what = what;
     m_waitSeconds = waitSeconds;
-    // O_TRUNC leaves a FIFO or a terminal as it is.
-    const int descriptor = OpenForWriting(fileName.c_str(), waitSeconds);
-    if (descriptor < 0) {
-        ReportError("%s: cannot open %s for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(), what,
-                    FileErrorText(errno, waitSeconds).c_str());
-        return false;
-    }
     Start(descriptor);
-    return true;
+    // Emptied only now that the file is known to be this output's alone.
+    if (const int error = EmptyOutput(descriptor))
+        Fail(error, "empty");
 }
 
 bool LineWriter::Adopt(int descriptor, const std::string& name, const char* what, int waitSeconds) {

@@ -20,11 +20,10 @@ public:
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    /// Creates the file empty (a FIFO, which cannot be emptied, is opened to write
-    /// into). `what` names the file's kind in messages ("demo file"). false, reported
-    /// (not as lost output: nothing was started yet), when it cannot be opened. A FIFO
-    /// waits `waitSeconds` for its reader, and a reader that takes nothing as long.
-    bool Open(const std::string& fileName, const char* what, int waitSeconds);
+    /// Empties `descriptor`, an output opened for it (OpenOutput), and writes into it;
+    /// it takes the descriptor and closes it. `fileName` and `what`, the file's kind ("demo file"), name it
+    /// in messages. A reader of a FIFO that takes nothing may hold a write `waitSeconds`.
+    void Open(int descriptor, const std::string& fileName, const char* what, int waitSeconds);
     /// Writes through a copy of an open descriptor (standard output), called `name`
     /// in messages. false, reported as lost output, when the descriptor is not open.
     bool Adopt(int descriptor, const std::string& name, const char* what, int waitSeconds);

@@ -32,8 +32,8 @@ public:
 };
 } // namespace
 
-bool TraceWriter::Open(const std::string& fileName, int waitSeconds) {
-    return m_file.Open(fileName, "trace file", waitSeconds);
+void TraceWriter::Open(int descriptor, const std::string& fileName, int waitSeconds) {
+    m_file.Open(descriptor, fileName, "trace file", waitSeconds);
 }
 
 void TraceWriter::Write(unsigned long tick, const Game& game, float fps) {

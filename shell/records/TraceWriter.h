@@ -17,9 +17,9 @@ public:
     static constexpr const char* FrameKey = "frame";
     static constexpr const char* FpsKey = "fps";
 
-    /// Creates the file afresh (a FIFO is opened to write into); false (reported) if
-    /// it cannot. A FIFO waits `waitSeconds` for its reader.
-    bool Open(const std::string& fileName, int waitSeconds);
+    /// Empties and writes into `descriptor`, the trace's output (OpenOutput), which it
+    /// takes; `fileName` names it in messages.
+    void Open(int descriptor, const std::string& fileName, int waitSeconds);
     /// `fps` is the rate of the frames drawn, which is the shell's, not the game's.
     void Write(unsigned long tick, const Game& game, float fps);
     /// The state as one line of JSON, without the line end.

@@ -49,10 +49,10 @@ void Sound::QuietAudioLibraries() {
         reinterpret_cast<SetHandler>(set)(&IgnoreAlsa);
 }
 
-bool Sound::PrepareFile(const std::string& fileName, int waitSeconds) {
+void Sound::PrepareFile(int descriptor, const std::string& fileName, int waitSeconds) {
     QuietAudioLibraries();
     m_toFile = true;
-    return m_file.Open(fileName, FileRate, FileChannels, waitSeconds);
+    m_file.Open(descriptor, fileName, FileRate, FileChannels, waitSeconds);
 }
 
 void Sound::LoadSounds(const DataFolder& data) {

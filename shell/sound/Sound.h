@@ -41,9 +41,9 @@ public:
     /// unless the player asked OpenAL for its messages (ALSOFT_LOGLEVEL). Called before
     /// any window opens.
     static void QuietAudioLibraries();
-    /// Creates the file that --sound-to names, before any window opens. false,
-    /// reported, when it cannot be written.
-    bool PrepareFile(const std::string& fileName, int waitSeconds);
+    /// Mixes into the file that --sound-to names, opened (OpenOutput) as `descriptor`,
+    /// which it takes and empties; `fileName` names it in messages.
+    void PrepareFile(int descriptor, const std::string& fileName, int waitSeconds);
     /// Reads the sounds from `data`. One that is missing or damaged is reported once
     /// and stays silent; call it while the start-up problems are listed.
     void LoadSounds(const DataFolder& data);

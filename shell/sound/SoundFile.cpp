@@ -19,27 +19,25 @@ SoundFile::~SoundFile() {
     Close();
 }
 
-bool SoundFile::Open(const std::string& fileName, int rate, int channels, int waitSeconds) {
+void SoundFile::Open(int descriptor, const std::string& fileName, int rate, int channels, int waitSeconds) {
     m_fileName = fileName;
     m_waitSeconds = waitSeconds;
     m_rate = rate;
     m_channels = channels;
     m_dataBytes = 0;
     m_failed = false;
-    const int descriptor = OpenForWriting(fileName.c_str(), waitSeconds);
-    if (descriptor < 0) {
-        ReportError("%s: cannot open sound file for writing: %s", Quoted(fileName, Quoted::NameBytes).c_str(),
-                    FileErrorText(errno, waitSeconds).c_str());
-        return false;
-    }
     m_descriptor = descriptor;
     struct stat info;
     m_regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    // Emptied only now that the file is known to be this output's alone.
+    if (const int error = EmptyOutput(descriptor)) {
+        Fail(error, "empty");
+        return;
+    }
     // A failure here is lost output, reported; the run goes on without the file.
     unsigned char header[WavHeaderBytes];
     WavHeader(header, m_rate, m_channels, m_regular ? 0 : StreamedDataBytes);
     WriteAt(header, sizeof header, 0);
-    return true;
 }
 
 void SoundFile::Write(const std::int16_t* samples, std::size_t count) {

@@ -21,10 +21,10 @@ public:
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
 
-    /// Creates the file with a header for no samples yet. false, reported (not as lost
-    /// output: nothing was started yet), when it cannot be opened. A FIFO waits
-    /// `waitSeconds` for its reader, and a reader that takes nothing as long.
-    bool Open(const std::string& fileName, int rate, int channels, int waitSeconds);
+    /// Empties `descriptor`, the sound's output (OpenOutput), which it takes, and
+    /// writes a header for no samples yet; `fileName` names it in messages. A
+    /// reader of a FIFO that takes nothing may hold a write `waitSeconds`.
+    void Open(int descriptor, const std::string& fileName, int rate, int channels, int waitSeconds);
     /// Appends `count` samples, the channels of a frame side by side.
     void Write(const std::int16_t* samples, std::size_t count);
     /// Closes the file; false (reported once) if it or any write failed.

@@ -117,7 +117,7 @@ bool LoadWav(const char* path, WavSound& sound, std::string& error) {
     sound = WavSound();
     std::string bytes;
     const FileRead read = ReadWholeFile(path, WavLimits::MaxFileBytes, bytes);
-    if (read.outcome == ReadOutcome::CannotOpen && read.error != ELOOP)
+    if (read.outcome == ReadOutcome::CannotOpen)
         return Fail(sound, error, std::string("cannot open (") + std::strerror(read.error) + ")");
     if (read.outcome != ReadOutcome::Ok)
         return Fail(sound, error, read.problem);

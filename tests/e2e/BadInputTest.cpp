@@ -1,8 +1,10 @@
 // Every input the program takes, damaged, in one table: the four geometry files and
-// the four pictures (missing, empty, truncated, garbage, an absurd count; a FIFO, a
-// folder, a loop of links, /dev/zero or a huge sparse file in their place), a sound, every
-// command-line option with a missing, wrong or out-of-range value, and demo files
-// that are missing, empty, cut short, out of order or hold unknown kinds or codes.
+// the four pictures (missing, empty, truncated, garbage, an absurd count; a huge sparse
+// file in their place), a sound, every command-line option with a missing, wrong or
+// out-of-range value, and demo files that are missing, empty, cut short, out of order
+// or hold unknown kinds or codes. What is not a regular file (a FIFO, a folder, a
+// socket, a loop of links, /dev/zero) stands in the place of every file read, the
+// settings file among them, and of every output, and is told in the same words.
 //
 // Each row ends in one of two ways. Refused: exit code 2 before any window opens,
 // with one line on stderr naming the thing and what is wrong. These rows run without
@@ -92,32 +94,55 @@ Damage None() {
     return [](const fs::path&) {};
 }
 /// What a player may put in a file's place: a FIFO (which would hang a plain open), a
-/// folder, a link that leads to itself, a link to /dev/zero (which never ends).
+/// folder, a socket (which open() refuses as it does a FIFO without a reader), a link
+/// that leads to itself, a link to /dev/zero (which never ends). The folders above are
+/// made where they are missing.
+fs::path Cleared(const fs::path& folder, const std::string& file) {
+    fs::create_directories((folder / file).parent_path());
+    fs::remove(folder / file);
+    return folder / file;
+}
 Damage AsFifo(const std::string& file) {
-    return [file](const fs::path& folder) {
-        fs::remove(folder / file);
-        mkfifo((folder / file).c_str(), 0644);
-    };
+    return [file](const fs::path& folder) { mkfifo(Cleared(folder, file).c_str(), 0644); };
 }
 Damage AsFolder(const std::string& file) {
-    return [file](const fs::path& folder) {
-        fs::remove(folder / file);
-        fs::create_directory(folder / file);
-    };
+    return [file](const fs::path& folder) { fs::create_directory(Cleared(folder, file)); };
+}
+Damage AsSocket(const std::string& file) {
+    // mknod makes the socket's node without binding one, whatever the path's length.
+    return [file](const fs::path& folder) { mknod(Cleared(folder, file).c_str(), S_IFSOCK | 0600, 0); };
 }
 Damage AsLoop(const std::string& file) {
     return [file](const fs::path& folder) {
-        fs::remove(folder / file);
-        fs::create_symlink(file + ".loop", folder / file);
-        fs::create_symlink(file, folder / (file + ".loop"));
+        const fs::path path = Cleared(folder, file);
+        fs::create_symlink(path.filename().string() + ".loop", path);
+        fs::create_symlink(path.filename(), path.string() + ".loop");
     };
 }
 Damage AsZeroDevice(const std::string& file) {
-    return [file](const fs::path& folder) {
-        fs::remove(folder / file);
-        fs::create_symlink("/dev/zero", folder / file);
-    };
+    return [file](const fs::path& folder) { fs::create_symlink("/dev/zero", Cleared(folder, file)); };
 }
+
+/// The settings file, in the folder the damage is made in, which is the run's
+/// XDG_CONFIG_HOME's parent.
+const std::string ConfigHome = "config";
+const std::string RememberedChoices = ConfigHome + "/rinkvane/settings";
+
+/// What is not a regular file, and the words every reader and every output has for it.
+struct NotAFile {
+    const char* id;
+    Damage (*make)(const std::string& file);
+    const char* words;
+    /// An output takes it (a FIFO, with its reader; a device).
+    bool takesOutput;
+};
+const NotAFile NotAFiles[] = {
+    {"Fifo", AsFifo, "is a FIFO, not a file", true},
+    {"Folder", AsFolder, "is a folder, not a file", false},
+    {"Socket", AsSocket, "is a socket, not a file", false},
+    {"LinkLoop", AsLoop, "is a loop of symbolic links", false},
+    {"ZeroDevice", AsZeroDevice, "is a device, not a file", true},
+};
 /// `head` and then nothing, to `size` bytes: a sparse file, which costs no disk.
 Damage SparseOf(const std::string& file, const std::string& head, std::uintmax_t size) {
     return [file, head, size](const fs::path& folder) {
@@ -211,12 +236,8 @@ std::vector<BadInput> Rows() {
         const std::string file = g.file;
         const std::string id = g.id;
         const std::string undrawn = g.piece ? std::string("; no ") + g.piece + " is drawn" : "";
-        rows.push_back(Runs(id + "Fifo", AsFifo(file), {file + " is a FIFO, not a file" + undrawn}));
-        rows.push_back(Runs(id + "Folder", AsFolder(file), {file + " is a folder, not a file" + undrawn}));
-        rows.push_back(
-            Runs(id + "LinkLoop", AsLoop(file), {file + " is a loop of symbolic links" + undrawn}));
-        rows.push_back(
-            Runs(id + "ZeroDevice", AsZeroDevice(file), {file + " is a device, not a file" + undrawn}));
+        for (const NotAFile& kind : NotAFiles)
+            rows.push_back(Runs(id + kind.id, kind.make(file), {file + " " + kind.words + undrawn}));
         rows.push_back(Runs(id + "Sparse35GB", SparseOf(file, "4294967295\n", 35ull << 30),
                             {file + " is larger than the 4194304 bytes such a file may hold" + undrawn}));
     }
@@ -264,22 +285,22 @@ std::vector<BadInput> Rows() {
         rows.push_back(Runs(id + "Garbage", Holding(file, Garbage), {file + ": not a BMP picture"}));
         rows.push_back(
             Runs(id + "AbsurdWidth", BmpField(file, 18, 2000000000), {file + ": bad picture size"}));
-        rows.push_back(Runs(id + "Fifo", AsFifo(file), {file + ": is a FIFO, not a file"}));
-        rows.push_back(Runs(id + "Folder", AsFolder(file), {file + ": is a folder, not a file"}));
-        rows.push_back(Runs(id + "LinkLoop", AsLoop(file), {file + ": is a loop of symbolic links"}));
-        rows.push_back(Runs(id + "ZeroDevice", AsZeroDevice(file), {file + ": is a device, not a file"}));
+        for (const NotAFile& kind : NotAFiles)
+            rows.push_back(Runs(id + kind.id, kind.make(file), {file + ": " + kind.words}));
         rows.push_back(Runs(id + "Sparse100MB", SparseOf(file, "BM", 100 << 20),
                             {file + ": is larger than the 67108864 bytes such a file may hold"}));
     }
 
     // Sounds: the sound stays silent. One sound stands for all: they share the reader.
     const std::string silent = "; that sound stays silent";
-    rows.push_back(Runs("SoundFifo", AsFifo("goal.wav"), {"goal.wav: is a FIFO, not a file" + silent}));
-    rows.push_back(Runs("SoundFolder", AsFolder("goal.wav"), {"goal.wav: is a folder, not a file" + silent}));
-    rows.push_back(
-        Runs("SoundLinkLoop", AsLoop("goal.wav"), {"goal.wav: is a loop of symbolic links" + silent}));
-    rows.push_back(
-        Runs("SoundZeroDevice", AsZeroDevice("goal.wav"), {"goal.wav: is a device, not a file" + silent}));
+    for (const NotAFile& kind : NotAFiles)
+        rows.push_back(Runs(std::string("Sound") + kind.id, kind.make("goal.wav"),
+                            {std::string("goal.wav: ") + kind.words + silent}));
+    // The settings file: the game starts with the default choices.
+    for (const NotAFile& kind : NotAFiles)
+        rows.push_back(Runs(std::string("Settings") + kind.id, kind.make(RememberedChoices),
+                            {RememberedChoices + ": the settings file " + kind.words,
+                             "the game starts with the default choices"}));
     rows.push_back(Runs("SoundSparse100MB", SparseOf("goal.wav", "RIFF", 100 << 20),
                         {"goal.wav: is larger than the 8454144 bytes such a file may hold" + silent}));
 
@@ -317,9 +338,9 @@ std::vector<BadInput> Rows() {
                            {"--screenshot saves the last frame of a run that --frames ends"}));
     rows.push_back(Refused("ScreenshotOfNoFrame", {"--frames", "0", "--screenshot", "@s.png"},
                            {"--screenshot", "--frames 0 draws none"}));
-    rows.push_back(
-        Refused("ScreenshotIntoMissingFolder", {"--frames", "5", "--screenshot", "@no-such-folder/s.png"},
-                {"--screenshot", "no-such-folder/s.png: cannot be written", "No such file or directory"}));
+    rows.push_back(Refused(
+        "ScreenshotIntoMissingFolder", {"--frames", "5", "--screenshot", "@no-such-folder/s.png"},
+        {"no-such-folder/s.png: cannot open screenshot file for writing", "No such file or directory"}));
     rows.push_back(
         Refused("TwoDemos", {"--play", "@a.demo", "--timedemo", "@b.demo"}, {"only one demo can play"}));
 
@@ -348,14 +369,27 @@ std::vector<BadInput> Rows() {
     rows.push_back(Refused("DemoCodeOutOfRange", {"--play", "@d.demo"},
                            {"d.demo:2: '99999999999' after 'key' is not a whole number"},
                            Holding("d.demo", header + "1 key 99999999999 1\n")));
-    rows.push_back(Refused("DemoFifo", {"--play", "@d.demo"}, {"d.demo: the demo file is a FIFO, not a file"},
-                           AsFifo("d.demo")));
-    rows.push_back(Refused("DemoFolder", {"--play", "@d.demo"},
-                           {"d.demo: the demo file is a folder, not a file"}, AsFolder("d.demo")));
-    rows.push_back(Refused("DemoLinkLoop", {"--play", "@d.demo"},
-                           {"d.demo: the demo file is a loop of symbolic links"}, AsLoop("d.demo")));
-    rows.push_back(Refused("DemoZeroDevice", {"--play", "@d.demo"},
-                           {"d.demo: the demo file is a device, not a file"}, AsZeroDevice("d.demo")));
+    for (const NotAFile& kind : NotAFiles)
+        rows.push_back(Refused(std::string("Demo") + kind.id, {"--play", "@d.demo"},
+                               {std::string("d.demo: the demo file ") + kind.words}, kind.make("d.demo")));
+    // Every output, refused before any window opens with the readers' words; a FIFO and
+    // a device take output (OutputsTest has them).
+    const struct {
+        const char* id;
+        std::vector<std::string> args;
+        const char* kind;
+    } outputs[] = {
+        {"Trace", {"--headless", "--frames", "5", "--trace", "@out"}, "trace file"},
+        {"Record", {"--headless", "--frames", "5", "--record", "@out"}, "demo file"},
+        {"SoundTo", {"--headless", "--frames", "5", "--sound-to", "@out"}, "sound file"},
+        {"Screenshot", {"--frames", "5", "--screenshot", "@out"}, "screenshot file"},
+    };
+    for (const auto& output : outputs)
+        for (const NotAFile& kind : NotAFiles)
+            if (!kind.takesOutput)
+                rows.push_back(Refused(std::string(output.id) + "Is" + kind.id, output.args,
+                                       {std::string("out: the ") + output.kind + " " + kind.words},
+                                       kind.make("out")));
     rows.push_back(Refused("DemoSparse35GB", {"--timedemo", "@d.demo"},
                            {"d.demo: the demo file is larger than the 67108864 bytes such a file may hold"},
                            SparseOf("d.demo", header, 35ull << 30)));
@@ -388,6 +422,7 @@ TEST_P(BadInputTable, EndsAsTheTableSays) {
         // Without a display a program that got as far as a window could not open one
         // and would end with another code.
         const fs::path folder = game.Path("");
+        game.SetConfigHome((folder / ConfigHome).string());
         row.damage(folder);
         const char* display = std::getenv("DISPLAY");
         const std::string saved = display ? display : "";
@@ -400,6 +435,7 @@ TEST_P(BadInputTable, EndsAsTheTableSays) {
         REQUIRE_DISPLAY();
         const fs::path data = game.Path("data");
         fs::copy(GameRun::DataDir(), data, fs::copy_options::recursive);
+        game.SetConfigHome((data / ConfigHome).string());
         row.damage(data);
         code = game.Run(Resolve(row.args, data), data.string(), 300);
         EXPECT_EQ(code, 0) << game.Stderr();

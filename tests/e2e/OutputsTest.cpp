@@ -7,9 +7,11 @@
 // and every line of it parses; a screenshot is whole or empty.
 //
 // The trace file: every run starts it afresh, as the recording; a FIFO takes it too.
-// One file for two: two outputs, or an output and the demo played, that name one
-// file are refused before anything is written. FIFOs: an output waits a bounded time
-// for its reader. Closed standard descriptors: no output file takes their place.
+// One file for two: two outputs, or an output and the demo played or the settings
+// file, that are one file by any route are refused before anything is written, and
+// leave every file as it was. The screenshot's file is left alone by a run that draws
+// no last frame. FIFOs: an output waits a bounded time for its reader. Closed standard
+// descriptors: no output file takes their place.
 //
 // The timedemo line: every field where scripts look for it, the figures in order.
 //
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "Demo.h"
+#include "ExitCode.h"
 #include "GameRun.h"
 #include "Options.h"
 #include "ShippedData.h"
@@ -452,15 +456,20 @@ TEST(StartupText, DataNamesTheFolderTheFilesAreReadFromAndTheLastOneCounts) {
 
 namespace {
 
-/// Two names for one file: the run is refused with code 2 before anything is written,
-/// so every file that was there is as it was and no new one is made. Devices that take
-/// any number of writers are no such pair.
+/// Two names for one file, by every route: the run is refused with code 2 before
+/// anything is written, so every file that was there is as it was, byte for byte, and
+/// every file the run made for its outputs is gone again. The settings file is one of
+/// the files, for a run that keeps its choices; devices that take any number of
+/// writers are no such pair.
 struct SharedFile {
     std::string name;
-    /// "@name" is the file `name` in the run's scratch folder.
+    /// "@name" is the file `name` in the run's scratch folder, whose "config" folder is
+    /// the run's XDG_CONFIG_HOME.
     std::vector<std::string> args;
     /// Files made before the run: name and bytes.
     std::vector<std::pair<std::string, std::string>> before;
+    /// Symbolic links made before the run: {name, where it leads}.
+    std::vector<std::pair<std::string, std::string>> symlinks;
     /// A hard link made before the run: {existing, new name}.
     std::pair<std::string, std::string> link;
     int code;
@@ -473,60 +482,173 @@ void PrintTo(const SharedFile& row, std::ostream* out) {
 }
 
 const std::string AShortDemo = "rinkvane-demo 1\n0 key 66 1\n";
+const std::string SettingsPath = "config/rinkvane/settings";
+const std::string SomeSettings = "rinkvane-settings 1\nplayers=2\n";
+const std::string Earlier = "an earlier run's line\n";
+
+std::vector<std::string> Args(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
 
 std::vector<SharedFile> SharedFileRows() {
+    // A headless run, and one that keeps its choices: a window, no demo.
+    const auto with = [](std::vector<std::string> more) {
+        return Args({"--headless", "--frames", "3"}, more);
+    };
+    const auto windowed = [](std::vector<std::string> more) { return Args({"--frames", "3"}, more); };
     return {
+        // The same name.
         {"PlayAndTrace",
          {"--headless", "--play", "@d.demo", "--trace", "@d.demo"},
          {{"d.demo", AShortDemo}},
          {},
+         {},
          2,
          {"--play", "--trace"}},
-        {"TraceAndRecord",
-         {"--headless", "--frames", "3", "--trace", "@x", "--record", "@x"},
+        {"PlayAndSoundTo",
+         {"--headless", "--play", "@d.demo", "--sound-to", "@d.demo"},
+         {{"d.demo", AShortDemo}},
+         {},
+         {},
+         2,
+         {"--play", "--sound-to"}},
+        {"TraceAndRecordNotThereYet",
+         with({"--trace", "@x", "--record", "@x"}),
+         {},
+         {},
+         {},
+         2,
+         {"--record", "--trace"}},
+        {"TraceAndRecordThere",
+         with({"--trace", "@x", "--record", "@x"}),
+         {{"x", Earlier}},
          {},
          {},
          2,
          {"--record", "--trace"}},
         {"TraceAndSoundTo",
-         {"--headless", "--frames", "3", "--trace", "@x", "--sound-to", "@x"},
+         with({"--trace", "@x", "--sound-to", "@x"}),
+         {},
          {},
          {},
          2,
          {"--trace", "--sound-to"}},
         {"ScreenshotAndTrace",
-         {"--frames", "3", "--screenshot", "@x.png", "--trace", "@x.png"},
+         windowed({"--screenshot", "@x.png", "--trace", "@x.png"}),
+         {},
          {},
          {},
          2,
          {"--trace", "--screenshot"}},
-        {"PlayAndSoundTo",
-         {"--headless", "--play", "@d.demo", "--sound-to", "@d.demo"},
-         {{"d.demo", AShortDemo}},
+        // Through a link, to a file there and to one not there yet, whichever output
+        // is opened first.
+        {"TraceAndRecordThroughALink",
+         with({"--trace", "@x", "--record", "@lx"}),
+         {{"x", Earlier}},
+         {{"lx", "x"}},
          {},
          2,
-         {"--play", "--sound-to"}},
-        // The same file by another path: a hard link, and a path through "..".
+         {"--record", "--trace"}},
+        {"PlayAndRecordThroughALink",
+         {"--headless", "--play", "@d.demo", "--record", "@ld"},
+         {{"d.demo", AShortDemo}},
+         {{"ld", "d.demo"}},
+         {},
+         2,
+         {"--play", "--record"}},
+        {"SoundToAndTraceThroughALinkToNoFileYet",
+         with({"--sound-to", "@t.wav", "--trace", "@link.jsonl"}),
+         {},
+         {{"link.jsonl", "t.wav"}},
+         {},
+         2,
+         {"--trace", "--sound-to"}},
+        {"TraceAndRecordThroughALinkToNoFileYet",
+         with({"--trace", "@x", "--record", "@lx"}),
+         {},
+         {{"lx", "x"}},
+         {},
+         2,
+         {"--record", "--trace"}},
+        // A hard link, and a path through "..".
         {"HardLinkedRecordAndTrace",
-         {"--headless", "--frames", "3", "--record", "@a.demo", "--trace", "@b.jsonl"},
+         with({"--record", "@a.demo", "--trace", "@b.jsonl"}),
          {{"a.demo", AShortDemo}},
+         {},
          {"a.demo", "b.jsonl"},
          2,
          {"--record", "--trace"}},
         {"ThroughParentFolder",
-         {"--headless", "--frames", "3", "--trace", "@t.jsonl", "--record", "@sub/../t.jsonl"},
+         with({"--trace", "@t.jsonl", "--record", "@sub/../t.jsonl"}),
          {{"sub/keep", ""}},
+         {},
          {},
          2,
          {"--record", "--trace"}},
-        // Character devices are shared by design.
-        {"DevNullTwice",
-         {"--headless", "--frames", "3", "--trace", "/dev/null", "--record", "/dev/null"},
+        {"ThroughParentFolderThere",
+         with({"--trace", "@t.jsonl", "--record", "@sub/../t.jsonl"}),
+         {{"sub/keep", ""}, {"t.jsonl", Earlier}},
          {},
          {},
-         0,
-         {}},
+         2,
+         {"--record", "--trace"}},
+        // The settings file, which the run writes as it ends.
+        {"TraceIsTheSettingsFile",
+         windowed({"--trace", "@" + SettingsPath}),
+         {{SettingsPath, SomeSettings}},
+         {},
+         {},
+         2,
+         {"--trace", "the settings file"}},
+        {"RecordIsALinkToTheSettingsFile",
+         windowed({"--record", "@s.link"}),
+         {{SettingsPath, SomeSettings}},
+         {{"s.link", SettingsPath}},
+         {},
+         2,
+         {"--record", "the settings file"}},
+        {"SoundToIsTheSettingsFileNotThereYet",
+         windowed({"--sound-to", "@" + SettingsPath}),
+         {},
+         {},
+         {},
+         2,
+         {"--sound-to", "the settings file"}},
+        {"ScreenshotIsALinkToTheSettingsFileNotThereYet",
+         windowed({"--screenshot", "@s.link"}),
+         {},
+         {{"s.link", SettingsPath}},
+         {},
+         2,
+         {"--screenshot", "the settings file"}},
+        {"TraceIsTheSettingsFileThroughParentFolder",
+         windowed({"--trace", "@config/../" + SettingsPath}),
+         {{SettingsPath, SomeSettings}},
+         {},
+         {},
+         2,
+         {"--trace", "the settings file"}},
+        // Character devices are shared by design; a run without settings keeps no file.
+        {"DevNullTwice", with({"--trace", "/dev/null", "--record", "/dev/null"}), {}, {}, {}, 0, {}},
+        {"HeadlessRunKeepsNoSettings", with({"--trace", "@" + SettingsPath}), {}, {}, {}, 0, {}},
     };
+}
+
+/// Every file, link and folder under `folder` with what it holds (a link: where it
+/// leads), but the run's own standard output and error.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (name == "stdout.txt" || name == "stderr.txt")
+            continue;
+        const fs::file_status status = entry.symlink_status();
+        contents[name] = fs::is_symlink(status)     ? "-> " + fs::read_symlink(entry.path()).string()
+                         : fs::is_directory(status) ? "folder"
+                                                    : ReadAll(entry.path().string());
+    }
+    return contents;
 }
 
 class OneFileForTwo : public ::testing::TestWithParam<SharedFile> {};
@@ -534,14 +656,19 @@ class OneFileForTwo : public ::testing::TestWithParam<SharedFile> {};
 TEST_P(OneFileForTwo, IsRefusedBeforeAnythingIsWritten) {
     const SharedFile& row = GetParam();
     GameRun game;
-    fs::create_directory(game.Path("sub"));
+    game.SetConfigHome(game.Path("config"));
+    fs::create_directories(game.Path("sub"));
+    fs::create_directories(game.Path("config/rinkvane"));
     for (const auto& file : row.before)
         WriteAll(game.Path(file.first), file.second);
+    for (const auto& link : row.symlinks)
+        fs::create_symlink(link.second, game.Path(link.first));
     if (!row.link.first.empty())
         fs::create_hard_link(game.Path(row.link.first), game.Path(row.link.second));
     std::vector<std::string> args;
     for (const std::string& a : row.args)
         args.push_back(a[0] == '@' ? game.Path(a.substr(1)) : a);
+    const std::map<std::string, std::string> before = Contents(game.Path(""));
     // Refused before a window would open: no display is needed.
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
@@ -558,17 +685,32 @@ TEST_P(OneFileForTwo, IsRefusedBeforeAnythingIsWritten) {
     EXPECT_NE(lines[0].find("name one file"), std::string::npos) << lines[0];
     for (const std::string& option : row.named)
         EXPECT_NE(lines[0].find(option + " "), std::string::npos) << option << " in " << lines[0];
-    for (const auto& file : row.before)
-        EXPECT_EQ(ReadAll(game.Path(file.first)), file.second) << file.first << " was written";
-    std::size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(game.Path("")))
-        files += entry.is_regular_file() && entry.path().filename() != "stdout.txt" &&
-                 entry.path().filename() != "stderr.txt";
-    EXPECT_EQ(files, row.before.size() + (row.link.first.empty() ? 0 : 1)) << "a file was made";
+    EXPECT_EQ(Contents(game.Path("")), before) << "a file was made or changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPair, OneFileForTwo, ::testing::ValuesIn(SharedFileRows()),
+INSTANTIATE_TEST_SUITE_P(EveryRoute, OneFileForTwo, ::testing::ValuesIn(SharedFileRows()),
                          [](const ::testing::TestParamInfo<SharedFile>& info) { return info.param.name; });
+
+/// The screenshot's file is opened with the others, at the start, but written only as
+/// the last frame is drawn: a run that never gets there (no display here) leaves no
+/// file it made, and a file that was there as it was.
+TEST(ScreenshotFile, ARunThatDrawsNoFrameLeavesNoneBehind) {
+    GameRun game;
+    WriteAll(game.Path("there.png"), Earlier);
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const int made =
+        game.Run({"--frames", "3", "--screenshot", game.Path("new.png")}, GameRun::DataDir(), 60);
+    const int there =
+        game.Run({"--frames", "3", "--screenshot", game.Path("there.png")}, GameRun::DataDir(), 60);
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(made, ExitCode::NoDisplay);
+    EXPECT_EQ(there, ExitCode::NoDisplay);
+    EXPECT_FALSE(fs::exists(game.Path("new.png")));
+    EXPECT_EQ(ReadAll(game.Path("there.png")), Earlier);
+}
 
 /// An output that is a FIFO: with no reader it waits a few seconds, then is refused
 /// (the screenshot, written as the run ends, is lost output instead); a reader that
@@ -603,8 +745,8 @@ std::vector<FifoOutput> FifoRows() {
         {"RecordNoReader", "--record", FifoReader::None, 2, "cannot open demo file for writing: " + noReader},
         {"SoundToNoReader", "--sound-to", FifoReader::None, 2,
          "cannot open sound file for writing: " + noReader},
-        {"ScreenshotNoReader", "--screenshot", FifoReader::None, 3,
-         "cannot write the screenshot: " + noReader},
+        {"ScreenshotNoReader", "--screenshot", FifoReader::None, 2,
+         "cannot open screenshot file for writing: " + noReader},
         {"TraceStalledReader", "--trace", FifoReader::Stalled, 3, "cannot write trace file: " + stalled},
         {"RecordStalledReader", "--record", FifoReader::Stalled, 3, "cannot write demo file: " + stalled},
         {"SoundToStalledReader", "--sound-to", FifoReader::Stalled, 3, "cannot write sound file: " + stalled},

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "Bmp.h"
 #include "FileAccess.h"
+#include "Files.h"
 #include "GLWindow.h"
 #include "Image.h"
 #include "Main.h"
@@ -267,7 +268,11 @@ TEST_F(LiveWindow, PostedInputReachesTheDeliverHookThenTheCallbackBeforeTheNextT
 TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
     const ScratchFolder folder;
     const std::string path = folder.Path("capture.png");
-    m_window->CaptureNextSwap(path.c_str(), DefaultOutputWaitSeconds);
+    // A longer file there is emptied first.
+    ASSERT_TRUE(WriteFileBytes(path, std::string(1 << 20, 'x')));
+    const OpenedOutput file = OpenOutput(path.c_str(), DefaultOutputWaitSeconds);
+    ASSERT_GE(file.descriptor, 0);
+    m_window->CaptureNextSwap(file.descriptor, path.c_str(), DefaultOutputWaitSeconds);
     ASSERT_TRUE(m_main.Step());
 
     Picture capture;
@@ -282,14 +287,15 @@ TEST_F(LiveWindow, CaptureWritesTheWholeWindowFromTheBackBuffer) {
     EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
 }
 
-TEST_F(LiveWindow, CaptureToAnUnwritablePathReportsOnce) {
-    m_window->CaptureNextSwap("/nonexistent-directory/shot.png", DefaultOutputWaitSeconds);
+TEST_F(LiveWindow, CaptureToAFullDiskReportsOnce) {
+    const OpenedOutput file = OpenOutput("/dev/full", DefaultOutputWaitSeconds);
+    ASSERT_GE(file.descriptor, 0);
+    m_window->CaptureNextSwap(file.descriptor, "/dev/full", DefaultOutputWaitSeconds);
     bool running = false;
     const Reports said = CaptureReports([&] { running = m_main.Step(); });
     ASSERT_TRUE(running);
     EXPECT_EQ(said.count, 1u);
-    EXPECT_NE(said.text.find("/nonexistent-directory/shot.png: cannot write"), std::string::npos)
-        << said.text;
+    EXPECT_NE(said.text.find("/dev/full: cannot write the screenshot"), std::string::npos) << said.text;
     EXPECT_TRUE(OutputFailed()) << "a lost screenshot counts as lost output";
 }
 

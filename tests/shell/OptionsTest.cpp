@@ -182,16 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--fps", "60", "--unpaced"},
                       std::vector<const char*>{"--data"}, std::vector<const char*>{"--data", ""},
                       std::vector<const char*>{"--unpaced", "5"},
-                      // Two outputs, or an output and the demo played, that name one file.
-                      std::vector<const char*>{"--trace", "x.out", "--record", "x.out"},
-                      std::vector<const char*>{"--trace", "x.out", "--sound-to", "./x.out"},
-                      std::vector<const char*>{"--play", "d.demo", "--record", "sub/../d.demo"},
+                      // Two demos; no frame to save. (Outputs that are one file, and paths no
+                      // output can be written to, are refused as the files are opened: see
+                      // tests/e2e/OutputsTest.cpp and BadInputTest.cpp.)
                       std::vector<const char*>{"--play", "a", "--timedemo", "b"},
                       std::vector<const char*>{"--screenshot", "s.png"},
-                      // No frame to save, and paths the screenshot cannot be written to.
-                      std::vector<const char*>{"--frames", "0", "--screenshot", "s.png"},
-                      std::vector<const char*>{"--frames", "5", "--screenshot", "/nonexistent-folder/s.png"},
-                      std::vector<const char*>{"--frames", "5", "--screenshot", "/"}));
+                      std::vector<const char*>{"--frames", "0", "--screenshot", "s.png"}));
 
 } // namespace
 

@@ -43,7 +43,9 @@ public:
         WavSound result;
         {
             Sound sound;
-            EXPECT_TRUE(sound.PrepareFile(m_path.string(), DefaultOutputWaitSeconds));
+            const OpenedOutput file = OpenOutput(m_path.c_str(), DefaultOutputWaitSeconds);
+            EXPECT_GE(file.descriptor, 0) << m_path;
+            sound.PrepareFile(file.descriptor, m_path.string(), DefaultOutputWaitSeconds);
             sound.LoadSounds(m_data);
             sound.Open(false, muted);
             EXPECT_EQ(sound.CurrentState(), muted ? Sound::State::Off : Sound::State::On);
@@ -152,7 +154,9 @@ TEST(Sound, TicksAllocateNothing) {
     const fs::path path = fs::temp_directory_path() / ("rinkvane-alloc-" + std::to_string(getpid()) + ".wav");
     {
         Sound sound;
-        ASSERT_TRUE(sound.PrepareFile(path.string(), DefaultOutputWaitSeconds));
+        const OpenedOutput file = OpenOutput(path.c_str(), DefaultOutputWaitSeconds);
+        ASSERT_GE(file.descriptor, 0) << path;
+        sound.PrepareFile(file.descriptor, path.string(), DefaultOutputWaitSeconds);
         sound.LoadSounds(DataFolder(ShippedDataFolder()));
         sound.Open(false, false);
         GameEvents events;
