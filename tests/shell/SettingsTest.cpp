@@ -562,6 +562,22 @@ TEST(SettingsFile, SaveReplacesTheFileWholeByRenaming) {
     EXPECT_TRUE(SettingsFile::Load(path) == Choices(false, ComputerLevel::Hard, true, 9));
 }
 
+TEST(SettingsFile, SaveAsRootLeavesAPlayersFileTheirs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another user";
+    ScratchFolder scratch;
+    const std::string path = scratch.Path("settings");
+    MakeFile(path, 0640);
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(SettingsFile::Save(path, Choices(true, ComputerLevel::Easy, true, 1)));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(SettingsFile::Load(path) == Choices(true, ComputerLevel::Easy, true, 1));
+}
+
 /// The id of a process that has ended.
 pid_t EndedProcess() {
     const pid_t child = fork();
