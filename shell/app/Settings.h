@@ -81,14 +81,16 @@ std::string Path();
 /// passed over in a file that is used are each told, up to MaxIgnoredLinesTold.
 Settings Load(const std::string& path);
 /// Writes the whole file at `path` anew: a temporary file beside it, renamed over it,
-/// so a reader never meets half a file. A symbolic link (or a chain of them) is
-/// followed and its target written in the target's folder with the target's mode, the
-/// link kept. The folders above the file are made (mode 0700) when missing, and
-/// removed again when the file then cannot be written. Left as it is, with one message:
-/// anything but a regular file at the end of the links, a file whose mode bits make it
-/// read-only, a file with other hard links. A link to the null device is left as it is
-/// and nothing is said: the player asked for nothing to be kept. false, with one
-/// message, when the choices could not be remembered.
+/// so a reader never meets half a file. The temporary's name holds the writer's
+/// process id, and those of writers that have ended (a run killed while writing) are
+/// removed on the way. A symbolic link (or a chain of them) is followed and its target
+/// written in the target's folder with the target's mode, the link kept. The folders
+/// above the file are made (mode 0700) when missing, and removed again when the file
+/// then cannot be written. Left as it is, with one message: anything but a regular
+/// file at the end of the links, a file whose mode bits make it read-only, a file with
+/// other hard links. A link to the null device is left as it is and nothing is said:
+/// the player asked for nothing to be kept. false, with one message, when the choices
+/// could not be remembered.
 bool Save(const std::string& path, const Settings& settings);
 
 } // namespace SettingsFile
