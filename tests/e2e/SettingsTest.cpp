@@ -221,9 +221,6 @@ TEST_F(RememberedChoices, DamagedFileGivesOneMessageAndTheDefaults) {
         {"FutureVersion",
          [](const std::string& p) { WriteFileBytes(p, "rinkvane-settings 2\ncomputer=hard\nplayers=2\n"); },
          "is of a newer game's version"},
-        {"ValueOutOfRange",
-         [](const std::string& p) { WriteFileBytes(p, "rinkvane-settings 1\ncomputer=hard\nvolume=11\n"); },
-         "volume is a whole number from 0 to 10"},
         {"Fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, "is a FIFO, not a file"},
         {"Folder", [](const std::string& p) { mkdir(p.c_str(), 0700); }, "is a folder, not a file"},
     };
@@ -251,6 +248,21 @@ TEST_F(RememberedChoices, DamagedFileGivesOneMessageAndTheDefaults) {
         std::error_code ignored;
         std::filesystem::remove_all(game.Path("config"), ignored);
     }
+}
+
+TEST_F(RememberedChoices, BadLineCostsOnlyThatLine) {
+    const std::string text = "rinkvane-settings 1\nplayers=2\ncomputer=Hard\n";
+    WriteSettings(text);
+    nlohmann::json first, last;
+    RunTraced({}, first, last);
+    EXPECT_EQ(first["playerCount"], 2);
+    EXPECT_EQ(first["computer"], "normal");
+    EXPECT_EQ(game.Stderr(),
+              "rinkvane: " + SettingsPath() +
+                  ": the settings file has 'computer=Hard' on line 3: computer is easy, normal or "
+                  "hard; that line is ignored\n");
+    // Nothing was chosen: the line stays for the person to mend.
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), text);
 }
 
 TEST_F(RememberedChoices, ChoiceOverADamagedFileReplacesIt) {
@@ -282,6 +294,23 @@ TEST_F(RememberedChoices, NoSettingsIgnoresTheFileAndWritesNothing) {
     std::filesystem::remove_all(ConfigHome(), ignored);
     RunTraced({"--no-settings", "--players", "2"}, first, last);
     EXPECT_FALSE(std::filesystem::exists(ConfigHome()));
+}
+
+TEST_F(RememberedChoices, LinkToTheNullDeviceRemembersNothing) {
+    MakeSettingsFolder();
+    ASSERT_EQ(symlink("/dev/null", SettingsPath().c_str()), 0);
+    nlohmann::json first, last;
+    RunTraced({"--players", "2"}, first, last);
+    EXPECT_EQ(first["playerCount"], 2);
+    EXPECT_EQ(game.Stderr(), "");
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    EXPECT_EQ(null.st_size, 0);
+    EXPECT_EQ(SettingsFolder(), std::vector<std::string>{"settings"});
+    // And the next run starts from the defaults.
+    RunTraced({}, first, last);
+    EXPECT_EQ(first["playerCount"], 1);
 }
 
 TEST_F(RememberedChoices, DemosAndHeadlessRunsNeitherReadNorWrite) {
@@ -318,12 +347,24 @@ TEST_F(RememberedChoices, FileThatCannotBeWrittenIsToldAndTheRunEndsWell) {
     EXPECT_EQ(lines[0],
               "rinkvane: " + SettingsPath() +
                   ": the settings file is a folder, not a file; the game starts with the default choices");
-    EXPECT_EQ(lines[1],
-              "rinkvane: " + SettingsPath() +
-                  ": the settings file cannot be written (Is a directory); the choices of this run are "
-                  "not remembered");
+    EXPECT_EQ(lines[1], "rinkvane: " + SettingsPath() +
+                            ": the settings file is a folder, not a file; the choices of this run are not "
+                            "remembered");
     EXPECT_EQ(SettingsFolder(), std::vector<std::string>{"settings"});
     ASSERT_EQ(rmdir(SettingsPath().c_str()), 0);
+
+    // A file the player made read-only stays as it is, whoever runs the game.
+    const std::string text = "rinkvane-settings 1\ncomputer=hard\n";
+    WriteSettings(text);
+    ASSERT_EQ(chmod(SettingsPath().c_str(), 0444), 0);
+    RunTraced({"--computer", "easy"}, first, last);
+    EXPECT_EQ(game.Stderr(),
+              "rinkvane: " + SettingsPath() +
+                  ": the settings file is read-only (mode 0444); the choices of this run are not "
+                  "remembered\n");
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), text);
+    EXPECT_EQ(SettingsFolder(), std::vector<std::string>{"settings"});
+    ASSERT_EQ(unlink(SettingsPath().c_str()), 0);
 
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
