@@ -73,6 +73,9 @@ bool TakeValue(const std::string& key, const std::string& value, Settings& setti
         if (volume > Sound::MaxVolume)
             return false;
         settings.volume = volume;
+    } else if (key == "rules") {
+        why = "rules is " + RuleSetNames(", ", " or ");
+        return RuleSetFromName(value.c_str(), settings.rules);
     }
     return true;
 }
@@ -158,11 +161,11 @@ std::string Format(const Settings& settings) {
            "\n"
            "# The choices this game remembers between runs. Each key's values:\n"
            "# players 1 or 2, computer " +
-           ComputerLevelNames(", ", " or ") + ", sound on or off, volume 0 to 10.\n" +
-           "players=" + (settings.twoPlayers ? "2" : "1") +
+           ComputerLevelNames(", ", " or ") + ", sound on or off, volume 0 to 10,\n" + "# rules " +
+           RuleSetNames(", ", " or ") + ".\n" + "players=" + (settings.twoPlayers ? "2" : "1") +
            "\ncomputer=" + ComputerLevelName(settings.computerLevel) +
            "\nsound=" + (settings.soundOn ? "on" : "off") + "\nvolume=" + std::to_string(settings.volume) +
-           "\n";
+           "\nrules=" + RuleSetName(settings.rules) + "\n";
 }
 
 std::string PathFrom(const char* xdgConfigHome, const char* home) {

@@ -16,12 +16,14 @@
 
 namespace {
 
-Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume) {
+Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume,
+                 RuleSet rules = RuleSet::Match) {
     Settings settings;
     settings.twoPlayers = twoPlayers;
     settings.computerLevel = level;
     settings.soundOn = soundOn;
     settings.volume = volume;
+    settings.rules = rules;
     return settings;
 }
 
@@ -44,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoodText{"Full", "rinkvane-settings 1\nplayers=2\ncomputer=hard\nsound=off\nvolume=3\n",
                  Choices(true, ComputerLevel::Hard, false, 3)},
+        // A file from before the rules were a choice plays match rules, as a new player does.
         GoodText{"OnlyTheVersion", "rinkvane-settings 1\n", Settings()},
+        GoodText{"OpenRules", "rinkvane-settings 1\nrules=open\nvolume=3\n",
+                 Choices(false, ComputerLevel::Normal, true, 3, RuleSet::Open)},
         GoodText{"NoLastLineFeed", "rinkvane-settings 1\nvolume=0",
                  Choices(false, ComputerLevel::Normal, true, 0)},
         // A person's editor may leave these.
@@ -131,7 +136,8 @@ TEST(SettingsFile, WhatIsWrittenReadsBackForEveryChoice) {
         for (ComputerLevel level : {ComputerLevel::Easy, ComputerLevel::Normal, ComputerLevel::Hard})
             for (bool soundOn : {false, true})
                 for (int volume = 0; volume <= Sound::MaxVolume; ++volume) {
-                    const Settings settings = Choices(twoPlayers, level, soundOn, volume);
+                    const Settings settings = Choices(twoPlayers, level, soundOn, volume,
+                                                      volume % 2 == 0 ? RuleSet::Match : RuleSet::Open);
                     const std::string text = SettingsFile::Format(settings);
                     const SettingsFile::Parsed parsed = SettingsFile::Parse(text);
                     EXPECT_EQ(parsed.error, "") << text;
@@ -140,9 +146,11 @@ TEST(SettingsFile, WhatIsWrittenReadsBackForEveryChoice) {
 }
 
 TEST(SettingsFile, WrittenTextIsTheDocumentedOne) {
-    const std::string text = SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4));
+    const std::string text =
+        SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4, RuleSet::Open));
     EXPECT_EQ(text.rfind("rinkvane-settings 1\n", 0), 0u) << text;
-    for (const char* line : {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n"})
+    for (const char* line :
+         {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n", "\nrules=open\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
