@@ -71,8 +71,10 @@ void Game::Tick() {
     FollowPuck();
     for (TickView::PuckPose& pose : m_view.pucks)
         pose.shown = false;
-    if (m_gameStarted)
+    if (m_gameStarted) {
         PlayOneTick();
+        RunMatchRules();
+    }
     PlaceFlippers();
     RefreshWinners();
     NoteMatch();
@@ -129,9 +131,15 @@ void Game::PlayOneTick() {
         pose.x = puck.m_x;
         pose.z = puck.m_z;
         pose.spinAngle = puck.SpinAngle();
-        const CollisionWorld::BoardContact board = m_collisionWorld.CollideWithBoard(m_scene, puck);
-        if (board.scorer >= 0)
+        CollisionWorld::BoardContact board = m_collisionWorld.CollideWithBoard(m_scene, puck);
+        if (board.scorer >= 0 && m_matchWinner >= 0) {
+            // The match is decided: a puck L brought back parks without a point.
+            board.scorer = -1;
+        } else if (board.scorer >= 0) {
             m_players[board.scorer].AddPoint();
+            if (m_rules == RuleSet::Match && m_players[board.scorer].Score() >= Player::WinningScore)
+                EndMatch(board.scorer);
+        }
         const unsigned struck = m_collisionWorld.CollideWithFlippers(m_flippers[0], m_flippers[1],
                                                                      m_flippers[2], m_flippers[3], puck);
         NotePuckContacts(i, pose.shown, board, struck);

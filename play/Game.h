@@ -29,6 +29,20 @@ bool ComputerLevelFromName(const char* name, ComputerLevel& level);
 /// last: "easy, normal or hard", "easy|normal|hard".
 std::string ComputerLevelNames(const char* separator, const char* last);
 
+/// How a match goes. Open is the game as it always was: scores count on past 5, a puck
+/// comes back only with P (or L), and every serve goes the same way. Match ends the
+/// match when a side reaches 5, serves by itself after a short count, alternates the
+/// serves between the ends and serves again a puck no flipper has reached for a while
+/// (play/MatchRules.h holds the numbers).
+enum class RuleSet : unsigned char { Match, Open };
+constexpr int RuleSetCount = 2;
+/// "match", "open": the option's, the settings', the demo's and the trace's word.
+const char* RuleSetName(RuleSet rules);
+/// The rules of a name, false for none.
+bool RuleSetFromName(const char* name, RuleSet& rules);
+/// Every rule set's name, `separator` between them and `last` before the last.
+std::string RuleSetNames(const char* separator, const char* last);
+
 /// Where and how the renderer shows one tick. The tick fills it in as it goes, since
 /// some things are seen in the middle of their update or with a value the same tick
 /// changes afterwards; the frame's description (Describe) takes these from here and
@@ -70,8 +84,8 @@ struct TickView {
 /// game's own steps and input rules write them.
 ///
 /// The class is split by subsystem, all in play/: the tick in Game.cpp, the strokes in
-/// GameStrokes.cpp, the input rules, the computer opponent and the events a tick
-/// reports.
+/// GameStrokes.cpp, the input rules, the computer opponent, match rules and the events
+/// a tick reports.
 class Game {
 public:
     /// Reads the four geometry files from the working directory (reported when bad).
@@ -102,6 +116,10 @@ public:
     void DriveStroke(Flipper& flipper, float& accumulator, float step);
     /// The computer's reflex: fires flipper 2 or 3 at a puck in its firing zones.
     void RunComputerOpponent();
+    /// Match rules' step of a started tick: the serve's count and the serve, and a
+    /// puck served again when no flipper has reached it for a while. Nothing under
+    /// open rules (play/GameMatch.cpp).
+    void RunMatchRules();
 
     /// What the last tick showed where.
     const TickView& View() const { return m_view; }
@@ -153,10 +171,20 @@ public:
     float ParkingSlot() const { return m_parkingSlot; }
     ComputerLevel Level() const { return m_computerLevel; }
     bool TwoPlayers() const { return m_twoPlayers; }
+    RuleSet RulesPlayed() const { return m_rules; }
+    /// Ticks until the next serve comes by itself; 0 while none is counted.
+    int ServeCountdown() const { return m_serveCountdown; }
+    /// Serves made under match rules so far; the next goes to the end they tell.
+    unsigned Serves() const { return m_serves; }
+    /// The side that won the match under match rules; -1 while it is being played.
+    int MatchWinner() const { return m_matchWinner; }
+    /// The most ticks a puck in play has gone out of every flipper's reach.
+    int LongestStall() const;
 
     /// The shell's choices, made before Start from its options and settings.
     void SetComputerLevel(ComputerLevel level) { m_computerLevel = level; }
     void SetTwoPlayers(bool twoPlayers) { m_twoPlayers = twoPlayers; }
+    void SetRules(RuleSet rules) { m_rules = rules; }
 
 private:
     /// The tests' way to set up a state the keys cannot reach quickly (tests/common/GameSetup.h).
@@ -209,6 +237,15 @@ private:
     /// A second person plays flippers 2 and 3 (Q and W) in the computer's place; G
     /// switches it, the shell sets it at the start.
     bool m_twoPlayers = false;
+    /// The rules the shell chose at the start; open unless it chose match.
+    RuleSet m_rules = RuleSet::Open;
+    /// Match rules: ticks until the next serve comes by itself, 0 while none is counted;
+    /// the serves made; the winner, -1 until a side reaches the winning score; and for
+    /// each puck in play the ticks since it was last within a flipper's reach.
+    int m_serveCountdown = 0;
+    unsigned m_serves = 0;
+    int m_matchWinner = -1;
+    int m_stallTicks[MaxPucks] = {};
 
     // Steps of the tick, in the order Tick takes them.
     void ComputeForces();
@@ -238,6 +275,19 @@ private:
     void RemovePuck();
     void ResetPucksAndWinners();
     void ResetScores();
+
+    // Match rules (play/GameMatch.cpp).
+    /// Puts `puck` on the serve's spot at rest, aimed at the end the next serve goes to.
+    void Serve(Puck& puck);
+    /// Scores to 0 and no winner; the pucks are left as they are.
+    void StartNewMatch();
+    /// B under match rules: play starts, or a won match gives way to a new one, with an
+    /// empty table and the serve's count.
+    void StartPlayOrNewMatch();
+    /// P under match rules: a new match if the last is won, then one puck served at once.
+    void ServeAtOnce();
+    /// A goal under match rules that makes a winner parks every puck in play.
+    void EndMatch(int winner);
 
     /// The sides' names: the computer and the user, or the two players.
     void NamePlayers();

@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "Player.h"
 #include "ScreenText.h"
+#include "TickRate.h"
 
 namespace {
 
@@ -84,12 +85,22 @@ void Game::Describe(FrameDescription& frame) const {
         m_computerLevel != ComputerLevel::Normal ? ComputerLevelName(m_computerLevel) : nullptr;
 
     frame.match = view.match;
-    // The scores decide at once when R has reset them; the tick forgets the winner next.
-    frame.winnerHolds =
-        view.match.firstWinner >= 0 && m_players[view.match.firstWinner].Score() >= Player::WinningScore;
-    frame.waitingForServe = m_gameStarted;
+    frame.matchRules = m_rules == RuleSet::Match;
+    if (frame.matchRules) {
+        // The match's own winner: a win ends it, so the scores cannot overtake it.
+        frame.winner = m_matchWinner;
+        frame.winnerHolds = m_matchWinner >= 0;
+    } else {
+        // The scores decide at once when R has reset them; the tick forgets the winner next.
+        frame.winner = view.match.firstWinner;
+        frame.winnerHolds =
+            view.match.firstWinner >= 0 && m_players[view.match.firstWinner].Score() >= Player::WinningScore;
+    }
+    // Match rules serve by themselves and count the serve down instead.
+    frame.waitingForServe = m_gameStarted && !frame.matchRules;
     for (std::uint32_t i = 0; i < m_puckCount && frame.waitingForServe; ++i)
         frame.waitingForServe = m_pucks[i].m_parked;
+    frame.serveCountdownSeconds = (m_serveCountdown + NominalTicksPerSecond - 1) / NominalTicksPerSecond;
 
     frame.paused = Paused();
     frame.helpShown = m_helpShown;

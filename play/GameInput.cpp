@@ -129,7 +129,10 @@ void Game::CarryOut(const ControlInput& input) {
         PlaceViewAtStart();
         break;
     case GameAction::StartPlay:
-        m_gameStarted = true;
+        if (m_rules == RuleSet::Match)
+            StartPlayOrNewMatch();
+        else
+            m_gameStarted = true;
         break;
     case GameAction::ToggleBlend:
         m_blendTextures = !m_blendTextures;
@@ -151,10 +154,16 @@ void Game::CarryOut(const ControlInput& input) {
         RemovePuck();
         break;
     case GameAction::ResetPucksAndWinners:
-        ResetPucksAndWinners();
+        if (m_rules == RuleSet::Match)
+            ServeAtOnce();
+        else
+            ResetPucksAndWinners();
         break;
     case GameAction::ResetScores:
-        ResetScores();
+        if (m_rules == RuleSet::Match)
+            StartNewMatch();
+        else
+            ResetScores();
         break;
     case GameAction::ToggleTwoPlayers:
         m_twoPlayers = !m_twoPlayers;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Controls.h"
+#include "MatchRules.h"
 #include "Player.h"
 
 namespace {
@@ -45,6 +46,11 @@ ScreenText MakeScreenText() {
            Key(A::ResetPucksAndWinners, 0, b));
     Format(t.serve, sizeof t.serve, "No puck in play: %s serves one (%s adds one)",
            Key(A::ResetPucksAndWinners, 0, a), Key(A::AddPuck, 0, b));
+    Format(t.newMatchByServe, sizeof t.newMatchByServe, "New match: %s or %s",
+           Key(A::ResetPucksAndWinners, 0, a), Key(A::StartPlay, 0, b));
+    Format(t.serveCount, sizeof t.serveCount, "%s serves now", Key(A::ResetPucksAndWinners, 0, a));
+    Format(t.reserved, sizeof t.reserved, "Served again: no flipper reached the puck for %d seconds",
+           MatchRule::StallSeconds);
     Format(t.helpTitle, sizeof t.helpTitle,
            "RINKVANE - RULES AND CONTROLS (the game is paused; %s or %s to go back)",
            ActionInputNames(A::ToggleHelp, ", ").text, Key(A::Quit, 0, a));

@@ -29,11 +29,17 @@ inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
 
 inline constexpr TraceOnlyText TraceOnlyTexts[] = {
     {"computer", [](const Game& game) { return ComputerLevelName(game.Level()); }, "normal"},
+    {"rules", [](const Game& game) { return RuleSetName(game.RulesPlayed()); }, "open"},
 };
 
 /// "players" is the sides' list, so the count of people playing has a key of its own.
 inline constexpr TraceOnlyNumber TraceOnlyNumbers[] = {
     {"playerCount", [](const Game& game) { return game.TwoPlayers() ? 2 : 1; }, 1},
+    // Match rules' state, which open rules leave at rest.
+    {"serveCountdown", [](const Game& game) { return game.ServeCountdown(); }, 0},
+    {"serves", [](const Game& game) { return static_cast<int>(game.Serves()); }, 0},
+    {"matchWinner", [](const Game& game) { return game.MatchWinner(); }, -1},
+    {"longestStall", [](const Game& game) { return game.LongestStall(); }, 0},
 };
 
 /// Walks every field of the game's state that the trace shows, each once, under its

@@ -21,8 +21,10 @@ void MatchLines::Draw(const FrameDescription& frame, int width, int height, GLWi
     const bool goal = match.lastGoalSide >= 0 && match.ticks - match.lastGoalTick < GoalTicks;
     const bool won = frame.winnerHolds;
     const bool serve = frame.waitingForServe;
+    const bool count = frame.serveCountdownSeconds > 0;
+    const bool reserved = match.lastReserveTick > 0 && match.ticks - match.lastReserveTick < GoalTicks;
     const FrameDescription::StillLines::Side* sides = frame.still.sides;
-    if (!goal && !won && !serve)
+    if (!goal && !won && !serve && !count && !reserved)
         return;
     m_window = &window;
 
@@ -40,15 +42,25 @@ void MatchLines::Draw(const FrameDescription& frame, int width, int height, GLWi
         Line(1.0f, 1.0f, 0.0f, width, y, text);
         y -= BandHeight + 6;
     }
+    if (reserved) {
+        Line(1.0f, 1.0f, 0.0f, width, y, frame.text->reserved);
+        y -= BandHeight + 6;
+    }
     if (won) {
-        const int winner = match.firstWinner;
+        const int winner = frame.winner;
         std::snprintf(text, sizeof text, "%s WINS %u - %u", sides[winner].name, sides[winner].score,
                       sides[1 - winner].score);
         Line(1.0f, 0.6f, 0.2f, width, y, text);
-        Line(1.0f, 1.0f, 1.0f, width, y - BandHeight, frame.text->newMatch);
+        Line(1.0f, 1.0f, 1.0f, width, y - BandHeight,
+             frame.matchRules ? frame.text->newMatchByServe : frame.text->newMatch);
     }
     if (serve)
         Line(1.0f, 1.0f, 1.0f, width, 60, frame.text->serve);
+    if (count) {
+        std::snprintf(text, sizeof text, "SERVE IN %d   (%s)", frame.serveCountdownSeconds,
+                      frame.text->serveCount);
+        Line(1.0f, 1.0f, 1.0f, width, 60, text);
+    }
     m_window = nullptr;
 }
 

@@ -5,9 +5,10 @@
 class GLWindow;
 
 /// The lines over the board that tell a player how the match goes: which side has
-/// just scored, that no puck is in play and how to serve one, and who has won with
-/// how to start a new match. Drawn in window pixels over the main view, each in its
-/// own band, so any of them can show together; nothing is drawn while none shows.
+/// just scored, who has won with how to start a new match, and how the next puck comes:
+/// that none is in play and how to serve one, or under match rules the serve's count
+/// and a puck served again. Drawn in window pixels over the main view, each in its own
+/// band, so any of them can show together; nothing is drawn while none shows.
 class MatchLines {
 public:
     /// Ticks a goal's line stays up.

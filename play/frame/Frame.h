@@ -24,6 +24,9 @@ struct MatchMemory {
     /// The side whose score became the winning one first since the scores were last
     /// reset; -1 while neither has won.
     int firstWinner = -1;
+    /// The last tick (of `ticks`) in which a puck was served again because no flipper
+    /// had reached it; 0 for none yet.
+    unsigned long lastReserveTick = 0;
 };
 
 /// The words on the screen that name keys, made once from the table of controls, so
@@ -58,6 +61,11 @@ struct ScreenText {
     /// The lines over the board: after a win, and while no puck is in play.
     char newMatch[LineSize];
     char serve[LineSize];
+    /// Under match rules: how to start again after a win, the serve's count after its
+    /// seconds, and why a puck was just served again.
+    char newMatchByServe[LineSize];
+    char serveCount[LineSize];
+    char reserved[LineSize];
     /// The help: its title, the rules and a row per control.
     char helpTitle[LineSize];
     char rules[RuleCount][RuleSize];
@@ -156,8 +164,15 @@ struct FrameDescription {
     /// first still has the winning score, and whether play waits for a serve.
     MatchMemory match;
     bool winnerHolds;
-    /// Play has started and every puck in play has gone into a goal, or none is in play.
+    /// The side the win line names while it holds.
+    int winner;
+    /// Open rules: play has started and every puck in play has gone into a goal, or
+    /// none is in play.
     bool waitingForServe;
+    /// Match rules are played: a win ends the match and serves come by themselves.
+    bool matchRules;
+    /// Whole seconds (rounded up) until a serve comes by itself; 0 while none is counted.
+    int serveCountdownSeconds;
 
     /// The overlay: the pause, the help, whether some key has been pressed since the
     /// start, and the computer's level as the help names it.

@@ -117,11 +117,23 @@ Outcome TakePlayers(Options& options, const char* value) {
     return Outcome::Run;
 }
 
+Outcome TakeRules(Options& options, const char* value) {
+    if (!RuleSetFromName(value, options.rules)) {
+        ReportError("%s needs %s, not '%s'", Options::Name(Id::Rules), RuleSetNames(", ", " or ").c_str(),
+                    Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    options.rulesGiven = true;
+    return Outcome::Run;
+}
+
 const Options::Choice PlayersChoice{
     &Options::playersGiven, [](const Options& o, Settings& c) { c.twoPlayers = o.twoPlayers; }, "players"};
 const Options::Choice ComputerChoice{&Options::computerGiven,
                                      [](const Options& o, Settings& c) { c.computerLevel = o.computerLevel; },
                                      "computer"};
+const Options::Choice RulesChoice{&Options::rulesGiven,
+                                  [](const Options& o, Settings& c) { c.rules = o.rules; }, "rules"};
 const Options::Choice MuteChoice{&Options::mute, [](const Options&, Settings& c) { c.soundOn = false; },
                                  nullptr};
 
@@ -179,8 +191,12 @@ const std::vector<Options::Row>& Options::Table() {
          "1 (you against the computer, the default) or 2 (a second player\n"
          "plays the left end with Q and W; G switches in play)",
          &TakePlayers, &PlayersChoice},
+        {Id::Rules, "--rules", nullptr, "RULES",
+         "match (the default: the first to 5 wins, serves come by themselves)\n"
+         "or open (play on past 5, P serves)",
+         &TakeRules, &RulesChoice},
         {Id::NoSettings, "--no-settings", nullptr, nullptr,
-         "start with the default players, level and sound, and remember\n"
+         "start with the default players, level, sound and rules, and remember\n"
          "nothing (else they are kept in $XDG_CONFIG_HOME/rinkvane/settings,\n"
          "~/.config/rinkvane/settings by default)",
          &SetFlag<&Options::noSettings>},

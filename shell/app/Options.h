@@ -39,6 +39,7 @@ public:
         SoundTo,
         Computer,
         Players,
+        Rules,
         NoSettings,
         Data,
         Help,
@@ -107,9 +108,12 @@ public:
     ComputerLevel computerLevel = ComputerLevel::Normal;
     /// Two players at the start (--players 2); G switches in play.
     bool twoPlayers = false;
-    /// Whether --players and --computer were given (--mute is given when `mute`).
+    /// The rules at the start (--rules).
+    RuleSet rules = RuleSet::Match;
+    /// Whether --players, --computer and --rules were given (--mute is given when `mute`).
     bool playersGiven = false;
     bool computerGiven = false;
+    bool rulesGiven = false;
     /// Start with the default choices and remember none (--no-settings).
     bool noSettings = false;
     /// How long an output FIFO waits for its reader, and a reader that takes nothing
@@ -148,5 +152,6 @@ template <typename To, typename From> To ChoicesAs(const From& from) {
     to.computerLevel = from.computerLevel;
     to.soundOn = from.soundOn;
     to.volume = from.volume;
+    to.rules = from.rules;
     return to;
 }

@@ -28,10 +28,11 @@ bool Session::Prepare(const std::string& settingsPath) {
         // A demo plays, and sounds, as it was recorded.
         m_start = ChoicesAs<Settings>(m_demo.Choices());
     }
-    // Start leaves the level and the players as it finds them. A recording keeps what the
+    // Start leaves the level, the players and the rules as it finds them. A recording keeps what the
     // game starts with, a demo's own while it plays one.
     m_window.TheGame().SetTwoPlayers(m_start.twoPlayers);
     m_window.TheGame().SetComputerLevel(m_start.computerLevel);
+    m_window.TheGame().SetRules(m_start.rules);
     if (!m_outputs.Open(m_options, settingsPath))
         return false;
     const int wait = m_options.outputWaitSeconds;

@@ -26,7 +26,7 @@ constexpr int MaxLinks = 40;
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
 /// What a line with a key the game does not know is told.
-constexpr const char* KnownKeys = "the keys this game knows are players, computer, sound and volume";
+constexpr const char* KnownKeys = "the keys this game knows are players, computer, sound, volume and rules";
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -88,6 +88,9 @@ bool TakeValue(const std::string& key, const std::string& value, Settings& setti
             return false;
         settings.volume = volume;
         return true;
+    } else if (key == "rules") {
+        why = "rules is " + RuleSetNames(", ", " or ");
+        return text && RuleSetFromName(value.c_str(), settings.rules);
     }
     why = KnownKeys;
     return false;
@@ -360,11 +363,11 @@ std::string Format(const Settings& settings) {
            "\n"
            "# The choices this game remembers between runs. Each key's values:\n"
            "# players 1 or 2, computer " +
-           ComputerLevelNames(", ", " or ") + ", sound on or off, volume 0 to 10.\n" +
-           "players=" + (settings.twoPlayers ? "2" : "1") +
+           ComputerLevelNames(", ", " or ") + ", sound on or off, volume 0 to 10,\n" + "# rules " +
+           RuleSetNames(", ", " or ") + ".\n" + "players=" + (settings.twoPlayers ? "2" : "1") +
            "\ncomputer=" + ComputerLevelName(settings.computerLevel) +
            "\nsound=" + (settings.soundOn ? "on" : "off") + "\nvolume=" + std::to_string(settings.volume) +
-           "\n";
+           "\nrules=" + RuleSetName(settings.rules) + "\n";
 }
 
 std::string PathFrom(const char* xdgConfigHome, const char* home) {

@@ -8,17 +8,19 @@
 #include "Sound.h"
 
 /// The player's choices kept from one run to the next: the number of players, the
-/// computer's level and the sound. The lights, the strengths and full screen are not
+/// computer's level, the sound and the rules. The lights, the strengths and full screen are not
 /// among them: each run starts those afresh.
 struct Settings {
     bool twoPlayers = false;
     ComputerLevel computerLevel = ComputerLevel::Normal;
     bool soundOn = true;
     int volume = Sound::MaxVolume;
+    /// A new player, and a file from before the rules were a choice, plays match rules.
+    RuleSet rules = RuleSet::Match;
 
     bool operator==(const Settings& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
-               soundOn == other.soundOn && volume == other.volume;
+               soundOn == other.soundOn && volume == other.volume && rules == other.rules;
     }
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
@@ -30,6 +32,7 @@ struct Settings {
 ///     computer=normal
 ///     sound=on
 ///     volume=10
+///     rules=match
 ///
 /// The version line comes first; then one key=value a line, in any order, with blank
 /// lines and lines starting with # allowed anywhere. A key left out keeps its default;

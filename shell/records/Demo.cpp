@@ -96,6 +96,9 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
              }
              return false;
          }},
+        {"rules", 4, [] { return RuleSetNames("|", "|"); },
+         [](const DemoChoices& c) { return std::string(RuleSetName(c.rules)); },
+         [](const std::string& value, DemoChoices& c) { return RuleSetFromName(value.c_str(), c.rules); }},
     };
     return keys;
 }

@@ -23,10 +23,12 @@ struct DemoChoices {
     bool soundOn = true;
     /// 0 to LoudestVolume.
     int volume = LoudestVolume;
+    /// A demo older than match rules was played by open ones.
+    RuleSet rules = RuleSet::Open;
 
     bool operator==(const DemoChoices& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
-               soundOn == other.soundOn && volume == other.volume;
+               soundOn == other.soundOn && volume == other.volume && rules == other.rules;
     }
     bool operator!=(const DemoChoices& other) const { return !(*this == other); }
 };
@@ -46,8 +48,9 @@ struct DemoChoiceKey {
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
-/// recorded with ("rinkvane-demo 3 players=N computer=LEVEL sound=on|off volume=V";
-/// "rinkvane-demo 1" kept none, version 2 the players and the level), then one event a
+/// recorded with ("rinkvane-demo 4 players=N computer=LEVEL sound=on|off volume=V
+/// rules=match|open"; "rinkvane-demo 1" kept none, version 2 the players and the level,
+/// version 3 the sound too, and those older than 4 were played by open rules), then one event a
 /// line ("<frame> key <code> <down>", "<frame> button <button> <down>",
 /// "<frame> move <x> <y>"); blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
@@ -57,7 +60,7 @@ public:
     static constexpr const char* Magic = "rinkvane-demo";
     /// The version --record writes: each choice a demo comes to keep adds its key in a
     /// new version, and every older version still plays.
-    static constexpr int Version = 3;
+    static constexpr int Version = 4;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.

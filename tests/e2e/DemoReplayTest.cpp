@@ -76,7 +76,8 @@ TEST_F(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
     if (IsSkipped())
         return;
     EXPECT_EQ(m_demoText.substr(0, m_demoText.find('\n')),
-              "rinkvane-demo 3 players=2 computer=hard sound=on volume=10");
+              "rinkvane-demo 4 players=2 computer=hard sound=on volume=10 rules=match");
+    EXPECT_EQ(m_played.back()["rules"], "match") << "a new player plays match rules";
     EXPECT_EQ(m_played.back()["playerCount"], 2);
     EXPECT_EQ(m_played.back()["computer"], "hard");
     // Q played the computer's end: its near-side flipper ran a stroke.
@@ -96,8 +97,9 @@ TEST(DemoChoices, AnotherValueOnTheCommandLineIsRefusedAndTheSameOnePlays) {
     ASSERT_TRUE(
         WriteFileBytes(hard, "rinkvane-demo 3 players=2 computer=hard sound=off volume=4\n0 key 66 1\n"));
     const std::string trace = game.Path("t.jsonl");
-    const std::string normalChoices = normal + " was recorded with players=1 computer=normal; ";
-    const std::string hardChoices = hard + " was recorded with players=2 computer=hard; ";
+    // Demos older than match rules were played by open ones.
+    const std::string normalChoices = normal + " was recorded with players=1 computer=normal rules=open; ";
+    const std::string hardChoices = hard + " was recorded with players=2 computer=hard rules=open; ";
     const std::string leaveIt = " differs: leave it out to replay the demo";
     const struct {
         std::vector<std::string> args;
@@ -109,6 +111,8 @@ TEST(DemoChoices, AnotherValueOnTheCommandLineIsRefusedAndTheSameOnePlays) {
         {{"--headless", "--play", hard, "--players", "2", "--computer", "easy"},
          hardChoices + "--computer easy" + leaveIt},
         {{"--timedemo", hard, "--frames", "3", "--players", "1"}, hardChoices + "--players 1" + leaveIt},
+        {{"--headless", "--play", normal, "--rules", "match"}, normalChoices + "--rules match" + leaveIt},
+        {{"--headless", "--play", hard, "--rules", "open"}, ""},
         {{"--headless", "--play", normal, "--computer", "normal", "--players", "1"}, ""},
         {{"--headless", "--play", normal, "--computer", "hard", "--computer", "normal"}, ""},
         {{"--timedemo", hard, "--frames", "3", "--players", "2", "--computer", "hard"}, ""},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <functional>
@@ -155,6 +156,34 @@ TEST(Match, TheComputerLevelChosenAtStartAndByDShowsInTraceAndPanel) {
     ASSERT_TRUE(plain.Screenshot({"--trace", plain.Path("t.jsonl")}, 5, "normal.png", normal));
     EXPECT_EQ(plain.ReadTrace("t.jsonl").back()["computer"], "normal");
     EXPECT_EQ(YellowOnRow(normal, 0), 0) << "the usual level leaves the panel as it was";
+}
+
+/// Match rules through the real binary: B and nothing else against the normal computer,
+/// headless. The serves come by themselves, the computer takes the match 5 - 0, and from
+/// the win on the scores stand and nothing is served.
+TEST(Match, ByMatchRulesTheComputerTakesAMatchFromAPlayerWhoOnlyPressesB) {
+    GameRun game;
+    ASSERT_TRUE(WriteFileBytes(game.Path("b.demo"),
+                               "rinkvane-demo 4 players=1 computer=normal sound=on volume=10 rules=match\n"
+                               "0 key 66 1\n"));
+    ASSERT_EQ(game.Run({"--headless", "--play", game.Path("b.demo"), "--frames", "2500", "--trace",
+                        game.Path("t.jsonl")}),
+              0)
+        << game.Stderr();
+    const auto trace = game.ReadTrace("t.jsonl");
+    ASSERT_EQ(trace.size(), 2500u);
+    EXPECT_EQ(trace.front()["rules"], "match");
+    const auto won = std::find_if(trace.begin(), trace.end(),
+                                  [](const nlohmann::json& line) { return line["matchWinner"] == 0; });
+    ASSERT_NE(won, trace.end()) << "the computer wins within the run";
+    const unsigned serves = (*won)["serves"].get<unsigned>();
+    EXPECT_GE(serves, 5u);
+    for (auto line = won; line != trace.end(); ++line) {
+        ASSERT_EQ((*line)["players"][0]["score"], 5) << "frame " << (*line)["frame"];
+        ASSERT_EQ((*line)["players"][1]["score"], 0) << "frame " << (*line)["frame"];
+        ASSERT_EQ((*line)["serves"], serves) << "frame " << (*line)["frame"];
+        ASSERT_EQ((*line)["serveCountdown"], 0) << "frame " << (*line)["frame"];
+    }
 }
 
 } // namespace

@@ -112,7 +112,9 @@ TEST(PauseHelp, APausedSessionRecordedLiveReplaysToTheSameTrace) {
     REQUIRE_DISPLAY();
     GameRun game;
     const std::string demo = game.Path("session.demo");
-    game.Start({"--record", demo, "--trace", game.Path("live.jsonl"), "--frames", "400", "--fps", "100"});
+    // Open rules: no serve of their own changes the puck count the test holds.
+    game.Start({"--record", demo, "--trace", game.Path("live.jsonl"), "--frames", "400", "--fps", "100",
+                "--rules", "open"});
     const unsigned long window = game.FindWindow();
     ASSERT_NE(window, 0u) << game.Stderr();
     const std::string id = std::to_string(window);

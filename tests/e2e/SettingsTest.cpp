@@ -187,13 +187,15 @@ TEST_F(RememberedChoices, TheRememberedSoundIsWhatIsHeard) {
 TEST_F(RememberedChoices, OptionsWinOverTheFileAndAreRemembered) {
     WriteSettings("rinkvane-settings 1\n# a person's note\ncomputer=easy\nvolume=3\n");
     nlohmann::json first, last;
-    RunTraced({"--computer", "hard", "--mute"}, first, last);
+    RunTraced({"--computer", "hard", "--mute", "--rules", "open"}, first, last);
     EXPECT_EQ(first["computer"], "hard");
     EXPECT_EQ(first["playerCount"], 1);
+    EXPECT_EQ(first["rules"], "open");
     Settings expected;
     expected.computerLevel = ComputerLevel::Hard;
     expected.soundOn = false;
     expected.volume = 3;
+    expected.rules = RuleSet::Open;
     EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile::Format(expected));
     EXPECT_EQ(SettingsFolder(), std::vector<std::string>{"settings"});
 
@@ -201,6 +203,7 @@ TEST_F(RememberedChoices, OptionsWinOverTheFileAndAreRemembered) {
     const ino_t before = Inode(SettingsPath());
     RunTraced({"--players", "1"}, first, last);
     EXPECT_EQ(first["computer"], "hard");
+    EXPECT_EQ(first["rules"], "open");
     EXPECT_NE(Inode(SettingsPath()), before);
     EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile::Format(expected));
 }

@@ -466,8 +466,12 @@ TEST(Sound, ARecordingKeepsTheSoundItStartedWithAndReplaysItSampleForSample) {
         int code;
         const char* firstLine;
     } rows[] = {
-        {"quiet", "volume=3\n", "minus", '-', "rinkvane-demo 3 players=1 computer=normal sound=on volume=3"},
-        {"off", "sound=off\n", "k", 'K', "rinkvane-demo 3 players=1 computer=normal sound=off volume=10"},
+        // Open rules: the puck slides from B on, so there is something to hear before
+        // the key (match rules would still be counting to their first serve).
+        {"quiet", "volume=3\nrules=open\n", "minus", '-',
+         "rinkvane-demo 4 players=1 computer=normal sound=on volume=3 rules=open"},
+        {"off", "sound=off\nrules=open\n", "k", 'K',
+         "rinkvane-demo 4 players=1 computer=normal sound=off volume=10 rules=open"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -9,8 +9,9 @@ namespace {
 using namespace std::string_literals;
 
 const std::string FirstLineRule =
-    "the first line must be 'rinkvane-demo 1', 'rinkvane-demo 2 players=1|2 computer=easy|normal|hard' or "
-    "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10'";
+    "the first line must be 'rinkvane-demo 1', 'rinkvane-demo 2 players=1|2 computer=easy|normal|hard', "
+    "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10' or "
+    "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open'";
 
 struct BadDemo {
     const char* name;
@@ -127,11 +128,13 @@ TEST_P(DemoFirstLine, KeepsItsChoicesOrIsRefused) {
 const DemoChoices Defaults;
 const DemoChoices TwoHard{true, ComputerLevel::Hard, true, LoudestVolume};
 const DemoChoices QuietOff{false, ComputerLevel::Easy, false, 3};
+const DemoChoices TwoHardMatch{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DemoFirstLine,
     ::testing::Values(
-        // Versions 1 and 2 play with the sound on at full volume, as they did.
+        // Versions 1 and 2 play with the sound on at full volume, as they did, and
+        // versions before 4 by open rules.
         FirstLine{"VersionOne", "rinkvane-demo 1", true, Defaults},
         FirstLine{"VersionTwo", "rinkvane-demo 2 players=2 computer=hard", true, TwoHard},
         FirstLine{"VersionTwoCarriageReturn", "rinkvane-demo 2 players=2 computer=hard\r", true, TwoHard},
@@ -150,7 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
         FirstLine{"VersionThreeWithoutTheSound", "rinkvane-demo 3 players=1 computer=normal", false, {}},
         FirstLine{
             "VersionThreeWithoutTheVolume", "rinkvane-demo 3 players=1 computer=normal sound=on", false, {}},
-        FirstLine{"VersionFour", "rinkvane-demo 4 players=1 computer=normal sound=on volume=10", false, {}},
+        FirstLine{"VersionFourMatch",
+                  "rinkvane-demo 4 players=2 computer=hard sound=on volume=10 rules=match", true,
+                  TwoHardMatch},
+        FirstLine{"VersionFourOpen", "rinkvane-demo 4 players=1 computer=easy sound=off volume=3 rules=open",
+                  true, QuietOff},
+        FirstLine{"VersionFourWithoutTheRules",
+                  "rinkvane-demo 4 players=1 computer=normal sound=on volume=10",
+                  false,
+                  {}},
+        FirstLine{"VersionThreeWithTheRules",
+                  "rinkvane-demo 3 players=1 computer=normal sound=on volume=10 rules=open",
+                  false,
+                  {}},
+        FirstLine{"UnknownRules",
+                  "rinkvane-demo 4 players=1 computer=normal sound=on volume=10 rules=Match",
+                  false,
+                  {}},
+        FirstLine{"VersionFive",
+                  "rinkvane-demo 5 players=1 computer=normal sound=on volume=10 rules=match",
+                  false,
+                  {}},
         FirstLine{"VersionWithALeadingZero",
                   "rinkvane-demo 03 players=1 computer=normal sound=on volume=10",
                   false,
@@ -181,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FirstLine>& info) { return info.param.name; });
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
-    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 3 players=1 computer=easy sound=off volume=3");
-    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff}) {
+    EXPECT_EQ(Demo::HeaderOf(QuietOff),
+              "rinkvane-demo 4 players=1 computer=easy sound=off volume=3 rules=open");
+    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch}) {
         Demo demo;
         std::string error;
         ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;

@@ -212,6 +212,22 @@ TEST(Options, ComputerTakesALevelByNameAndRefusesAnyOther) {
     EXPECT_EQ(ParseArgs({"--computer"}, missing), Options::Outcome::ExitError);
 }
 
+TEST(Options, RulesTakeMatchOrOpen) {
+    Options plain;
+    ASSERT_EQ(ParseArgs({}, plain), Options::Outcome::Run);
+    EXPECT_FALSE(plain.rulesGiven) << "the remembered rules stand";
+    Options open;
+    ASSERT_EQ(ParseArgs({"--rules", "open"}, open), Options::Outcome::Run);
+    EXPECT_EQ(open.rules, RuleSet::Open);
+    Options match;
+    ASSERT_EQ(ParseArgs({"--rules", "open", "--rules", "match"}, match), Options::Outcome::Run);
+    EXPECT_EQ(match.rules, RuleSet::Match) << "the last one given counts";
+    for (const char* bad : {"Match", "closed", ""}) {
+        Options options;
+        EXPECT_EQ(ParseArgs({"--rules", bad}, options), Options::Outcome::ExitError) << bad;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -256,6 +272,8 @@ TEST(Options, TheCommandLineWinsOverRememberedChoicesOneByOne) {
     // The defaults' own values count as choices too: --computer normal over easy.
     Settings normal = remembered;
     normal.computerLevel = ComputerLevel::Normal;
+    Settings open = remembered;
+    open.rules = RuleSet::Open;
     const Row rows[] = {
         {{}, remembered, false},
         {{"--fps", "60", "--trace", "t.jsonl"}, remembered, false},
@@ -263,6 +281,8 @@ TEST(Options, TheCommandLineWinsOverRememberedChoicesOneByOne) {
         {{"--players", "1"}, onePlayer, true},
         {{"--computer", "hard"}, hard, true},
         {{"--computer", "normal"}, normal, true},
+        {{"--rules", "open"}, open, true},
+        {{"--rules", "open", "--rules", "match"}, remembered, true},
     };
     for (const Row& row : rows) {
         Options options;
@@ -281,7 +301,7 @@ TEST(Options, AChoiceADemoKeepsIsAKeyOfTheDemosFirstLine) {
         EXPECT_NE(Demo::FindChoiceKey(row.choice->demoKey), nullptr) << row.name;
         kept.push_back(row.name);
     }
-    EXPECT_EQ(kept, (std::vector<std::string>{"--computer", "--players"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"--computer", "--players", "--rules"}));
 }
 
 TEST(Options, OnlyThePlayersOwnRunsUseTheSettings) {

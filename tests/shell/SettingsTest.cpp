@@ -28,12 +28,14 @@ namespace {
 
 using namespace std::string_literals;
 
-Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume) {
+Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume,
+                 RuleSet rules = RuleSet::Match) {
     Settings settings;
     settings.twoPlayers = twoPlayers;
     settings.computerLevel = level;
     settings.soundOn = soundOn;
     settings.volume = volume;
+    settings.rules = rules;
     return settings;
 }
 
@@ -56,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoodText{"Full", "rinkvane-settings 1\nplayers=2\ncomputer=hard\nsound=off\nvolume=3\n",
                  Choices(true, ComputerLevel::Hard, false, 3)},
+        // A file from before the rules were a choice plays match rules, as a new player does.
         GoodText{"OnlyTheVersion", "rinkvane-settings 1\n", Settings()},
+        GoodText{"OpenRules", "rinkvane-settings 1\nrules=open\nvolume=3\n",
+                 Choices(false, ComputerLevel::Normal, true, 3, RuleSet::Open)},
         GoodText{"NoLastLineFeed", "rinkvane-settings 1\nvolume=0",
                  Choices(false, ComputerLevel::Normal, true, 0)},
         // A person's editor may leave these.
@@ -163,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
             Choices(false, ComputerLevel::Hard, true, 10),
             {"has 'level=hard' on line 2: the keys this game knows are players, computer, sound "
              "and volume",
-             "has '=' on line 3: the keys this game knows are players, computer, sound and volume",
+             "has '=' on line 3: the keys this game knows are players, computer, sound, volume and rules",
              "has 'colour=' on line 4: the keys this game knows are players, computer, sound and "
              "volume"}},
         // A NUL byte ends nothing early: the whole value is judged.
@@ -180,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "rinkvane-settings 1\nplayers\0=2\n"s,
                          Settings(),
                          {"has 'players\\x00=2' on line 2: the keys this game knows are players, computer, "
-                          "sound and volume"}},
+                          "sound, volume and rules"}},
         // A bad value leaves the key as the lines before it set it.
         TextWithBadLines{"BadValueAfterAGoodOne",
                          std::string(Head) + "players=2\nplayers=3\nvolume=3\nvolume=11\n",
@@ -204,7 +209,8 @@ TEST(SettingsFile, WhatIsWrittenReadsBackForEveryChoice) {
         for (ComputerLevel level : {ComputerLevel::Easy, ComputerLevel::Normal, ComputerLevel::Hard})
             for (bool soundOn : {false, true})
                 for (int volume = 0; volume <= Sound::MaxVolume; ++volume) {
-                    const Settings settings = Choices(twoPlayers, level, soundOn, volume);
+                    const Settings settings = Choices(twoPlayers, level, soundOn, volume,
+                                                      volume % 2 == 0 ? RuleSet::Match : RuleSet::Open);
                     const std::string text = SettingsFile::Format(settings);
                     const SettingsFile::Parsed parsed = SettingsFile::Parse(text);
                     EXPECT_EQ(parsed.error, "") << text;
@@ -213,9 +219,11 @@ TEST(SettingsFile, WhatIsWrittenReadsBackForEveryChoice) {
 }
 
 TEST(SettingsFile, WrittenTextIsTheDocumentedOne) {
-    const std::string text = SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4));
+    const std::string text =
+        SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4, RuleSet::Open));
     EXPECT_EQ(text.rfind("rinkvane-settings 1\n", 0), 0u) << text;
-    for (const char* line : {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n"})
+    for (const char* line :
+         {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n", "\nrules=open\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
@@ -295,7 +303,9 @@ TEST(SettingsFile, BadLinesAreToldAFewAtATimeAndTheRestIsKept) {
         std::string said;
     } cases[] = {
         {"rinkvane-settings 1\nplayers=2\nlevel=hard\n",
-         told + "'level=hard' on line 3: the keys this game knows are players, computer, sound and volume" +
+         told +
+             "'level=hard' on line 3: the keys this game knows are players, computer, sound, volume and "
+             "rules" +
              ignored},
         {"rinkvane-settings 1\nplayers=2\nsound=1\nsound=2\nsound=3\nsound=4\n",
          told + "'sound=1' on line 3: sound is on or off" + ignored + told +
