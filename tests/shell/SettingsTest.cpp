@@ -28,6 +28,9 @@ namespace {
 
 using namespace std::string_literals;
 
+/// What a line with an unknown key is told.
+const std::string KnownKeys = "the keys this game knows are players, computer, sound, volume and rules";
+
 Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume,
                  RuleSet rules = RuleSet::Match) {
     Settings settings;
@@ -162,15 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                          Choices(true, ComputerLevel::Normal, true, 10),
                          {"has 'computer=hard # my pick' on line 3: computer is easy, normal or hard"}},
         // A newer game of the same version may add keys: named, and the rest is read.
-        TextWithBadLines{
-            "UnknownKeys",
-            std::string(Head) + "level=hard\n=\ncolour=\ncomputer=hard\n",
-            Choices(false, ComputerLevel::Hard, true, 10),
-            {"has 'level=hard' on line 2: the keys this game knows are players, computer, sound "
-             "and volume",
-             "has '=' on line 3: the keys this game knows are players, computer, sound, volume and rules",
-             "has 'colour=' on line 4: the keys this game knows are players, computer, sound and "
-             "volume"}},
+        TextWithBadLines{"UnknownKeys",
+                         std::string(Head) + "level=hard\n=\ncolour=\ncomputer=hard\n",
+                         Choices(false, ComputerLevel::Hard, true, 10),
+                         {"has 'level=hard' on line 2: " + KnownKeys, "has '=' on line 3: " + KnownKeys,
+                          "has 'colour=' on line 4: " + KnownKeys}},
         // A NUL byte ends nothing early: the whole value is judged.
         TextWithBadLines{"NulInAValue",
                          "rinkvane-settings 1\ncomputer=hard\0junk\nplayers=2\n"s,
@@ -184,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextWithBadLines{"NulInAKey",
                          "rinkvane-settings 1\nplayers\0=2\n"s,
                          Settings(),
-                         {"has 'players\\x00=2' on line 2: the keys this game knows are players, computer, "
-                          "sound, volume and rules"}},
+                         {"has 'players\\x00=2' on line 2: " + KnownKeys}},
         // A bad value leaves the key as the lines before it set it.
         TextWithBadLines{"BadValueAfterAGoodOne",
                          std::string(Head) + "players=2\nplayers=3\nvolume=3\nvolume=11\n",
@@ -303,10 +301,7 @@ TEST(SettingsFile, BadLinesAreToldAFewAtATimeAndTheRestIsKept) {
         std::string said;
     } cases[] = {
         {"rinkvane-settings 1\nplayers=2\nlevel=hard\n",
-         told +
-             "'level=hard' on line 3: the keys this game knows are players, computer, sound, volume and "
-             "rules" +
-             ignored},
+         told + "'level=hard' on line 3: " + KnownKeys + ignored},
         {"rinkvane-settings 1\nplayers=2\nsound=1\nsound=2\nsound=3\nsound=4\n",
          told + "'sound=1' on line 3: sound is on or off" + ignored + told +
              "'sound=2' on line 4: sound is on or off" + ignored + told +
