@@ -12,6 +12,11 @@
 #include "Player.h"
 
 namespace {
+/// The board's labels, named once: the renderer draws them from the frame.
+constexpr const char* LeftButtonLabel = "Left Mouse Button";
+constexpr const char* RightButtonLabel = "Right Mouse Button";
+constexpr const char* ComputerLabel = "Computer Controlled";
+constexpr const char* FirstPlayerLabel = "Player 1";
 
 /// `format` with the names into `line` of `size` bytes. A line cut short would misname
 /// its key: the game test compares every hint whole.
@@ -39,6 +44,10 @@ ScreenText MakeScreenText() {
            helpKeys.text);
     Format(t.problemsHint, sizeof t.problemsHint, "Some game files could not be read: press %s",
            Key(A::ToggleHelp, 0, a));
+    t.leftButtonLabel = LeftButtonLabel;
+    t.rightButtonLabel = RightButtonLabel;
+    t.computerLabel = ComputerLabel;
+    t.firstPlayerLabel = FirstPlayerLabel;
     Format(t.secondPlayerLabel, sizeof t.secondPlayerLabel, "Player 2: %s near, %s far",
            Key(A::SecondPlayerFire, 1, a), Key(A::SecondPlayerFire, 2, b));
     Format(t.winnerReset, sizeof t.winnerReset, " Wins. Reset! (%s)", Key(A::ResetScores, 0, a));
@@ -56,9 +65,10 @@ ScreenText MakeScreenText() {
            ActionInputNames(A::ToggleHelp, ", ").text, Key(A::Quit, 0, a));
     Format(t.rules[0], sizeof t.rules[0],
            "Your end: the two flippers by the Left and Right Mouse Button labels. The computer plays the "
-           "end marked Computer Controlled; with two players (%s) player 2 plays that end with %s, "
-           "player 1 this one with the mouse.",
-           Key(A::ToggleTwoPlayers, 0, a), ActionInputNames(A::SecondPlayerFire, " and ").text);
+           "end marked %s; with two players (%s) player 2 plays that end with %s, player 1 this one with "
+           "the mouse.",
+           ComputerLabel, Key(A::ToggleTwoPlayers, 0, a),
+           ActionInputNames(A::SecondPlayerFire, " and ").text);
     Format(t.rules[1], sizeof t.rules[1],
            "A puck in a goal scores a point for the other side. The first to %u points wins.",
            static_cast<unsigned>(Player::WinningScore));

@@ -331,12 +331,13 @@ void Renderer::DrawLabels(const FrameDescription& frame) {
     // The first label stands about 170 units out, beyond the far plane of the
     // starting view, so it does not show.
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -100.0f, -100.0f, -100.0f, "color correction");
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, 5.0f, "Left Mouse Button");
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, -5.0f, "Right Mouse Button");
+    const ScreenText& text = *frame.text;
+    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, 5.0f, "%s", text.leftButtonLabel);
+    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, -5.0f, "%s", text.rightButtonLabel);
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "%s",
-                 twoPlayers ? frame.text->secondPlayerLabel : "Computer Controlled");
+                 twoPlayers ? text.secondPlayerLabel : text.computerLabel);
     if (twoPlayers)
-        DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -0.4f, 5.0f, "Player 1");
+        DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -0.4f, 5.0f, "%s", text.firstPlayerLabel);
 }
 
 void Renderer::SetDefaultMaterial() {

@@ -54,7 +54,12 @@ struct ScreenText {
     char pauseHint[LineSize];
     /// The line that points at the help when some file could not be read.
     char problemsHint[LineSize];
-    /// The board's label at the second player's end.
+    /// The board's labels: the user's two flippers, the far end as the computer's, and
+    /// both ends as the players' with two players.
+    const char* leftButtonLabel;
+    const char* rightButtonLabel;
+    const char* computerLabel;
+    const char* firstPlayerLabel;
     char secondPlayerLabel[LineSize];
     /// The panel's winner line after the winner's name.
     char winnerReset[LineSize];
