@@ -176,9 +176,9 @@ const std::vector<Options::Row>& Options::Table() {
          "--record, --sound-to",
          &SetFlag<&Options::headless>},
         {Id::Drive, "--drive", nullptr, nullptr,
-         "with --headless: run in lockstep with a program on standard input and\n"
-         "output, which sends each tick's events and 'go' and reads back its trace\n"
-         "line (docs/driver.md)",
+         "with --headless: run in lockstep with a program on standard input\n"
+         "and output, which sends each tick's events and 'go' and reads the\n"
+         "tick's trace line back (docs/driver.md)",
          &SetFlag<&Options::drive>},
         {Id::Mute, "--mute", nullptr, nullptr,
          "start with the sound off (K switches it on and off); with --play or\n"
@@ -252,9 +252,9 @@ std::string Options::Usage() {
            "\n"
            "Exit codes: 0 the run ended as asked; 1 the X display could not be opened, or was\n"
            "lost mid-run; 2 a refused option, demo or output file, before a window opened,\n"
-           "or a refused line of a driven run's input; 3 the run ended, but the trace, recording,\n"
-           "screenshot, sound file or timedemo line could not be written whole (the message\n"
-           "says which).\n";
+           "or a refused line of a driven run's input; 3 the run ended, but the trace,\n"
+           "recording, screenshot, sound file or timedemo line could not be written whole\n"
+           "(the message says which).\n";
 }
 
 bool Options::NamesAChoice() const {
