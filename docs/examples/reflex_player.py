@@ -4,8 +4,8 @@ puck comes near it, and tells the score at the end.
 
     python3 docs/examples/reflex_player.py [TICKS] [rinkvane options...]
 
-Run it from the data folder (or give --data); it starts ./rinkvane from the build
-folder unless RINKVANE names the game. See docs/driver.md."""
+Run it from the data folder (or give --data); it starts this checkout's
+build/rinkvane unless RINKVANE names the game. See docs/driver.md."""
 
 import json
 import os

@@ -32,13 +32,15 @@ public:
     DrivenGame(const ScratchFolder& scratch, const std::vector<std::string>& args)
         : m_errPath(scratch.Path("stderr.txt")) {
         // A game that refuses a line and ends leaves the rest of a long input unread:
-        // the write fails, and must not end the test.
-        std::signal(SIGPIPE, SIG_IGN);
+        // the write fails, and must not end the test. Put back at the end, so that no
+        // other test's programs start with it ignored.
+        m_oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             return;
         m_pid = fork();
         if (m_pid == 0) {
+            std::signal(SIGPIPE, m_oldPipeHandler);
             const int err = open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (chdir(GameRun::DataDir().c_str()) != 0 || err < 0 || dup2(in[0], 0) < 0 ||
                 dup2(out[1], 1) < 0 || dup2(err, 2) < 0)
@@ -64,6 +66,7 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
+        std::signal(SIGPIPE, m_oldPipeHandler);
     }
     DrivenGame(const DrivenGame&) = delete;
     DrivenGame& operator=(const DrivenGame&) = delete;
@@ -137,6 +140,7 @@ public:
 
 private:
     std::string m_errPath;
+    void (*m_oldPipeHandler)(int) = SIG_DFL;
     int m_pid = -1;
     int m_in = -1;
     int m_out = -1;
