@@ -13,19 +13,16 @@ InputEvent Press(TableEnd end, int side, bool down) {
     return {InputEvent::Kind::Key, side == 0 ? 'Q' : 'W', down ? 1 : 0};
 }
 
-/// Whether a puck in play is within reach of the end's flipper on `side`.
-bool PuckWithinReach(const Game& game, TableEnd end, int side) {
+/// Whether a point is within reach of the end's flipper on `side`.
+bool WithinReach(TableEnd end, int side, float x, float z) {
     const float pivotX = end == TableEnd::Right ? BoardLayout::FlipperPivotX : -BoardLayout::FlipperPivotX;
     const float pivotZ = side == 0 ? BoardLayout::FlipperPivotZ : -BoardLayout::FlipperPivotZ;
-    for (std::uint32_t i = 0; i < game.PuckCount(); ++i) {
-        const Puck& puck = game.Pucks()[i];
-        const float dx = puck.m_x - pivotX;
-        const float dz = puck.m_z - pivotZ;
-        if (!puck.m_parked && dx * dx + dz * dz <= MatchRule::ReachDistance * MatchRule::ReachDistance)
-            return true;
-    }
-    return false;
+    const float dx = x - pivotX;
+    const float dz = z - pivotZ;
+    return dx * dx + dz * dz <= MatchRule::ReachDistance * MatchRule::ReachDistance;
 }
+/// Further than a struck puck goes in a tick, world units.
+constexpr float MaxSeenStep = 1.0f;
 } // namespace
 
 ScriptRandom::ScriptRandom(std::uint64_t seed) {
@@ -74,16 +71,38 @@ void ScriptedPlayer::Click(Game& game, int side) {
 }
 
 void ScriptedPlayer::React(Game& game) {
-    // A click lands between reaction - jitter and reaction + jitter ticks after what
-    // prompted it, so the player looks back reaction - jitter ticks and waits 0 to
-    // 2 jitter ticks more.
+    // A click lands between reaction - jitter and reaction + jitter ticks after the
+    // look that prompted it, so the player looks back reaction - jitter ticks and waits
+    // 0 to 2 jitter ticks more. What it looks for is a puck that, going on as it went,
+    // comes within reach by the time the click would land.
     const int jitter = m_reflexes.jitterTicks;
     int lookBack = m_reflexes.reactionTicks - jitter;
     lookBack = lookBack < 0 ? 0 : lookBack > MaxReactionTicks ? MaxReactionTicks : lookBack;
     constexpr int Ring = MaxReactionTicks + 1;
-    unsigned char& now = m_seen[m_tick % Ring];
-    now = static_cast<unsigned char>((PuckWithinReach(game, m_end, 0) ? 1 : 0) |
-                                     (PuckWithinReach(game, m_end, 1) ? 2 : 0));
+    // A person follows a puck with the eye and judges where it will be by the time the
+    // hand acts: the way it moved since the last look, carried on for the reaction.
+    unsigned char now = 0;
+    for (std::uint32_t i = 0; i < game.PuckCount() && i < MaxPucks; ++i) {
+        const Puck& puck = game.Pucks()[i];
+        const float movedX = puck.m_x - m_lastX[i];
+        const float movedZ = puck.m_z - m_lastZ[i];
+        // A puck served again jumps to the middle: that is no motion to carry on.
+        const bool followed =
+            m_puckSeen[i] && !puck.m_parked && movedX * movedX + movedZ * movedZ <= MaxSeenStep * MaxSeenStep;
+        const float lead = static_cast<float>(m_reflexes.reactionTicks);
+        const float x = followed ? puck.m_x + movedX * lead : puck.m_x;
+        const float z = followed ? puck.m_z + movedZ * lead : puck.m_z;
+        m_puckSeen[i] = !puck.m_parked;
+        m_lastX[i] = puck.m_x;
+        m_lastZ[i] = puck.m_z;
+        if (puck.m_parked)
+            continue;
+        for (int side = 0; side < 2; ++side)
+            now |= WithinReach(m_end, side, x, z) ? static_cast<unsigned char>(1 << side) : 0;
+    }
+    for (std::uint32_t i = game.PuckCount(); i < MaxPucks; ++i)
+        m_puckSeen[i] = false;
+    m_seen[m_tick % Ring] = now;
     if (m_tick >= lookBack) {
         const unsigned char seen = m_seen[(m_tick - lookBack) % Ring];
         const unsigned char before = m_tick > lookBack ? m_seen[(m_tick - lookBack - 1) % Ring] : 0;

@@ -18,7 +18,8 @@ enum class TableEnd : unsigned char {
 
 /// How a person reacts, in ticks of the game's 60 a second.
 struct Reflexes {
-    /// The player acts on what it saw this long ago.
+    /// The player acts on what it saw this long ago, judging where a puck will be by
+    /// then from how it was moving.
     int reactionTicks;
     /// Its click comes up to this much sooner or later than the reaction says.
     int jitterTicks;
@@ -81,7 +82,12 @@ private:
     ScriptRandom m_random;
     int m_tick = 0;
     int m_clicks = 0;
-    /// What it saw each tick, a bit a side: a puck within reach of that side's flipper.
+    /// Where it last saw each puck, to judge its motion; false for a puck it did not see.
+    bool m_puckSeen[MaxPucks] = {};
+    float m_lastX[MaxPucks] = {};
+    float m_lastZ[MaxPucks] = {};
+    /// What it saw each tick, a bit a side: a puck that would be within reach of that
+    /// side's flipper by the time the player acts.
     unsigned char m_seen[MaxReactionTicks + 1] = {};
     /// The tick of the click each side waits to make, -1 for none.
     int m_clickAt[2] = {-1, -1};
