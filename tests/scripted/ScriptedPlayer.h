@@ -33,6 +33,9 @@ constexpr Reflexes SteadyReflexes{12, 4, 20};
 /// About 250 ms, 117 ms, one time in eight.
 constexpr Reflexes NoviceReflexes{15, 7, 8};
 
+/// The random clicker's pace: about one click in this many ticks.
+constexpr int RandomClickOneInTicks = 16;
+
 /// A small deterministic generator (xorshift64*), so a seed plays the same everywhere.
 class ScriptRandom {
 public:
