@@ -5,7 +5,7 @@
 #include "Game.h"
 
 /// Scripted players that stand for people at the table. They look at the game only as
-/// a person sees it, where the pucks are and whether a flipper swings, and play only
+/// a person sees it, where the pucks are and where they went since the last look, and play only
 /// through Game::OnInput with the events a person's mouse or keys send, so the game
 /// cannot tell them from a person. Everything they do follows from their seed: no
 /// clock, no device randomness, so a match replays exactly.
