@@ -46,6 +46,15 @@ bool TakeEither(const std::string& value, const char* first, const char* second,
     return true;
 }
 
+/// The levels a first line of `version` may name, easiest first: the three every
+/// level's demo knew before version 5, every level the game has from it on. A level
+/// the game gains comes after these in ComputerLevel, so an older demo never meets
+/// rules it was not played by.
+constexpr int LevelsBeforeLaterLevels = 3;
+int LevelsNamedBy(int version) {
+    return version < Demo::VersionOfLaterLevels ? LevelsBeforeLaterLevels : ComputerLevelCount;
+}
+
 } // namespace
 
 bool Demo::IsBlankOrComment(const std::string& line) {
@@ -70,21 +79,36 @@ bool Demo::Load(const std::string& fileName, std::string& error) {
 
 const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
     static const std::vector<DemoChoiceKey> keys = {
-        {"players", 2, [] { return std::string("1|2"); },
+        {"players", 2, [](int) { return std::string("1|2"); },
          [](const DemoChoices& c) { return std::string(c.twoPlayers ? "2" : "1"); },
-         [](const std::string& value, DemoChoices& c) { return TakeEither(value, "1", "2", c.twoPlayers); }},
-        {"computer", 2, [] { return ComputerLevelNames("|", "|"); },
-         [](const DemoChoices& c) { return std::string(ComputerLevelName(c.computerLevel)); },
-         [](const std::string& value, DemoChoices& c) {
-             // The header holds no NUL byte, so the name is all of the value.
-             return ComputerLevelFromName(value.c_str(), c.computerLevel);
+         [](const std::string& value, int, DemoChoices& c) {
+             return TakeEither(value, "1", "2", c.twoPlayers);
          }},
-        {"sound", 3, [] { return std::string("on|off"); },
+        {"computer", 2,
+         [](int version) {
+             std::string names;
+             for (int i = 0; i < LevelsNamedBy(version); ++i)
+                 names += std::string(i > 0 ? "|" : "") + ComputerLevelName(static_cast<ComputerLevel>(i));
+             return names;
+         },
+         [](const DemoChoices& c) { return std::string(ComputerLevelName(c.computerLevel)); },
+         [](const std::string& value, int version, DemoChoices& c) {
+             // The header holds no NUL byte, so the name is all of the value.
+             ComputerLevel level = ComputerLevel::Normal;
+             if (!ComputerLevelFromName(value.c_str(), level) ||
+                 static_cast<int>(level) >= LevelsNamedBy(version))
+                 return false;
+             c.computerLevel = level;
+             return true;
+         }},
+        {"sound", 3, [](int) { return std::string("on|off"); },
          [](const DemoChoices& c) { return std::string(c.soundOn ? "on" : "off"); },
-         [](const std::string& value, DemoChoices& c) { return TakeEither(value, "off", "on", c.soundOn); }},
-        {"volume", 3, [] { return "0.." + std::to_string(LoudestVolume); },
+         [](const std::string& value, int, DemoChoices& c) {
+             return TakeEither(value, "off", "on", c.soundOn);
+         }},
+        {"volume", 3, [](int) { return "0.." + std::to_string(LoudestVolume); },
          [](const DemoChoices& c) { return std::to_string(c.volume); },
-         [](const std::string& value, DemoChoices& c) {
+         [](const std::string& value, int, DemoChoices& c) {
              // Exactly as written: no sign, no leading zero.
              for (int volume = 0; volume <= LoudestVolume; ++volume) {
                  if (value == std::to_string(volume)) {
@@ -94,9 +118,11 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
              }
              return false;
          }},
-        {"rules", 4, [] { return RuleSetNames("|", "|"); },
+        {"rules", 4, [](int) { return RuleSetNames("|", "|"); },
          [](const DemoChoices& c) { return std::string(RuleSetName(c.rules)); },
-         [](const std::string& value, DemoChoices& c) { return RuleSetFromName(value.c_str(), c.rules); }},
+         [](const std::string& value, int, DemoChoices& c) {
+             return RuleSetFromName(value.c_str(), c.rules);
+         }},
     };
     return keys;
 }
@@ -133,7 +159,7 @@ bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
             break;
         const std::string name = std::string(key.key) + "=";
         if (!(words >> word) || word.compare(0, name.size(), name) != 0 ||
-            !key.read(word.substr(name.size()), choices))
+            !key.read(word.substr(name.size()), version, choices))
             return false;
     }
     return !(words >> word);
@@ -141,11 +167,11 @@ bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
 
 std::string Demo::HeaderRule() {
     std::string rule = "the first line must be ";
-    std::string keys;
     for (int version = 1; version <= Version; ++version) {
+        std::string keys;
         for (const DemoChoiceKey& key : ChoiceKeys())
-            if (key.since == version)
-                keys += std::string(" ") + key.key + "=" + key.values();
+            if (key.since <= version)
+                keys += std::string(" ") + key.key + "=" + key.values(version);
         rule += std::string(version == 1         ? "'"
                             : version == Version ? " or '"
                                                  : ", '") +
