@@ -141,7 +141,7 @@ private:
 
 TEST(Ticks, PacedAtSixtyTheGameKeepsTheClockOnABusyMachine) {
     REQUIRE_DISPLAY();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RINKVANE_SANITIZED)
     // A timing promise of the shipped build; the sanitized one is checked for faults,
     // not for speed, and its instrumented game thread is several times slower.
     GTEST_SKIP() << "timing is checked in the plain build";

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <random>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RINKVANE_SANITIZED)
 // From the AddressSanitizer runtime; its header is not installed with every compiler.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -32,7 +32,7 @@ namespace {
 /// Bytes of heap in use: the sanitizer's own count under AddressSanitizer, whose
 /// allocator glibc's statistics do not see.
 std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RINKVANE_SANITIZED)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
