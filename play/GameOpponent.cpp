@@ -3,7 +3,8 @@
 // again. At the normal level it looks at positions only, never at speed or direction.
 // Easy judges a puck where it will be ten ticks on, and so swings too soon; hard
 // judges it one tick on, so a puck struck hard is met in time, fires from a line
-// nearer the middle, and a finished stroke re-arms it at once.
+// nearer the middle, and a finished stroke re-arms it at once. Expert has no line: it
+// plays the coming ticks through and fires when that pays (play/GameExpert.cpp).
 
 #include <cstring>
 
@@ -23,6 +24,8 @@ struct LevelRule {
     /// The computer judges a puck where it will be this many ticks on at its present
     /// step, so it swings before the puck is there; 0 judges where it is.
     double leadTicks;
+    /// Fires by the look-ahead instead, and keeps no arming.
+    bool looksAhead = false;
 };
 
 /// By ComputerLevel. Normal's line is the one the computer has always had.
@@ -30,6 +33,7 @@ constexpr LevelRule Rules[ComputerLevelCount] = {
     {"easy", -1.5, false, 10.0},
     {"normal", -1.5, false, 0.0},
     {"hard", -1.0, true, 1.0},
+    {"expert", 0.0, false, 0.0, true},
 };
 } // namespace
 
@@ -37,10 +41,10 @@ const char* ComputerLevelName(ComputerLevel level) {
     return Rules[static_cast<int>(level)].name;
 }
 
-std::string ComputerLevelNames(const char* separator, const char* last) {
+std::string ComputerLevelNames(const char* separator, const char* last, int count) {
     std::string names = Rules[0].name;
-    for (int i = 1; i < ComputerLevelCount; ++i)
-        names += std::string(i + 1 == ComputerLevelCount ? last : separator) + Rules[i].name;
+    for (int i = 1; i < count; ++i)
+        names += std::string(i + 1 == count ? last : separator) + Rules[i].name;
     return names;
 }
 
@@ -58,6 +62,14 @@ void Game::RunComputerOpponent() {
     if (m_twoPlayers)
         return; // a person plays the computer's side
     const LevelRule& rule = Rules[static_cast<int>(m_computerLevel)];
+    if (rule.looksAhead) {
+        const unsigned fire = ExpertFiring();
+        for (int f = 0; f < 2; ++f) {
+            if (fire & (1u << f))
+                m_flippers[1 + f].SetFiring(true);
+        }
+        return;
+    }
     if (rule.rearmAtRest && !m_flippers[1].IsFiring() && !m_flippers[1].IsReturning() &&
         !m_flippers[2].IsFiring() && !m_flippers[2].IsReturning())
         m_computerArmed = true;

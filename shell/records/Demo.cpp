@@ -49,6 +49,13 @@ bool TakeEither(const std::string& value, const char* first, const char* second,
     return true;
 }
 
+/// Demos before this version were recorded before the expert computer, and none names it.
+constexpr int ExpertSince = 5;
+/// How many levels, easiest first, a first line of `version` may name.
+int LevelsIn(int version) {
+    return version >= ExpertSince ? ComputerLevelCount : static_cast<int>(ComputerLevel::Expert);
+}
+
 bool IsBlankOrComment(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos || line[first] == '#';
@@ -72,21 +79,29 @@ bool Demo::Load(const std::string& fileName, std::string& error) {
 
 const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
     static const std::vector<DemoChoiceKey> keys = {
-        {"players", 2, [] { return std::string("1|2"); },
+        {"players", 2, [](int) { return std::string("1|2"); },
          [](const DemoChoices& c) { return std::string(c.twoPlayers ? "2" : "1"); },
-         [](const std::string& value, DemoChoices& c) { return TakeEither(value, "1", "2", c.twoPlayers); }},
-        {"computer", 2, [] { return ComputerLevelNames("|", "|"); },
-         [](const DemoChoices& c) { return std::string(ComputerLevelName(c.computerLevel)); },
-         [](const std::string& value, DemoChoices& c) {
-             // The header holds no NUL byte, so the name is all of the value.
-             return ComputerLevelFromName(value.c_str(), c.computerLevel);
+         [](const std::string& value, int, DemoChoices& c) {
+             return TakeEither(value, "1", "2", c.twoPlayers);
          }},
-        {"sound", 3, [] { return std::string("on|off"); },
+        {"computer", 2, [](int version) { return ComputerLevelNames("|", "|", LevelsIn(version)); },
+         [](const DemoChoices& c) { return std::string(ComputerLevelName(c.computerLevel)); },
+         [](const std::string& value, int version, DemoChoices& c) {
+             // The header holds no NUL byte, so the name is all of the value.
+             ComputerLevel level = c.computerLevel;
+             if (!ComputerLevelFromName(value.c_str(), level) || static_cast<int>(level) >= LevelsIn(version))
+                 return false;
+             c.computerLevel = level;
+             return true;
+         }},
+        {"sound", 3, [](int) { return std::string("on|off"); },
          [](const DemoChoices& c) { return std::string(c.soundOn ? "on" : "off"); },
-         [](const std::string& value, DemoChoices& c) { return TakeEither(value, "off", "on", c.soundOn); }},
-        {"volume", 3, [] { return "0.." + std::to_string(LoudestVolume); },
+         [](const std::string& value, int, DemoChoices& c) {
+             return TakeEither(value, "off", "on", c.soundOn);
+         }},
+        {"volume", 3, [](int) { return "0.." + std::to_string(LoudestVolume); },
          [](const DemoChoices& c) { return std::to_string(c.volume); },
-         [](const std::string& value, DemoChoices& c) {
+         [](const std::string& value, int, DemoChoices& c) {
              // Exactly as written: no sign, no leading zero.
              for (int volume = 0; volume <= LoudestVolume; ++volume) {
                  if (value == std::to_string(volume)) {
@@ -96,9 +111,11 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
              }
              return false;
          }},
-        {"rules", 4, [] { return RuleSetNames("|", "|"); },
+        {"rules", 4, [](int) { return RuleSetNames("|", "|"); },
          [](const DemoChoices& c) { return std::string(RuleSetName(c.rules)); },
-         [](const std::string& value, DemoChoices& c) { return RuleSetFromName(value.c_str(), c.rules); }},
+         [](const std::string& value, int, DemoChoices& c) {
+             return RuleSetFromName(value.c_str(), c.rules);
+         }},
     };
     return keys;
 }
@@ -135,7 +152,7 @@ bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
             break;
         const std::string name = std::string(key.key) + "=";
         if (!(words >> word) || word.compare(0, name.size(), name) != 0 ||
-            !key.read(word.substr(name.size()), choices))
+            !key.read(word.substr(name.size()), version, choices))
             return false;
     }
     return !(words >> word);
@@ -143,11 +160,11 @@ bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
 
 std::string Demo::HeaderRule() {
     std::string rule = "the first line must be ";
-    std::string keys;
     for (int version = 1; version <= Version; ++version) {
+        std::string keys;
         for (const DemoChoiceKey& key : ChoiceKeys())
-            if (key.since == version)
-                keys += std::string(" ") + key.key + "=" + key.values();
+            if (key.since <= version)
+                keys += std::string(" ") + key.key + "=" + key.values(version);
         rule += std::string(version == 1         ? "'"
                             : version == Version ? " or '"
                                                  : ", '") +

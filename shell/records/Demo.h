@@ -40,11 +40,12 @@ struct DemoChoiceKey {
     /// of versions up to N, in the order of Demo::ChoiceKeys; those it lacks keep their
     /// defaults.
     int since;
-    /// Its values as a message lists them: "1|2".
-    std::string (*values)();
+    /// Its values in a first line of `version`, as a message lists them: "1|2".
+    std::string (*values)(int version);
     std::string (*write)(const DemoChoices& choices);
-    /// Takes `value` into `choices`; false when it is not one of the values.
-    bool (*read)(const std::string& value, DemoChoices& choices);
+    /// Takes `value` from a first line of `version` into `choices`; false when it is
+    /// not one of that version's values.
+    bool (*read)(const std::string& value, int version, DemoChoices& choices);
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
@@ -60,7 +61,7 @@ public:
     static constexpr const char* Magic = "rinkvane-demo";
     /// The version --record writes: each choice a demo comes to keep adds its key in a
     /// new version, and every older version still plays.
-    static constexpr int Version = 4;
+    static constexpr int Version = 5;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.

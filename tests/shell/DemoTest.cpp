@@ -10,8 +10,10 @@ using namespace std::string_literals;
 
 const std::string FirstLineRule =
     "the first line must be 'rinkvane-demo 1', 'rinkvane-demo 2 players=1|2 computer=easy|normal|hard', "
-    "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10' or "
-    "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open'";
+    "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10', "
+    "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open' or "
+    "'rinkvane-demo 5 players=1|2 computer=easy|normal|hard|expert sound=on|off volume=0..10 "
+    "rules=match|open'";
 
 struct BadDemo {
     const char* name;
@@ -129,6 +131,7 @@ const DemoChoices Defaults;
 const DemoChoices TwoHard{true, ComputerLevel::Hard, true, LoudestVolume};
 const DemoChoices QuietOff{false, ComputerLevel::Easy, false, 3};
 const DemoChoices TwoHardMatch{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match};
+const DemoChoices ExpertMatch{false, ComputerLevel::Expert, true, LoudestVolume, RuleSet::Match};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DemoFirstLine,
@@ -170,8 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "rinkvane-demo 4 players=1 computer=normal sound=on volume=10 rules=Match",
                   false,
                   {}},
-        FirstLine{"VersionFive",
-                  "rinkvane-demo 5 players=1 computer=normal sound=on volume=10 rules=match",
+        // Only a demo of version 5 on can have been played against the expert.
+        FirstLine{"VersionFiveExpert",
+                  "rinkvane-demo 5 players=1 computer=expert sound=on volume=10 rules=match", true,
+                  ExpertMatch},
+        FirstLine{"VersionFiveOpen", "rinkvane-demo 5 players=1 computer=easy sound=off volume=3 rules=open",
+                  true, QuietOff},
+        FirstLine{"VersionFourExpert",
+                  "rinkvane-demo 4 players=1 computer=expert sound=on volume=10 rules=match",
+                  false,
+                  {}},
+        FirstLine{"VersionTwoExpert", "rinkvane-demo 2 players=1 computer=expert", false, {}},
+        FirstLine{"VersionSix",
+                  "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match",
                   false,
                   {}},
         FirstLine{"VersionWithALeadingZero",
@@ -205,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
     EXPECT_EQ(Demo::HeaderOf(QuietOff),
-              "rinkvane-demo 4 players=1 computer=easy sound=off volume=3 rules=open");
-    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch}) {
+              "rinkvane-demo 5 players=1 computer=easy sound=off volume=3 rules=open");
+    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch}) {
         Demo demo;
         std::string error;
         ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;

@@ -1,0 +1,77 @@
+// What the expert computer's thinking costs: a headless game with four pucks in play
+// against a clicking player, each tick timed, first with the expert and then with the
+// normal computer on the same scene. The normal computer thinks next to nothing, so
+// the difference of the two means is the expert's thinking. Run from data/:
+//
+//   cd data && ../build/bench/expert_thinking [ticks]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "FrameTimes.h"
+#include "Game.h"
+
+namespace {
+
+/// The pucks are put back and made four again this often, so four stay in play.
+constexpr int ServeTicks = 400;
+constexpr int DefaultTicks = 20000;
+
+/// Milliseconds of each tick of one run, the scene the same for every level.
+std::vector<double> TimeTicks(ComputerLevel level, int ticks) {
+    Game game;
+    game.SetComputerLevel(level);
+    game.Start();
+    game.OnKeyboard('B', true);
+    std::mt19937 random(7);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(ticks));
+    for (int tick = 0; tick < ticks; ++tick) {
+        if (tick % ServeTicks == 0) {
+            game.OnKeyboard('P', true);
+            for (int more = 0; more < 3; ++more)
+                game.OnKeyboard('L', true);
+        }
+        // A player clicking about once in sixteen ticks, either button.
+        if (random() % 16 == 0) {
+            const int button = random() % 2 == 0 ? 0 : 2;
+            game.OnMouseButton(button, true);
+            game.OnMouseButton(button, false);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        game.Tick();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return times;
+}
+
+double Mean(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int ticks = argc > 1 ? std::atoi(argv[1]) : DefaultTicks;
+    if (ticks <= 0) {
+        std::fprintf(stderr, "usage: expert_thinking [ticks]\n");
+        return 2;
+    }
+    std::vector<double> expert = TimeTicks(ComputerLevel::Expert, ticks);
+    std::vector<double> normal = TimeTicks(ComputerLevel::Normal, ticks);
+    const double expertMean = Mean(expert);
+    const double normalMean = Mean(normal);
+    const FrameTimeSummary e = SummariseFrameTimes(expert);
+    std::printf("expert tick ms: mean %.4f median %.4f p99 %.4f max %.4f (%d ticks, four pucks)\n",
+                expertMean, e.median, e.p99, e.maximum, ticks);
+    std::printf("normal tick ms: mean %.4f\n", normalMean);
+    std::printf("expert thinking: %.4f ms a tick\n", expertMean - normalMean);
+    return 0;
+}
