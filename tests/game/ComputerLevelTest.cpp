@@ -1,6 +1,8 @@
 // The computer's levels against scripted players: whole headless matches, goals
 // counted. What a level changes is only when the computer fires, so the same player
-// meets each level with the same flippers and the same serves.
+// meets each level with the same flippers and the same serves. The match-rules cases
+// play the scripted people of tests/scripted; the open-rules ones the tricks a player
+// finds against the computer.
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "BoardLayout.h"
 #include "GameFixture.h"
+#include "ScriptedPlayer.h"
 
 namespace {
 
@@ -197,6 +200,137 @@ TEST_F(ComputerLevels, HardBeatsTheTricksThatBeatNormal) {
         std::printf("| %s | %u - %u |\n", trick.name, sum.player, sum.computer);
         EXPECT_GT(sum.computer, sum.player) << trick.name << ": the hard computer wins";
     }
+}
+
+/// Each level against each scripted person over whole matches under match rules, as
+/// docs/computer.md promises them: a few seeds a person, since one serve decides little.
+/// bench/computer_levels plays many more for the docs' table.
+class LevelsUnderMatchRules : public ::testing::Test {
+protected:
+    static constexpr std::uint64_t Seeds = 16;
+
+    enum class Person { Idle, Novice, Steady, RandomClicker };
+    static ScriptedPlayer Make(Person person, TableEnd end, std::uint64_t seed) {
+        switch (person) {
+        case Person::Idle:
+            break;
+        case Person::Novice:
+            return ScriptedPlayer::Reacting(end, NoviceReflexes, seed);
+        case Person::Steady:
+            return ScriptedPlayer::Reacting(end, SteadyReflexes, seed);
+        case Person::RandomClicker:
+            return ScriptedPlayer::RandomClicker(end, RandomClickOneInTicks, seed);
+        }
+        return ScriptedPlayer::Idle(end);
+    }
+    /// About one click in sixteen ticks.
+    static constexpr int RandomClickOneInTicks = 16;
+
+    struct Tally {
+        int computerWins = 0;
+        int personWins = 0;
+        unsigned personGoals = 0;
+        unsigned computerGoals = 0;
+    };
+
+    /// `person` at the right end against `level`, one match a seed.
+    static Tally Play(ComputerLevel level, Person person) {
+        Tally tally;
+        for (std::uint64_t seed = 1; seed <= Seeds; ++seed) {
+            Game game{DataFolder(ShippedDataFolder())};
+            game.SetComputerLevel(level);
+            ScriptedPlayer right = Make(person, TableEnd::Right, seed);
+            ScriptedPlayer left = ScriptedPlayer::Idle(TableEnd::Left);
+            // A match can run to the cap: a puck caught circling within a flipper's
+            // reach is never served again. It counts as won by neither side.
+            const MatchScore score = PlayMatch(game, right, left);
+            tally.computerWins += score.left > score.right ? 1 : 0;
+            tally.personWins += score.right > score.left ? 1 : 0;
+            tally.personGoals += score.right;
+            tally.computerGoals += score.left;
+        }
+        return tally;
+    }
+};
+
+TEST_F(LevelsUnderMatchRules, EachLevelMeetsThePeopleItIsMadeFor) {
+    enum class Expect { ComputerWinsAll, ComputerWinsMost, PersonWinsMost };
+    struct Case {
+        ComputerLevel level;
+        Person person;
+        Expect expect;
+        /// The person scores nothing at all.
+        bool shutOut;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ComputerLevel::Easy, Person::Idle, Expect::ComputerWinsAll, false,
+         "easy returns its serves and scores against a player who does nothing"},
+        {ComputerLevel::Easy, Person::Novice, Expect::PersonWinsMost, false, "a novice beats easy"},
+        {ComputerLevel::Normal, Person::Idle, Expect::ComputerWinsAll, true,
+         "normal lets no goal in by itself"},
+        {ComputerLevel::Hard, Person::Idle, Expect::ComputerWinsAll, true, "nor does hard"},
+        {ComputerLevel::Hard, Person::Steady, Expect::ComputerWinsMost, false, "hard beats a steady player"},
+    };
+    for (const Case& c : cases) {
+        const Tally t = Play(c.level, c.person);
+        SCOPED_TRACE(testing::Message() << c.why << ": computer won " << t.computerWins << " of " << Seeds
+                                        << ", goals " << t.personGoals << " - " << t.computerGoals);
+        switch (c.expect) {
+        case Expect::ComputerWinsAll:
+            EXPECT_EQ(t.computerWins, static_cast<int>(Seeds));
+            break;
+        case Expect::ComputerWinsMost:
+            EXPECT_GT(t.computerWins, static_cast<int>(Seeds) / 2);
+            break;
+        case Expect::PersonWinsMost:
+            EXPECT_GT(t.personWins, static_cast<int>(Seeds) / 2);
+            break;
+        }
+        if (c.shutOut) {
+            EXPECT_EQ(t.personGoals, 0u);
+        } else if (c.person == Person::Idle) {
+            EXPECT_GT(t.personGoals, 0u) << "the computer's own misses count for the one who does nothing";
+        }
+    }
+}
+
+TEST_F(LevelsUnderMatchRules, EasyConcedesMostToEveryoneWhoPlays) {
+    // Against anyone who clicks, easy lets in more goals than normal or hard; between
+    // normal and hard the people here cannot tell (docs/computer.md).
+    for (Person person : {Person::Novice, Person::Steady, Person::RandomClicker}) {
+        const unsigned easy = Play(ComputerLevel::Easy, person).personGoals;
+        for (ComputerLevel level : {ComputerLevel::Normal, ComputerLevel::Hard})
+            EXPECT_GT(easy, Play(level, person).personGoals)
+                << "person " << static_cast<int>(person) << " against " << ComputerLevelName(level);
+    }
+}
+
+TEST_F(LevelsUnderMatchRules, TwoEqualSteadyPlayersBothScore) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        Game game{DataFolder(ShippedDataFolder())};
+        game.SetTwoPlayers(true);
+        ScriptedPlayer right = ScriptedPlayer::Reacting(TableEnd::Right, SteadyReflexes, seed);
+        ScriptedPlayer left = ScriptedPlayer::Reacting(TableEnd::Left, SteadyReflexes, seed + 1000);
+        const MatchScore score = PlayMatch(game, right, left);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << score.right << " - " << score.left);
+        EXPECT_TRUE(score.finished);
+        EXPECT_GT(score.left, 0u);
+        EXPECT_GT(score.right, 0u);
+        EXPECT_GT(left.Clicks(), 0) << "player 2 plays through Q and W";
+    }
+}
+
+TEST_F(LevelsUnderMatchRules, AScriptedMatchReplaysExactlyFromItsSeed) {
+    std::uint64_t hashes[2] = {};
+    for (std::uint64_t& hash : hashes) {
+        Game game{DataFolder(ShippedDataFolder())};
+        ScriptedPlayer right = ScriptedPlayer::Reacting(TableEnd::Right, NoviceReflexes, 7);
+        ScriptedPlayer left = ScriptedPlayer::Idle(TableEnd::Left);
+        PlayMatch(game, right, left);
+        hash = HashGameState(game);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 } // namespace
