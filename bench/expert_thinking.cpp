@@ -1,5 +1,5 @@
-// What the expert computer's thinking costs: a headless game with four pucks in play
-// against a clicking player, each tick timed, first with the expert and then with the
+// What the expert computer's thinking costs: a headless game by open rules with four
+// pucks in play against a clicking player, each tick timed, first with the expert and then with the
 // normal computer on the same scene. The normal computer thinks next to nothing, so
 // the difference of the two means is the expert's thinking. Run from data/:
 //
@@ -16,9 +16,17 @@
 
 namespace {
 
-/// The pucks are put back and made four again this often, so four stay in play.
-constexpr int ServeTicks = 400;
 constexpr int DefaultTicks = 20000;
+
+/// Whether a puck has gone into a goal, or fewer than four are in play.
+bool PuckMissing(const Game& game) {
+    if (game.PuckCount() < MaxPucks)
+        return true;
+    for (std::uint32_t i = 0; i < MaxPucks; ++i)
+        if (game.Pucks()[i].m_parked)
+            return true;
+    return false;
+}
 
 /// Milliseconds of each tick of one run, the scene the same for every level.
 std::vector<double> TimeTicks(ComputerLevel level, int ticks) {
@@ -30,7 +38,9 @@ std::vector<double> TimeTicks(ComputerLevel level, int ticks) {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(ticks));
     for (int tick = 0; tick < ticks; ++tick) {
-        if (tick % ServeTicks == 0) {
+        // Four pucks in play on every tick timed: a goal brings them all back (P, and L
+        // three times).
+        if (PuckMissing(game)) {
             game.OnKeyboard('P', true);
             for (int more = 0; more < 3; ++more)
                 game.OnKeyboard('L', true);

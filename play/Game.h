@@ -297,9 +297,15 @@ private:
     // The expert computer (play/GameExpert.cpp).
     /// A copy of what moves on the table: pucks, flippers and strokes.
     struct Rink;
-    /// Which of the computer's flippers to fire now (bit 0 flipper 2, bit 1 flipper 3),
-    /// worked out by playing the coming ticks on copies; the game is left as it was.
-    unsigned ExpertFiring() const;
+    /// What the look-ahead makes of firing each of the computer's flippers now (bit 0
+    /// flipper 2, bit 1 flipper 3): firings that beat every later plan by a goal's worth,
+    /// and firings that lose as much.
+    struct ExpertAdvice {
+        unsigned fire = 0;
+        unsigned hold = 0;
+    };
+    /// The advice, worked out by playing the coming ticks on copies; the game is left as it was.
+    ExpertAdvice ExpertThinking() const;
     /// One tick of the rink, the physics steps of Tick in their order.
     void StepRink(Rink& rink, CollisionWorld& world) const;
 
