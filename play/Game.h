@@ -26,9 +26,9 @@ constexpr int ComputerLevelCount = 4;
 const char* ComputerLevelName(ComputerLevel level);
 /// The level of a name, false for none.
 bool ComputerLevelFromName(const char* name, ComputerLevel& level);
-/// The names of the first `count` levels, easiest first, `separator` between them and
-/// `last` before the last: "easy, normal, hard or expert", "easy|normal|hard|expert".
-std::string ComputerLevelNames(const char* separator, const char* last, int count = ComputerLevelCount);
+/// Every level's name, easiest first, `separator` between them and `last` before the
+/// last: "easy, normal, hard or expert", "easy|normal|hard|expert".
+std::string ComputerLevelNames(const char* separator, const char* last);
 
 /// How a match goes. Open is the game as it always was: scores count on past 5, a puck
 /// comes back only with P (or L), and every serve goes the same way. Match ends the

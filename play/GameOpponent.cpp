@@ -42,10 +42,10 @@ const char* ComputerLevelName(ComputerLevel level) {
     return Rules[static_cast<int>(level)].name;
 }
 
-std::string ComputerLevelNames(const char* separator, const char* last, int count) {
+std::string ComputerLevelNames(const char* separator, const char* last) {
     std::string names = Rules[0].name;
-    for (int i = 1; i < count; ++i)
-        names += std::string(i + 1 == count ? last : separator) + Rules[i].name;
+    for (int i = 1; i < ComputerLevelCount; ++i)
+        names += std::string(i + 1 == ComputerLevelCount ? last : separator) + Rules[i].name;
     return names;
 }
 

@@ -49,11 +49,13 @@ bool TakeEither(const std::string& value, const char* first, const char* second,
     return true;
 }
 
-/// Demos before this version were recorded before the expert computer, and none names it.
-constexpr int ExpertSince = 5;
-/// How many levels, easiest first, a first line of `version` may name.
-int LevelsIn(int version) {
-    return version >= ExpertSince ? ComputerLevelCount : static_cast<int>(ComputerLevel::Expert);
+/// The levels a first line of `version` may name, easiest first: the three every
+/// level's demo knew before version 5, every level the game has from it on. A level
+/// the game gains comes after these in ComputerLevel, so an older demo never meets
+/// rules it was not played by.
+constexpr int LevelsBeforeLaterLevels = 3;
+int LevelsNamedBy(int version) {
+    return version < Demo::VersionOfLaterLevels ? LevelsBeforeLaterLevels : ComputerLevelCount;
 }
 
 bool IsBlankOrComment(const std::string& line) {
@@ -84,12 +86,19 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
          [](const std::string& value, int, DemoChoices& c) {
              return TakeEither(value, "1", "2", c.twoPlayers);
          }},
-        {"computer", 2, [](int version) { return ComputerLevelNames("|", "|", LevelsIn(version)); },
+        {"computer", 2,
+         [](int version) {
+             std::string names;
+             for (int i = 0; i < LevelsNamedBy(version); ++i)
+                 names += std::string(i > 0 ? "|" : "") + ComputerLevelName(static_cast<ComputerLevel>(i));
+             return names;
+         },
          [](const DemoChoices& c) { return std::string(ComputerLevelName(c.computerLevel)); },
          [](const std::string& value, int version, DemoChoices& c) {
              // The header holds no NUL byte, so the name is all of the value.
-             ComputerLevel level = c.computerLevel;
-             if (!ComputerLevelFromName(value.c_str(), level) || static_cast<int>(level) >= LevelsIn(version))
+             ComputerLevel level = ComputerLevel::Normal;
+             if (!ComputerLevelFromName(value.c_str(), level) ||
+                 static_cast<int>(level) >= LevelsNamedBy(version))
                  return false;
              c.computerLevel = level;
              return true;

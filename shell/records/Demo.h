@@ -43,15 +43,16 @@ struct DemoChoiceKey {
     /// Its values in a first line of `version`, as a message lists them: "1|2".
     std::string (*values)(int version);
     std::string (*write)(const DemoChoices& choices);
-    /// Takes `value` from a first line of `version` into `choices`; false when it is
-    /// not one of that version's values.
+    /// Takes `value` of a first line of `version` into `choices`; false when it is not
+    /// one of that version's values.
     bool (*read)(const std::string& value, int version, DemoChoices& choices);
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
-/// recorded with ("rinkvane-demo 4 players=N computer=LEVEL sound=on|off volume=V
+/// recorded with ("rinkvane-demo 5 players=N computer=LEVEL sound=on|off volume=V
 /// rules=match|open"; "rinkvane-demo 1" kept none, version 2 the players and the level,
-/// version 3 the sound too, and those older than 4 were played by open rules), then one event a
+/// version 3 the sound too, those older than 4 were played by open rules, and those
+/// older than 5 name only the levels easy, normal and hard), then one event a
 /// line ("<frame> key <code> <down>", "<frame> button <button> <down>",
 /// "<frame> move <x> <y>"); blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
@@ -60,8 +61,11 @@ public:
     /// The first word of a demo, before its version.
     static constexpr const char* Magic = "rinkvane-demo";
     /// The version --record writes: each choice a demo comes to keep adds its key in a
-    /// new version, and every older version still plays.
+    /// new version, as does a level the computer gains, and every older version still
+    /// plays as it was recorded.
     static constexpr int Version = 5;
+    /// The first version whose `computer=` may name a level after the first three.
+    static constexpr int VersionOfLaterLevels = 5;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.

@@ -223,8 +223,6 @@ protected:
         }
         return ScriptedPlayer::Idle(end);
     }
-    /// About one click in sixteen ticks.
-    static constexpr int RandomClickOneInTicks = 16;
 
     struct Tally {
         int computerWins = 0;

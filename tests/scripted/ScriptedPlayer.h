@@ -5,7 +5,7 @@
 #include "Game.h"
 
 /// Scripted players that stand for people at the table. They look at the game only as
-/// a person sees it, where the pucks are and whether a flipper swings, and play only
+/// a person sees it, where the pucks are and where they went since the last look, and play only
 /// through Game::OnInput with the events a person's mouse or keys send, so the game
 /// cannot tell them from a person. Everything they do follows from their seed: no
 /// clock, no device randomness, so a match replays exactly.
@@ -32,6 +32,9 @@ struct Reflexes {
 constexpr Reflexes SteadyReflexes{12, 4, 20};
 /// About 250 ms, 117 ms, one time in eight.
 constexpr Reflexes NoviceReflexes{15, 7, 8};
+
+/// The random clicker's pace: about one click in this many ticks.
+constexpr int RandomClickOneInTicks = 16;
 
 /// A small deterministic generator (xorshift64*), so a seed plays the same everywhere.
 class ScriptRandom {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "Demo.h"
@@ -12,8 +14,8 @@ const std::string FirstLineRule =
     "the first line must be 'rinkvane-demo 1', 'rinkvane-demo 2 players=1|2 computer=easy|normal|hard', "
     "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10', "
     "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open' or "
-    "'rinkvane-demo 5 players=1|2 computer=easy|normal|hard|expert sound=on|off volume=0..10 "
-    "rules=match|open'";
+    "'rinkvane-demo 5 players=1|2 computer=" +
+    ComputerLevelNames("|", "|") + " sound=on|off volume=0..10 rules=match|open'";
 
 struct BadDemo {
     const char* name;
@@ -173,17 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "rinkvane-demo 4 players=1 computer=normal sound=on volume=10 rules=Match",
                   false,
                   {}},
-        // Only a demo of version 5 on can have been played against the expert.
-        FirstLine{"VersionFiveExpert",
-                  "rinkvane-demo 5 players=1 computer=expert sound=on volume=10 rules=match", true,
-                  ExpertMatch},
-        FirstLine{"VersionFiveOpen", "rinkvane-demo 5 players=1 computer=easy sound=off volume=3 rules=open",
-                  true, QuietOff},
-        FirstLine{"VersionFourExpert",
-                  "rinkvane-demo 4 players=1 computer=expert sound=on volume=10 rules=match",
+        // Version 5 keeps what 4 does; its `computer=` may name levels the game gains.
+        FirstLine{"VersionFive", "rinkvane-demo 5 players=2 computer=hard sound=on volume=10 rules=match",
+                  true, TwoHardMatch},
+        FirstLine{"VersionFiveWithoutTheRules",
+                  "rinkvane-demo 5 players=1 computer=normal sound=on volume=10",
                   false,
                   {}},
-        FirstLine{"VersionTwoExpert", "rinkvane-demo 2 players=1 computer=expert", false, {}},
         FirstLine{"VersionSix",
                   "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match",
                   false,
@@ -216,6 +214,27 @@ INSTANTIATE_TEST_SUITE_P(
         FirstLine{"NulAfterVersionOne", "rinkvane-demo 1\0"s, false, {}},
         FirstLine{"NulInTheFirstWord", "rinkvane-demo\0 1"s, false, {}}),
     [](const ::testing::TestParamInfo<FirstLine>& info) { return info.param.name; });
+
+TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
+    // A demo before version 5 was played against one of these three; a level the game
+    // gained later would replay it against rules it never met.
+    const std::string olderLevels[] = {"easy", "normal", "hard"};
+    for (int i = 0; i < ComputerLevelCount; ++i) {
+        const std::string name = ComputerLevelName(static_cast<ComputerLevel>(i));
+        const bool older =
+            std::find(std::begin(olderLevels), std::end(olderLevels), name) != std::end(olderLevels);
+        for (int version : {2, 4, 5}) {
+            std::string line = "rinkvane-demo " + std::to_string(version) + " players=1 computer=" + name;
+            if (version >= 3)
+                line += " sound=on volume=10";
+            if (version >= 4)
+                line += " rules=match";
+            Demo demo;
+            std::string error;
+            EXPECT_EQ(demo.Parse(line + "\n", "demo.txt", error), older || version >= 5) << line;
+        }
+    }
+}
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
     EXPECT_EQ(Demo::HeaderOf(QuietOff),

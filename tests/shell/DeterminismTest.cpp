@@ -26,25 +26,58 @@ constexpr std::uint64_t PinnedBenchmarkHash = 0x0d1952b1c3a5892d;
 
 using Determinism = GameFixture;
 
+/// Every tick of `demo` on `game`, hashed from the state before the first; `ticks`
+/// counts them.
+std::uint64_t PlayHashed(Game& game, const Demo& demo, unsigned long& ticks) {
+    std::uint64_t hash = HashGameState(game);
+    std::size_t next = 0;
+    const std::vector<DemoEvent>& events = demo.Events();
+    for (ticks = 0; ticks <= demo.LastFrame(); ++ticks) {
+        for (; next < events.size() && events[next].frame <= ticks; ++next)
+            game.OnInput(events[next].event);
+        game.Tick();
+        hash = HashGameState(game, hash);
+    }
+    return hash;
+}
+
+std::string Hex(std::uint64_t hash) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, hash);
+    return text;
+}
+
 TEST_F(Determinism, TheBenchmarkDemoPlaysToThePinnedHash) {
     Demo demo;
     std::string error;
     ASSERT_TRUE(demo.Load(RINKVANE_SOURCE_DIR "/bench/timedemo.demo", error)) << error;
-    std::uint64_t hash = HashGameState(*game);
     unsigned long ticks = 0;
-    std::size_t next = 0;
-    const std::vector<DemoEvent>& events = demo.Events();
-    for (; ticks <= demo.LastFrame(); ++ticks) {
-        for (; next < events.size() && events[next].frame <= ticks; ++next)
-            game->OnInput(events[next].event);
-        game->Tick();
-        hash = HashGameState(*game, hash);
-    }
+    const std::uint64_t hash = PlayHashed(*game, demo, ticks);
     EXPECT_EQ(game->PuckCount(), 4u) << "the demo plays with four pucks";
     EXPECT_EQ(ticks, 2000u);
-    char actual[32];
-    std::snprintf(actual, sizeof actual, "0x%016" PRIx64, hash);
-    EXPECT_EQ(hash, PinnedBenchmarkHash) << "the benchmark demo now hashes to " << actual;
+    EXPECT_EQ(hash, PinnedBenchmarkHash) << "the benchmark demo now hashes to " << Hex(hash);
+}
+
+/// The benchmark demo played against the easy and the hard computer: demos of every
+/// version name these levels, and each must replay as it was recorded, so their rules
+/// are pinned as normal's is.
+TEST_F(Determinism, TheBenchmarkDemoPlaysToThePinnedHashAgainstEasyAndHard) {
+    struct Pin {
+        ComputerLevel level;
+        std::uint64_t hash;
+    };
+    const Pin pins[] = {{ComputerLevel::Easy, 0xc95af506525674ef}, {ComputerLevel::Hard, 0x6aef1a7c35e62700}};
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(demo.Load(RINKVANE_SOURCE_DIR "/bench/timedemo.demo", error)) << error;
+    for (const Pin& pin : pins) {
+        Game game{DataFolder(ShippedDataFolder())};
+        game.SetComputerLevel(pin.level);
+        game.Start();
+        unsigned long ticks = 0;
+        const std::uint64_t hash = PlayHashed(game, demo, ticks);
+        EXPECT_EQ(hash, pin.hash) << ComputerLevelName(pin.level) << " now hashes to " << Hex(hash);
+    }
 }
 
 /// A game of its own playing a demo, tick by tick, as a headless run does.
