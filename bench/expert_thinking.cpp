@@ -1,15 +1,17 @@
 // What the expert computer's thinking costs: a headless game by open rules with four
-// pucks in play against a clicking player, each tick timed, first with the expert and then with the
-// normal computer on the same scene. The normal computer thinks next to nothing, so
-// the difference of the two means is the expert's thinking. Run from data/:
+// pucks in play against a clicking player, each tick timed in this thread's processor
+// time, first with the expert and then with the normal computer on the same scene.
+// The normal computer thinks next to nothing, so the difference of the two means is
+// the expert's thinking. Run from data/:
 //
 //   cd data && ../build/bench/expert_thinking [ticks]
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
+
+#include <time.h>
 
 #include "FrameTimes.h"
 #include "Game.h"
@@ -26,6 +28,14 @@ bool PuckMissing(const Game& game) {
         if (game.Pucks()[i].m_parked)
             return true;
     return false;
+}
+
+/// The processor time this thread has used, so the other work of a shared machine
+/// does not count as the tick's.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 /// Milliseconds of each tick of one run, the scene the same for every level.
@@ -51,10 +61,9 @@ std::vector<double> TimeTicks(ComputerLevel level, int ticks) {
             game.OnMouseButton(button, true);
             game.OnMouseButton(button, false);
         }
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         game.Tick();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        times.push_back(ThreadMilliseconds() - start);
     }
     return times;
 }

@@ -85,8 +85,8 @@ struct TickView {
 /// game's own steps and input rules write them.
 ///
 /// The class is split by subsystem, all in play/: the tick in Game.cpp, the strokes in
-/// GameStrokes.cpp, the input rules, the computer opponent, match rules and the events
-/// a tick reports.
+/// GameStrokes.cpp, the input rules, the computer opponent and the expert's look-ahead
+/// (GameExpert.cpp), match rules and the events a tick reports.
 class Game {
 public:
     /// Reads the four geometry files from the working directory (reported when bad).
