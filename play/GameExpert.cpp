@@ -1,8 +1,10 @@
-// The expert computer: it plays the coming ticks through with the game's own physics
-// on a copy of what moves on the table, once as things stand and once for each of a
-// few moments at which one of its flippers could be fired, and fires now only when
-// firing now comes out best. Nothing here reads a clock or draws a random number, and
-// the game itself is only read, so demos and traces replay exactly.
+// The expert computer's look-ahead: it plays the coming ticks through with the game's
+// own physics on a copy of what moves on the table, once as things stand (no flipper
+// fired from now on) and once for each of a few moments at which one of its flippers
+// could be fired. Its advice to the reflex (play/GameOpponent.cpp) is to fire now
+// where that comes out clearly best, and to hold back where it comes out clearly
+// worst. Nothing here reads a clock or draws a random number, and the game itself is
+// only read, so demos and traces replay exactly.
 
 #include <cmath>
 
@@ -47,8 +49,9 @@ constexpr float RunawayStep = 0.10813f;
 constexpr float OpenMouthZ = BoardLayout::FlipperPivotZ - Flipper::Length - PuckRadius;
 /// Firing now is advised when it beats every later plan by more than this, and held
 /// back when it loses more: more than one open course turned, so where pucks merely
-/// lie never outweighs the reflex. Measured against the scripted people
-/// (bench/computer_levels): half as much fires at every course and loses more goals.
+/// lie never outweighs the reflex. Set by matches against the scripted people
+/// (bench/computer_levels): a little less advises at every course turned, a little
+/// more hardly ever, and both let in more goals.
 constexpr float DecisiveWorth = OpenCourseWorth;
 
 bool NearPivot(const Puck& puck, float pivotX, float pivotZ, float distance) {
