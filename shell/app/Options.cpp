@@ -172,9 +172,14 @@ const std::vector<Options::Row>& Options::Table() {
         {Id::Unpaced, "--unpaced", nullptr, nullptr, "run one tick per frame drawn, as fast as frames come",
          &SetFlag<&Options::unpaced>},
         {Id::Headless, "--headless", nullptr, nullptr,
-         "run the ticks with no window: with --play, --frames, --trace, --record,\n"
-         "--sound-to",
+         "run the ticks with no window: with --play, --frames, --drive, --trace,\n"
+         "--record, --sound-to",
          &SetFlag<&Options::headless>},
+        {Id::Drive, "--drive", nullptr, nullptr,
+         "with --headless: run in lockstep with a program on standard input\n"
+         "and output, which sends each tick's events and 'go' and reads the\n"
+         "tick's trace line back (docs/driver.md)",
+         &SetFlag<&Options::drive>},
         {Id::Mute, "--mute", nullptr, nullptr,
          "start with the sound off (K switches it on and off); with --play or\n"
          "--timedemo, silent throughout",
@@ -246,10 +251,10 @@ std::string Options::Usage() {
            ControlLines() +
            "\n"
            "Exit codes: 0 the run ended as asked; 1 the X display could not be opened, or was\n"
-           "lost mid-run; 2 a refused option, demo or output file, before a window opened; 3 the run ended, "
-           "but the trace, recording,\n"
-           "screenshot, sound file or timedemo line could not be written whole (the message\n"
-           "says which).\n";
+           "lost mid-run; 2 a refused option, demo or output file, before a window opened,\n"
+           "or a refused line of a driven run's input; 3 the run ended, but the trace,\n"
+           "recording, screenshot, sound file or timedemo line could not be written whole\n"
+           "(the message says which).\n";
 }
 
 bool Options::NamesAChoice() const {
@@ -324,6 +329,20 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
         if (outcome != Outcome::Run)
             return outcome;
     }
+    if (drive) {
+        if (!headless) {
+            ReportError("%s runs with no window: give %s too", Name(Id::Drive), Name(Id::Headless));
+            return Outcome::ExitError;
+        }
+        const char* refused = !playFile.empty() ? Name(timedemo ? Id::Timedemo : Id::Play)
+                              : hasFrameLimit   ? Name(Id::Frames)
+                                                : nullptr;
+        if (refused != nullptr) {
+            ReportError("%s takes its input and its end from standard input: %s cannot go with it",
+                        Name(Id::Drive), refused);
+            return Outcome::ExitError;
+        }
+    }
     if (headless) {
         // Without a window nothing is drawn, and nothing waits for the clock.
         const char* refused = !screenshotFile.empty() ? Name(Id::Screenshot)
@@ -335,9 +354,10 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                         Name(Id::Headless), refused);
             return Outcome::ExitError;
         }
-        if (!hasFrameLimit && playFile.empty()) {
-            ReportError("%s needs an end: give %s, or %s (it ends after the demo)", Name(Id::Headless),
-                        Name(Id::Frames), Name(Id::Play));
+        if (!hasFrameLimit && playFile.empty() && !drive) {
+            ReportError("%s needs an end: give %s, or %s (it ends after the demo), or %s (it ends with "
+                        "its input)",
+                        Name(Id::Headless), Name(Id::Frames), Name(Id::Play), Name(Id::Drive));
             return Outcome::ExitError;
         }
     }

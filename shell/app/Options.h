@@ -35,6 +35,7 @@ public:
         Fps,
         Unpaced,
         Headless,
+        Drive,
         Mute,
         SoundTo,
         Computer,
@@ -99,6 +100,9 @@ public:
     std::string dataFolder;
     /// Ticks only, with no window and no OpenGL.
     bool headless = false;
+    /// Headless, in lockstep with a program on standard input and output: each tick's
+    /// events come from it, and its trace line goes back (--drive).
+    bool drive = false;
     /// Start with the sound off (K turns it on); a demo played stays silent throughout.
     bool mute = false;
     /// Mix the sound into this WAV file, a tick of samples a tick, instead of playing

@@ -1,10 +1,12 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "Controls.h"
 #include "FrameTimes.h"
 #include "GameWindow.h"
+#include "InputQueue.h"
 #include "LineWriter.h"
 #include "Main.h"
 #include "Report.h"
@@ -14,8 +16,12 @@ namespace {
 constexpr std::size_t DefaultTimedFrames = 1u << 20;
 } // namespace
 
+static_assert(DriveInput::MaxEventsPerTick == static_cast<std::size_t>(InputQueue::Capacity),
+              "a driven tick's events all fit the window's queue, which drops the oldest of more");
+
 Session::Session(const Options& options, const Settings& start, GameWindow& window, Reporter& reporter)
-    : m_options(options), m_start(start), m_window(window), m_reporter(reporter) {}
+    : m_options(options), m_start(start), m_window(window), m_reporter(reporter),
+      m_driveInput(STDIN_FILENO, "standard input") {}
 
 bool Session::Prepare(const std::string& settingsPath) {
     Sound::QuietAudioLibraries();
@@ -41,6 +47,10 @@ bool Session::Prepare(const std::string& settingsPath) {
                         ChoicesAs<DemoChoices>(m_start), wait);
     if (!m_options.traceFile.empty())
         m_trace.Open(m_outputs.Take(OutputFiles::Output::Trace), m_options.traceFile, wait);
+    if (m_options.drive) {
+        m_driveTrace.OpenStandardOutput(wait);
+        m_drivenEvents.reserve(DriveInput::MaxEventsPerTick);
+    }
     if (!m_options.soundFile.empty())
         m_sound.PrepareFile(m_outputs.Take(OutputFiles::Output::SoundTo), m_options.soundFile, wait);
     m_sound.SetVolume(m_start.volume);
@@ -114,6 +124,7 @@ void Session::TickEnd(unsigned long ticks) {
         StartSound();
     } else {
         m_trace.Write(ticks, m_window.TheGame(), m_window.Fps());
+        m_driveTrace.Write(ticks, m_window.TheGame(), m_window.Fps());
         m_sound.Tick(m_window.TheGame().Events());
         if (m_options.timedemo && m_frameMilliseconds.size() < m_frameMilliseconds.capacity())
             m_frameMilliseconds.push_back(
@@ -135,6 +146,26 @@ void Session::TickEnd(unsigned long ticks) {
     const std::vector<DemoEvent>& events = m_demo.Events();
     while (m_nextEvent < events.size() && events[m_nextEvent].frame <= ticks)
         m_window.PostInput(events[m_nextEvent++].event);
+    if (m_options.drive)
+        ReadDrivenTick(ticks);
+}
+
+void Session::ReadDrivenTick(unsigned long ticks) {
+    std::string error;
+    switch (m_driveInput.ReadTick(ticks, m_drivenEvents, error)) {
+    case DriveInput::Outcome::Go:
+        for (const InputEvent& event : m_drivenEvents)
+            m_window.PostInput(event);
+        break;
+    case DriveInput::Outcome::End:
+        // The events of a tick that no `go` ran are dropped with it.
+        m_window.Loop().Quit(ExitCode::Ok);
+        break;
+    case DriveInput::Outcome::Refused:
+        ReportError("%s", error.c_str());
+        m_window.Loop().Quit(ExitCode::Refused);
+        break;
+    }
 }
 
 void Session::Deliver(const InputEvent& event) {

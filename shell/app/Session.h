@@ -5,6 +5,7 @@
 
 #include "Demo.h"
 #include "DemoRecorder.h"
+#include "DriveInput.h"
 #include "Options.h"
 #include "OutputFiles.h"
 #include "Settings.h"
@@ -17,9 +18,10 @@ class Reporter;
 /// Drives one run of the game for the command-line options: plays a demo's events
 /// at their ticks, records the events the game receives, writes the trace, ends the
 /// run after a number of ticks with a screenshot of the last one, measures a
-/// timedemo, sets the pace and plays the sound of each tick. Input reaches the game only through the window's
-/// event queue, stamped with the number of ticks completed when it is delivered, which is what lets a
-/// recorded session replay exactly, paced or not. Headless, the same loop runs with no window system.
+/// timedemo, sets the pace and plays the sound of each tick, or runs in lockstep with a driving program.
+/// Input reaches the game only through the window's event queue, stamped with the number of ticks completed
+/// when it is delivered, which is what lets a recorded session replay exactly, paced or not. Headless, the
+/// same loop runs with no window system.
 class Session {
 public:
     /// `start`: the choices the game starts with, unless a demo plays with its own.
@@ -57,6 +59,9 @@ private:
     void StartSound();
     /// The tick after which the run ends by itself; 0 with hasEnd false for none.
     void ComputeEnd();
+    /// A driven run, `ticks` ticks complete and the last one's trace line sent: reads
+    /// the next tick's events and posts them, or ends the run with the input.
+    void ReadDrivenTick(unsigned long ticks);
 
     const Options& m_options;
     /// The choices the run starts with: a demo's own once Prepare has read it.
@@ -72,6 +77,11 @@ private:
     OutputFiles m_outputs;
     DemoRecorder m_recorder;
     TraceWriter m_trace;
+    /// A driven run's input and its trace lines on standard output.
+    DriveInput m_driveInput;
+    TraceWriter m_driveTrace;
+    /// The events of the tick being read, kept so that their room is made once.
+    std::vector<InputEvent> m_drivenEvents;
     Sound m_sound;
     bool m_hasEnd = false;
     unsigned long m_endTick = 0;

@@ -10,9 +10,6 @@
 #include "Report.h"
 
 namespace {
-/// Longest line a demo may hold; a recorded line is under 40 characters.
-constexpr std::size_t MaxLineLength = 4096;
-
 bool ParseInt(const std::string& token, int& value) {
     if (token.empty())
         return false;
@@ -58,11 +55,12 @@ int LevelsNamedBy(int version) {
     return version < Demo::VersionOfLaterLevels ? LevelsBeforeLaterLevels : ComputerLevelCount;
 }
 
-bool IsBlankOrComment(const std::string& line) {
+} // namespace
+
+bool Demo::IsBlankOrComment(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos || line[first] == '#';
 }
-} // namespace
 
 bool Demo::Load(const std::string& fileName, std::string& error) {
     std::string text;
@@ -209,38 +207,12 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         }
         if (IsBlankOrComment(line))
             continue;
-        // The numbers are read as C strings, which would end at a NUL.
-        if (line.find('\0') != std::string::npos)
-            return fail("a NUL byte, which no event line holds");
-        std::istringstream fields(line);
-        std::string frameText, kind, first, second, extra;
-        fields >> frameText >> kind >> first >> second;
-        if (fields >> extra)
-            return fail(std::string("too many fields, expected '") + LineFormat(kind) + "'");
-        // A line cut short, as the last line of a demo whose writer died can be.
-        if (second.empty())
-            return fail(std::string("line ends early, expected '") + LineFormat(kind) + "'");
         DemoEvent event;
-        if (!ParseFrame(frameText.c_str(), event.frame))
-            return fail(std::string("bad frame number '") + Quoted(frameText).c_str() +
-                        "', expected a whole number from 0 to " + std::to_string(MaxFrame));
-        if (kind == "key")
-            event.event.kind = InputEvent::Kind::Key;
-        else if (kind == "button")
-            event.event.kind = InputEvent::Kind::Button;
-        else if (kind == "move")
-            event.event.kind = InputEvent::Kind::Move;
-        else
-            return fail(std::string("unknown event kind '") + Quoted(kind).c_str() +
-                        "', expected key, button or move");
-        if (!ParseInt(first, event.event.a))
-            return fail(NotAWholeNumber(first, kind));
-        if (!ParseInt(second, event.event.b))
-            return fail(NotAWholeNumber(second, kind));
-        if (event.event.kind != InputEvent::Kind::Move && event.event.b != 0 && event.event.b != 1)
-            return fail(std::string("the down flag must be 1 or 0, not ") + Quoted(second).c_str());
+        std::string what;
+        if (!ParseEvent(line, event, what))
+            return fail(what);
         if (!m_events.empty() && event.frame < m_events.back().frame)
-            return fail("event for frame " + frameText + " comes after frame " +
+            return fail("event for frame " + std::to_string(event.frame) + " comes after frame " +
                         std::to_string(m_events.back().frame) + ": events must be in frame order");
         m_events.push_back(event);
     }
@@ -248,6 +220,45 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
         lineNumber = 1;
         return fail("empty file: " + HeaderRule());
     }
+    return true;
+}
+
+bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& error) {
+    auto refuse = [&](const std::string& what) {
+        error = what;
+        return false;
+    };
+    // The numbers are read as C strings, which would end at a NUL.
+    if (line.find('\0') != std::string::npos)
+        return refuse("a NUL byte, which no event line holds");
+    std::istringstream fields(line);
+    std::string frameText, kind, first, second, extra;
+    fields >> frameText >> kind >> first >> second;
+    if (fields >> extra)
+        return refuse(std::string("too many fields, expected '") + LineFormat(kind) + "'");
+    // A line cut short, as the last line of a demo whose writer died can be.
+    if (second.empty())
+        return refuse(std::string("line ends early, expected '") + LineFormat(kind) + "'");
+    DemoEvent event;
+    if (!ParseFrame(frameText.c_str(), event.frame))
+        return refuse(std::string("bad frame number '") + Quoted(frameText).c_str() +
+                      "', expected a whole number from 0 to " + std::to_string(MaxFrame));
+    if (kind == "key")
+        event.event.kind = InputEvent::Kind::Key;
+    else if (kind == "button")
+        event.event.kind = InputEvent::Kind::Button;
+    else if (kind == "move")
+        event.event.kind = InputEvent::Kind::Move;
+    else
+        return refuse(std::string("unknown event kind '") + Quoted(kind).c_str() +
+                      "', expected key, button or move");
+    if (!ParseInt(first, event.event.a))
+        return refuse(NotAWholeNumber(first, kind));
+    if (!ParseInt(second, event.event.b))
+        return refuse(NotAWholeNumber(second, kind));
+    if (event.event.kind != InputEvent::Kind::Move && event.event.b != 0 && event.event.b != 1)
+        return refuse(std::string("the down flag must be 1 or 0, not ") + Quoted(second).c_str());
+    parsed = event;
     return true;
 }
 

@@ -78,10 +78,20 @@ public:
     /// A larger file is refused unread: a recorded line is under 40 bytes, so this is
     /// hours of play.
     static constexpr std::size_t MaxFileBytes = 64u << 20;
+    /// The longest line a demo, or a driven run's input, may hold; a recorded line is
+    /// under 40 characters.
+    static constexpr std::size_t MaxLineLength = 4096;
 
     /// A tick number as a demo and --frames write it: decimal digits only, at most
     /// MaxFrame. false when it is not one.
     static bool ParseFrame(const char* text, unsigned long& value);
+
+    /// One event line, its line end taken off: false, with `error` saying what is wrong
+    /// (without the file and the line, which the caller knows), when it is not one.
+    static bool ParseEvent(const std::string& line, DemoEvent& event, std::string& error);
+    /// Whether `line` is one that event lines may be mixed with and that says nothing:
+    /// blank, or a comment starting with '#'.
+    static bool IsBlankOrComment(const std::string& line);
 
     /// false, with `error` set to "<file>:<line>: <what is wrong>", for a missing,
     /// unreadable or malformed file, one that is not a regular file or one larger than

@@ -110,7 +110,7 @@ bool LineWriter::Close() {
     return !m_failed;
 }
 
-void WriteStandardOutputLine(const std::string& line, const char* what, int waitSeconds) {
+bool LineWriter::AdoptStandardOutput(const char* what, int waitSeconds) {
     // Whatever the stream holds goes first, in its place.
     std::fflush(stdout);
     // Say where standard output went, so the message names the file.
@@ -121,8 +121,12 @@ void WriteStandardOutputLine(const std::string& line, const char* what, int wait
         target[length] = '\0';
         name += std::string(" (") + target + ")";
     }
+    return Adopt(STDOUT_FILENO, name, what, waitSeconds);
+}
+
+void WriteStandardOutputLine(const std::string& line, const char* what, int waitSeconds) {
     LineWriter out;
-    if (out.Adopt(STDOUT_FILENO, name, what, waitSeconds)) {
+    if (out.AdoptStandardOutput(what, waitSeconds)) {
         out.Write("%s\n", line.c_str());
         out.Close();
     }

@@ -27,6 +27,9 @@ public:
     /// Writes through a copy of an open descriptor (standard output), called `name`
     /// in messages. false, reported as lost output, when the descriptor is not open.
     bool Adopt(int descriptor, const std::string& name, const char* what, int waitSeconds);
+    /// Adopt for standard output, named in messages by where it goes, after what the C
+    /// stream holds.
+    bool AdoptStandardOutput(const char* what, int waitSeconds);
     /// printf-formatted whole lines: the caller gives the line ends.
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     /// Closes the file; false (reported once) if it or any write failed.

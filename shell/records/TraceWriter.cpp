@@ -36,6 +36,10 @@ void TraceWriter::Open(int descriptor, const std::string& fileName, int waitSeco
     m_file.Open(descriptor, fileName, "trace file", waitSeconds);
 }
 
+void TraceWriter::OpenStandardOutput(int waitSeconds) {
+    m_file.AdoptStandardOutput("trace line", waitSeconds);
+}
+
 void TraceWriter::Write(unsigned long tick, const Game& game, float fps) {
     if (m_file.IsOpen())
         m_file.Write("%s\n", Line(tick, game, fps).c_str());

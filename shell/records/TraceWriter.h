@@ -20,6 +20,9 @@ public:
     /// Empties and writes into `descriptor`, the trace's output (OpenOutput), which it
     /// takes; `fileName` names it in messages.
     void Open(int descriptor, const std::string& fileName, int waitSeconds);
+    /// Writes into standard output instead, a line at a time with one write each, so
+    /// a reader at the other end of a pipe has each line as soon as its tick is done.
+    void OpenStandardOutput(int waitSeconds);
     /// `fps` is the rate of the frames drawn, which is the shell's, not the game's.
     void Write(unsigned long tick, const Game& game, float fps);
     /// The state as one line of JSON, without the line end.

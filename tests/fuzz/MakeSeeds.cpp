@@ -1,11 +1,12 @@
 // Writes the fuzz targets' seeds from the shipped files: the geometry files joined
 // into one input (and a short one made from their first vertices), each picture cut
 // down to its bottom-left corner with its headers and palette kept, every demo, and
-// each sound cut down to its first samples, and settings files of every choice.
+// each sound cut down to its first samples, settings files of every choice, and a
+// driven run's input.
 //
 //     fuzz_seeds <source folder> <seed folder>
 //
-// makes <seed folder>/geometry, /bmp, /demo, /wav and /settings.
+// makes <seed folder>/geometry, /bmp, /demo, /drive, /wav and /settings.
 
 #include "GeometryInput.h"
 #include "Settings.h"
@@ -193,6 +194,13 @@ void SettingsSeeds(const fs::path& out) {
               "# mine\r\n\r\nrinkvane-settings 1\r\n computer = easy\r\nlights=on\r\nvolume=7");
 }
 
+/// A driven run's input with every kind of line, and one that a driver ends with Escape.
+void DriveSeeds(const fs::path& out) {
+    WriteFile(out / "ticks", "0 key 66 1\n0 key 66 0\ngo\ngo\n# fire\n2 button 0 1\r\n2 button 0 0\r\ngo\n\n"
+                             "3 move 400 300\n3 key 51 1\ngo\n");
+    WriteFile(out / "escape", "go\n1 key 27 1\ngo\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -202,13 +210,14 @@ int main(int argc, char** argv) {
     }
     const fs::path source = argv[1];
     const fs::path seeds = argv[2];
-    for (const char* kind : {"geometry", "bmp", "demo", "wav", "settings"}) {
+    for (const char* kind : {"geometry", "bmp", "demo", "drive", "wav", "settings"}) {
         fs::remove_all(seeds / kind);
         fs::create_directories(seeds / kind);
     }
     GeometrySeeds(source / "data", seeds / "geometry");
     PictureSeeds(source / "data", seeds / "bmp");
     DemoSeeds(source, seeds / "demo");
+    DriveSeeds(seeds / "drive");
     SoundSeeds(source / "data", seeds / "wav");
     SettingsSeeds(seeds / "settings");
     return 0;

@@ -49,6 +49,7 @@ TEST(Options, ALiveGameInAWindowIsPacedUnlessToldOtherwise) {
         {{"--timedemo", "a.demo"}, 0.0},
         {{"--headless", "--frames", "10"}, 0.0},
         {{"--headless", "--frames", "10", "--unpaced"}, 0.0},
+        {{"--headless", "--drive"}, 0.0},
     };
     for (const auto& row : rows) {
         Options options;
@@ -187,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // tests/e2e/OutputsTest.cpp and BadInputTest.cpp.)
                       std::vector<const char*>{"--play", "a", "--timedemo", "b"},
                       std::vector<const char*>{"--screenshot", "s.png"},
-                      std::vector<const char*>{"--frames", "0", "--screenshot", "s.png"}));
+                      std::vector<const char*>{"--frames", "0", "--screenshot", "s.png"},
+                      // A driven run has no window, and its input is its only input and end.
+                      std::vector<const char*>{"--drive"},
+                      std::vector<const char*>{"--headless", "--drive", "--frames", "5"},
+                      std::vector<const char*>{"--headless", "--drive", "--play", "a"},
+                      std::vector<const char*>{"--headless", "--drive", "--timedemo", "a"}));
 
 } // namespace
 
