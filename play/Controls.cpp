@@ -64,7 +64,7 @@ constexpr Control Table[] = {
     Row({Key('P', A::ResetPucksAndWinners)},
         "put the pucks in play back at their start, one puck in play, clear the winner lines"),
     Row({Key('R', A::ResetScores)}, "reset both scores"),
-    Row({Key('D', A::StepComputerLevel)}, "computer's level: easy, normal, hard, and round again"),
+    Row({Key('D', A::StepComputerLevel)}, "computer's level: easy, normal, hard, expert, and round again"),
     Row({Key('G', A::ToggleTwoPlayers)}, "two players (the second at the left end, with Q and W) and back"),
     Row({Key('V', A::ToggleFollow)}, "camera follows the first puck"),
     Row({Key('C', A::ToggleBlend)}, "texture blend mode"),

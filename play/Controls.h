@@ -33,7 +33,7 @@ enum class GameAction : unsigned char {
     RemovePuck,
     ResetPucksAndWinners,
     ResetScores,
-    StepComputerLevel, ///< easy, normal, hard, and round again
+    StepComputerLevel, ///< easy, normal, hard, expert, and round again
     ToggleTwoPlayers,
     SecondPlayerFire, ///< target: the flipper; only with two players, once per press
 };

@@ -75,7 +75,7 @@ void Game::Tick() {
         PlayOneTick();
         RunMatchRules();
     }
-    PlaceFlippers();
+    PlaceFlippers(m_flippers);
     RefreshWinners();
     NoteMatch();
 }
@@ -152,7 +152,7 @@ void Game::PlayOneTick() {
     RunComputerOpponent();
 }
 
-void Game::PlaceFlippers() {
+void Game::PlaceFlippers(Flipper* flippers) {
     // Flippers 2 and 4 are shown with their angle negated so every stroke swings its
     // tip toward the middle of the board. The negated angle is kept: the next tick's
     // stroke drive starts from it, and the collision tests above have already seen
@@ -160,14 +160,14 @@ void Game::PlaceFlippers() {
     using BoardLayout::FlipperPivotX;
     using BoardLayout::FlipperPivotZ;
     using BoardLayout::PlayLevel;
-    m_flippers[0].SetPosition(FlipperPivotX, PlayLevel, FlipperPivotZ);
-    m_flippers[1].SetPosition(-FlipperPivotX, PlayLevel, FlipperPivotZ);
-    m_flippers[1].SetAngle(-m_flippers[1].Angle());
-    m_flippers[2].SetPosition(-FlipperPivotX, PlayLevel, -FlipperPivotZ);
-    m_flippers[2].SetYaw(-180.0f);
-    m_flippers[3].SetPosition(FlipperPivotX, PlayLevel, -FlipperPivotZ);
-    m_flippers[3].SetAngle(-m_flippers[3].Angle());
-    m_flippers[3].SetYaw(-180.0f);
+    flippers[0].SetPosition(FlipperPivotX, PlayLevel, FlipperPivotZ);
+    flippers[1].SetPosition(-FlipperPivotX, PlayLevel, FlipperPivotZ);
+    flippers[1].SetAngle(-flippers[1].Angle());
+    flippers[2].SetPosition(-FlipperPivotX, PlayLevel, -FlipperPivotZ);
+    flippers[2].SetYaw(-180.0f);
+    flippers[3].SetPosition(FlipperPivotX, PlayLevel, -FlipperPivotZ);
+    flippers[3].SetAngle(-flippers[3].Angle());
+    flippers[3].SetYaw(-180.0f);
 }
 
 void Game::RefreshWinners() {

@@ -18,15 +18,16 @@ struct ControlInput;
 
 /// The computer's rule for when to fire; its flippers' strength is the strength keys'.
 /// Normal is the reflex the game has always had; easy swings too soon, at where a puck
-/// will be; hard fires at a puck still nearing its side, and again once its stroke is done.
-enum class ComputerLevel : unsigned char { Easy, Normal, Hard };
-constexpr int ComputerLevelCount = 3;
-/// "easy", "normal", "hard": the option's, the trace's and the panel's word for a level.
+/// will be; hard fires at a puck still nearing its side, and again once its stroke is done;
+/// expert plays the coming ticks through on a copy of the table and fires when that pays.
+enum class ComputerLevel : unsigned char { Easy, Normal, Hard, Expert };
+constexpr int ComputerLevelCount = 4;
+/// "easy", "normal", "hard", "expert": the option's, the trace's and the panel's word for a level.
 const char* ComputerLevelName(ComputerLevel level);
 /// The level of a name, false for none.
 bool ComputerLevelFromName(const char* name, ComputerLevel& level);
 /// Every level's name, easiest first, `separator` between them and `last` before the
-/// last: "easy, normal or hard", "easy|normal|hard".
+/// last: "easy, normal, hard or expert", "easy|normal|hard|expert".
 std::string ComputerLevelNames(const char* separator, const char* last);
 
 /// How a match goes. Open is the game as it always was: scores count on past 5, a puck
@@ -84,8 +85,8 @@ struct TickView {
 /// game's own steps and input rules write them.
 ///
 /// The class is split by subsystem, all in play/: the tick in Game.cpp, the strokes in
-/// GameStrokes.cpp, the input rules, the computer opponent, match rules and the events
-/// a tick reports.
+/// GameStrokes.cpp, the input rules, the computer opponent and the expert's look-ahead
+/// (GameExpert.cpp), match rules and the events a tick reports.
 class Game {
 public:
     /// Reads the four geometry files from the working directory (reported when bad).
@@ -113,7 +114,7 @@ public:
     void DriveFlippers();
     /// One tick of one stroke: `accumulator` is the flipper's stroke angle in
     /// degrees, `step` its angle step in degrees per tick.
-    void DriveStroke(Flipper& flipper, float& accumulator, float step);
+    static void DriveStroke(Flipper& flipper, float& accumulator, float step);
     /// The computer's reflex: fires flipper 2 or 3 at a puck in its firing zones.
     void RunComputerOpponent();
     /// Match rules' step of a started tick: the serve's count and the serve, and a
@@ -252,7 +253,11 @@ private:
     void GlideIntro();
     void FollowPuck();
     void PlayOneTick();
-    void PlaceFlippers();
+    /// The four flippers' strokes, each `strokeAngles` accumulator moved by its `forces`
+    /// step: the game's flippers, or the look-ahead's copies.
+    static void DriveFlippers(Flipper* flippers, float* strokeAngles, const float* forces);
+    /// Puts the four flippers at their corners, as the tick ends.
+    static void PlaceFlippers(Flipper* flippers);
     void RefreshWinners();
     /// What the lines over the board need, from this tick's goals and wins.
     void NoteMatch();
@@ -288,6 +293,21 @@ private:
     void ServeAtOnce();
     /// A goal under match rules that makes a winner parks every puck in play.
     void EndMatch(int winner);
+
+    // The expert computer (play/GameExpert.cpp).
+    /// A copy of what moves on the table: pucks, flippers and strokes.
+    struct Rink;
+    /// What the look-ahead makes of firing each of the computer's flippers now (bit 0
+    /// flipper 2, bit 1 flipper 3): firings that beat every later plan by a goal's worth,
+    /// and firings that lose as much.
+    struct ExpertAdvice {
+        unsigned fire = 0;
+        unsigned hold = 0;
+    };
+    /// The advice, worked out by playing the coming ticks on copies; the game is left as it was.
+    ExpertAdvice ExpertThinking() const;
+    /// One tick of the rink, the physics steps of Tick in their order.
+    void StepRink(Rink& rink, CollisionWorld& world) const;
 
     /// The sides' names: the computer and the user, or the two players.
     void NamePlayers();

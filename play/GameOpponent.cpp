@@ -3,7 +3,9 @@
 // again. At the normal level it looks at positions only, never at speed or direction.
 // Easy judges a puck where it will be ten ticks on, and so swings too soon; hard
 // judges it one tick on, so a puck struck hard is met in time, fires from a line
-// nearer the middle, and a finished stroke re-arms it at once.
+// nearer the middle, and a finished stroke re-arms it at once. Expert has hard's reflex
+// and plays the coming ticks through as well: it fires where that finds a goal won or
+// saved, and holds back where firing would lose one (play/GameExpert.cpp).
 
 #include <cstring>
 
@@ -23,6 +25,8 @@ struct LevelRule {
     /// The computer judges a puck where it will be this many ticks on at its present
     /// step, so it swings before the puck is there; 0 judges where it is.
     double leadTicks;
+    /// The reflex takes the look-ahead's advice (play/GameExpert.cpp).
+    bool looksAhead = false;
 };
 
 /// By ComputerLevel. Normal's line is the one the computer has always had.
@@ -30,6 +34,7 @@ constexpr LevelRule Rules[ComputerLevelCount] = {
     {"easy", -1.5, false, 10.0},
     {"normal", -1.5, false, 0.0},
     {"hard", -1.0, true, 1.0},
+    {"expert", -1.0, true, 1.0, true},
 };
 } // namespace
 
@@ -58,6 +63,13 @@ void Game::RunComputerOpponent() {
     if (m_twoPlayers)
         return; // a person plays the computer's side
     const LevelRule& rule = Rules[static_cast<int>(m_computerLevel)];
+    // The look-ahead's advice, for the expert alone: the reflex fires as ever but where
+    // the advice holds a flipper back, and the advice fires where it finds a goal in it.
+    const ExpertAdvice advice = rule.looksAhead ? ExpertThinking() : ExpertAdvice{};
+    for (int f = 0; f < 2; ++f) {
+        if (advice.fire & (1u << f))
+            m_flippers[1 + f].SetFiring(true);
+    }
     if (rule.rearmAtRest && !m_flippers[1].IsFiring() && !m_flippers[1].IsReturning() &&
         !m_flippers[2].IsFiring() && !m_flippers[2].IsReturning())
         m_computerArmed = true;
@@ -72,12 +84,12 @@ void Game::RunComputerOpponent() {
             seenZ += puck.Direction().z * puck.Step() * rule.leadTicks;
         }
         if (x <= rule.firingLineX && seenZ >= BandHighZ) {
-            if (m_computerArmed) {
+            if (m_computerArmed && (advice.hold & 1u) == 0) {
                 m_computerArmed = false;
                 m_flippers[1].SetFiring(true);
             }
         } else if (x <= rule.firingLineX && seenZ <= BandLowZ) {
-            if (m_computerArmed) {
+            if (m_computerArmed && (advice.hold & 2u) == 0) {
                 m_computerArmed = false;
                 m_flippers[2].SetFiring(true);
             }

@@ -36,8 +36,10 @@ void Game::DriveStroke(Flipper& flipper, float& accumulator, float step) {
 }
 
 void Game::DriveFlippers() {
-    DriveStroke(m_flippers[0], m_strokeAngle[0], m_flipperForce[0]);
-    DriveStroke(m_flippers[3], m_strokeAngle[3], m_flipperForce[3]);
-    DriveStroke(m_flippers[1], m_strokeAngle[1], m_flipperForce[1]);
-    DriveStroke(m_flippers[2], m_strokeAngle[2], m_flipperForce[2]);
+    DriveFlippers(m_flippers, m_strokeAngle, m_flipperForce);
+}
+
+void Game::DriveFlippers(Flipper* flippers, float* strokeAngles, const float* forces) {
+    for (int k : {0, 3, 1, 2})
+        DriveStroke(flippers[k], strokeAngles[k], forces[k]);
 }

@@ -132,7 +132,7 @@ CollisionWorld::BoardContact CollisionWorld::CollideWithBoard(const SceneGeometr
 }
 
 unsigned CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3,
-                                             Flipper& flipper4, Puck& puck) {
+                                             Flipper& flipper4, Puck& puck, unsigned tested) {
     // All four flippers share one shape: the left face's normal comes from flipper 1 and
     // the right face's is flipper 2's left one mirrored in x.
     const Vector3& left = flipper1.Normal(0);
@@ -161,6 +161,8 @@ unsigned CollisionWorld::CollideWithFlippers(Flipper& flipper1, Flipper& flipper
     };
     unsigned struck = 0;
     for (int i = 0; i < 4; ++i) {
+        if ((tested & (1u << i)) == 0)
+            continue;
         const Placement& p = placements[i];
         SetFlipperRotation(p.mirrored, *p.flipper);
         SetFlipperTranslation(p.x, p.z);

@@ -31,9 +31,11 @@ public:
     BoardContact CollideWithBoard(const SceneGeometry& scene, Puck& puck);
     /// Tests the puck against the striking side edge and the tip edge of each flipper, in
     /// the order given: flippers 1 and 2 at +z, 3 and 4 (turned round) at -z. Returns the
-    /// flippers that struck the puck: bit k for the k-th flipper given, from 0.
+    /// flippers that struck the puck: bit k for the k-th flipper given, from 0. `tested`
+    /// leaves out the flippers whose bit it lacks, for a caller that knows the puck is
+    /// out of their reach: a flipper out of reach changes nothing.
     unsigned CollideWithFlippers(Flipper& flipper1, Flipper& flipper2, Flipper& flipper3, Flipper& flipper4,
-                                 Puck& puck);
+                                 Puck& puck, unsigned tested = 0xFu);
     /// Mirrors and pushes apart every touching pair among the first `count` pucks (at most
     /// four), parked ones included. Returns the pairs that touched, as PairBit bits.
     std::uint32_t CollidePucks(Puck* pucks, std::uint32_t count);

@@ -22,7 +22,9 @@ public:
     /// Sets the corners and their normals.
     Flipper();
     Flipper(const Flipper&) = delete;
-    Flipper& operator=(const Flipper&) = delete;
+    /// Takes every field of `other`, so this flipper swings on as that one would: the
+    /// computer's look-ahead plays on such copies. A flipper is never copied by accident.
+    void CopyFrom(const Flipper& other) { *this = other; }
 
     /// Fills the corner normals from the corners: entries 0-3 the left side face's,
     /// 4-7 the top face's.
@@ -72,6 +74,8 @@ public:
     const Vector3* Corners() const { return m_corners; }
 
 private:
+    Flipper& operator=(const Flipper&) = default;
+
     Vector3 m_normals[8];
     Vector3 m_corners[8];
     float m_timeStep = 0.1f;

@@ -23,7 +23,9 @@ public:
 
     Puck();
     Puck(const Puck&) = delete;
-    Puck& operator=(const Puck&) = delete;
+    /// Takes every field of `other`, so this puck moves on as that one would: the
+    /// computer's look-ahead plays on such copies. A puck is never copied by accident.
+    void CopyFrom(const Puck& other) { *this = other; }
 
     /// One tick: park, or move, spin and apply friction. The puck is seen where the move
     /// leaves it, before any collision of the same tick moves it on. `parkingSlot` is the
@@ -75,6 +77,8 @@ public:
     float StartZ() const { return m_startZ; }
 
 private:
+    Puck& operator=(const Puck&) = default;
+
     /// The friction rule can run away above a step of +0.1081 and repeated flipper hits
     /// double the speed every frame; one radius per frame is the most a step may hold.
     float ClampStep(float step) const;

@@ -18,6 +18,8 @@ public:
     bool& ComputerArmed() const { return m_game.m_computerArmed; }
     float& Yaw() const { return m_game.m_yaw; }
     bool& TwoPlayers() const { return m_game.m_twoPlayers; }
+    /// The expert's advice for the game as it stands, whatever the level.
+    Game::ExpertAdvice ExpertThinking() const { return m_game.ExpertThinking(); }
 
 private:
     Game& m_game;

@@ -136,20 +136,20 @@ namespace {
 TEST(Match, TheComputerLevelChosenAtStartAndByDShowsInTraceAndPanel) {
     REQUIRE_DISPLAY();
     GameRun game;
-    // A demo recorded against the hard computer; D at frame 10 steps it round to easy.
+    // A demo recorded against the hard computer; D at frame 10 steps it on to expert.
     ASSERT_TRUE(WriteFileBytes(game.Path("d.demo"),
                                "rinkvane-demo 2 players=1 computer=hard\n10 key 100 1\n10 key 100 0\n"));
-    Picture easy;
+    Picture expert;
     ASSERT_TRUE(game.Screenshot(
         {"--computer", "hard", "--play", game.Path("d.demo"), "--trace", game.Path("t.jsonl")}, 20,
-        "easy.png", easy));
+        "expert.png", expert));
     const auto trace = game.ReadTrace("t.jsonl");
     ASSERT_EQ(trace.size(), 20u);
     EXPECT_EQ(trace[0]["computer"], "hard");
     EXPECT_EQ(trace[9]["computer"], "hard");
-    EXPECT_EQ(trace[10]["computer"], "easy");
-    EXPECT_EQ(trace[19]["computer"], "easy");
-    EXPECT_GT(YellowOnRow(easy, 0), 40) << "the panel names a level other than normal";
+    EXPECT_EQ(trace[10]["computer"], "expert");
+    EXPECT_EQ(trace[19]["computer"], "expert");
+    EXPECT_GT(YellowOnRow(expert, 0), 40) << "the panel names a level other than normal";
 
     Picture normal;
     GameRun plain;
@@ -159,30 +159,33 @@ TEST(Match, TheComputerLevelChosenAtStartAndByDShowsInTraceAndPanel) {
 }
 
 /// Match rules through the real binary: B and nothing else against the normal computer,
-/// headless. The serves come by themselves, the computer takes the match 5 - 0, and from
-/// the win on the scores stand and nothing is served.
+/// and against the expert, headless. The serves come by themselves, the computer takes
+/// the match 5 - 0, and from the win on the scores stand and nothing is served.
 TEST(Match, ByMatchRulesTheComputerTakesAMatchFromAPlayerWhoOnlyPressesB) {
-    GameRun game;
-    ASSERT_TRUE(WriteFileBytes(game.Path("b.demo"),
-                               "rinkvane-demo 4 players=1 computer=normal sound=on volume=10 rules=match\n"
-                               "0 key 66 1\n"));
-    ASSERT_EQ(game.Run({"--headless", "--play", game.Path("b.demo"), "--frames", "2500", "--trace",
-                        game.Path("t.jsonl")}),
-              0)
-        << game.Stderr();
-    const auto trace = game.ReadTrace("t.jsonl");
-    ASSERT_EQ(trace.size(), 2500u);
-    EXPECT_EQ(trace.front()["rules"], "match");
-    const auto won = std::find_if(trace.begin(), trace.end(),
-                                  [](const nlohmann::json& line) { return line["matchWinner"] == 0; });
-    ASSERT_NE(won, trace.end()) << "the computer wins within the run";
-    const unsigned serves = (*won)["serves"].get<unsigned>();
-    EXPECT_GE(serves, 5u);
-    for (auto line = won; line != trace.end(); ++line) {
-        ASSERT_EQ((*line)["players"][0]["score"], 5) << "frame " << (*line)["frame"];
-        ASSERT_EQ((*line)["players"][1]["score"], 0) << "frame " << (*line)["frame"];
-        ASSERT_EQ((*line)["serves"], serves) << "frame " << (*line)["frame"];
-        ASSERT_EQ((*line)["serveCountdown"], 0) << "frame " << (*line)["frame"];
+    for (const char* level : {"normal", "expert"}) {
+        SCOPED_TRACE(level);
+        GameRun game;
+        ASSERT_TRUE(WriteFileBytes(game.Path("b.demo"), std::string("rinkvane-demo 5 players=1 computer=") +
+                                                            level +
+                                                            " sound=on volume=10 rules=match\n0 key 66 1\n"));
+        ASSERT_EQ(game.Run({"--headless", "--play", game.Path("b.demo"), "--frames", "2500", "--trace",
+                            game.Path("t.jsonl")}),
+                  0)
+            << game.Stderr();
+        const auto trace = game.ReadTrace("t.jsonl");
+        ASSERT_EQ(trace.size(), 2500u);
+        EXPECT_EQ(trace.front()["rules"], "match");
+        const auto won = std::find_if(trace.begin(), trace.end(),
+                                      [](const nlohmann::json& line) { return line["matchWinner"] == 0; });
+        ASSERT_NE(won, trace.end()) << "the computer wins within the run";
+        const unsigned serves = (*won)["serves"].get<unsigned>();
+        EXPECT_GE(serves, 5u);
+        for (auto line = won; line != trace.end(); ++line) {
+            ASSERT_EQ((*line)["players"][0]["score"], 5) << "frame " << (*line)["frame"];
+            ASSERT_EQ((*line)["players"][1]["score"], 0) << "frame " << (*line)["frame"];
+            ASSERT_EQ((*line)["serves"], serves) << "frame " << (*line)["frame"];
+            ASSERT_EQ((*line)["serveCountdown"], 0) << "frame " << (*line)["frame"];
+        }
     }
 }
 

@@ -262,8 +262,8 @@ TEST_F(RememberedChoices, BadLineCostsOnlyThatLine) {
     EXPECT_EQ(first["computer"], "normal");
     EXPECT_EQ(game.Stderr(),
               "rinkvane: " + SettingsPath() +
-                  ": the settings file has 'computer=Hard' on line 3: computer is easy, normal or "
-                  "hard; that line is ignored\n");
+                  ": the settings file has 'computer=Hard' on line 3: computer is easy, normal, "
+                  "hard or expert; that line is ignored\n");
     // Nothing was chosen: the line stays for the person to mend.
     EXPECT_EQ(ReadFileBytes(SettingsPath()), text);
 }

@@ -119,7 +119,7 @@ protected:
 
 TEST_F(ComputerLevels, DStepsThroughTheLevelsByTheirNamesAndRoundAgain) {
     EXPECT_STREQ(ComputerLevelName(game->Level()), "normal") << "a new game meets today's computer";
-    const char* const seen[] = {"hard", "easy", "normal", "hard"};
+    const char* const seen[] = {"hard", "expert", "easy", "normal"};
     for (const char* name : seen) {
         Key('d');
         EXPECT_STREQ(ComputerLevelName(game->Level()), name);
@@ -139,9 +139,11 @@ TEST_F(ComputerLevels, DStepsThroughTheLevelsByTheirNamesAndRoundAgain) {
 }
 
 TEST_F(ComputerLevels, EasierLevelsConcedeMoreAndTheReactingPlayerBeatsEasy) {
-    Goals results[4][ComputerLevelCount];
+    // The reflexes alone: the expert meets the scripted players in ExpertTest.cpp.
+    constexpr int ReflexLevels = static_cast<int>(ComputerLevel::Hard) + 1;
+    Goals results[4][ReflexLevels];
     for (int s = 0; s < 4; ++s) {
-        for (int l = 0; l < ComputerLevelCount; ++l) {
+        for (int l = 0; l < ReflexLevels; ++l) {
             delete game;
             game = new Game(DataFolder(ShippedDataFolder()));
             game->Start();

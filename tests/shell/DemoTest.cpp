@@ -133,6 +133,7 @@ const DemoChoices Defaults;
 const DemoChoices TwoHard{true, ComputerLevel::Hard, true, LoudestVolume};
 const DemoChoices QuietOff{false, ComputerLevel::Easy, false, 3};
 const DemoChoices TwoHardMatch{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match};
+const DemoChoices ExpertMatch{false, ComputerLevel::Expert, true, LoudestVolume, RuleSet::Match};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DemoFirstLine,
@@ -238,7 +239,7 @@ TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
     EXPECT_EQ(Demo::HeaderOf(QuietOff),
               "rinkvane-demo 5 players=1 computer=easy sound=off volume=3 rules=open");
-    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch}) {
+    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch}) {
         Demo demo;
         std::string error;
         ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;

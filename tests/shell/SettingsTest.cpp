@@ -159,11 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextWithBadLines{"LevelInCapitals",
                          std::string(Head) + "players=2\ncomputer=Hard\nvolume=4\n",
                          Choices(true, ComputerLevel::Normal, true, 4),
-                         {"has 'computer=Hard' on line 3: computer is easy, normal or hard"}},
-        TextWithBadLines{"CommentAfterAValue",
-                         std::string(Head) + "players=2\ncomputer=hard # my pick\n",
-                         Choices(true, ComputerLevel::Normal, true, 10),
-                         {"has 'computer=hard # my pick' on line 3: computer is easy, normal or hard"}},
+                         {"has 'computer=Hard' on line 3: computer is easy, normal, hard or expert"}},
+        TextWithBadLines{
+            "CommentAfterAValue",
+            std::string(Head) + "players=2\ncomputer=hard # my pick\n",
+            Choices(true, ComputerLevel::Normal, true, 10),
+            {"has 'computer=hard # my pick' on line 3: computer is easy, normal, hard or expert"}},
         // A newer game of the same version may add keys: named, and the rest is read.
         TextWithBadLines{"UnknownKeys",
                          std::string(Head) + "level=hard\n=\ncolour=\ncomputer=hard\n",
@@ -171,10 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {"has 'level=hard' on line 2: " + KnownKeys, "has '=' on line 3: " + KnownKeys,
                           "has 'colour=' on line 4: " + KnownKeys}},
         // A NUL byte ends nothing early: the whole value is judged.
-        TextWithBadLines{"NulInAValue",
-                         "rinkvane-settings 1\ncomputer=hard\0junk\nplayers=2\n"s,
-                         Choices(true, ComputerLevel::Normal, true, 10),
-                         {"has 'computer=hard\\x00junk' on line 2: computer is easy, normal or hard"}},
+        TextWithBadLines{
+            "NulInAValue",
+            "rinkvane-settings 1\ncomputer=hard\0junk\nplayers=2\n"s,
+            Choices(true, ComputerLevel::Normal, true, 10),
+            {"has 'computer=hard\\x00junk' on line 2: computer is easy, normal, hard or expert"}},
         TextWithBadLines{"NulAfterAValue",
                          "rinkvane-settings 1\nsound=off\0\nvolume=1\0\n"s,
                          Choices(false, ComputerLevel::Normal, true, 10),
