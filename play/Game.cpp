@@ -142,6 +142,7 @@ void Game::PlayOneTick() {
         }
         const unsigned struck = m_collisionWorld.CollideWithFlippers(m_flippers[0], m_flippers[1],
                                                                      m_flippers[2], m_flippers[3], puck);
+        m_flippersTouching[i] = struck;
         NotePuckContacts(i, pose.shown, board, struck);
     }
     for (std::uint32_t i = m_puckCount; i < MaxPucks; ++i)

@@ -179,7 +179,8 @@ public:
     unsigned Serves() const { return m_serves; }
     /// The side that won the match under match rules; -1 while it is being played.
     int MatchWinner() const { return m_matchWinner; }
-    /// The most ticks a puck in play has gone out of every flipper's reach.
+    /// The most ticks a puck in play has gone without coming within a flipper's reach
+    /// or being struck afresh: the stall that serves it again at MatchRule::StallTicks.
     int LongestStall() const;
 
     /// The shell's choices, made before Start from its options and settings.
@@ -242,11 +243,19 @@ private:
     RuleSet m_rules = RuleSet::Open;
     /// Match rules: ticks until the next serve comes by itself, 0 while none is counted;
     /// the serves made; the winner, -1 until a side reaches the winning score; and for
-    /// each puck in play the ticks since it was last within a flipper's reach.
+    /// each puck in play the ticks since it last came within a flipper's reach or was
+    /// struck afresh, whether it has been away from every flipper since it was last
+    /// within reach (MatchRule::AwayDistance), and the flippers that touched it the
+    /// tick before (CollideWithFlippers' bits).
     int m_serveCountdown = 0;
     unsigned m_serves = 0;
     int m_matchWinner = -1;
     int m_stallTicks[MaxPucks] = {};
+    bool m_awayFromFlippers[MaxPucks] = {};
+    unsigned m_touchedBefore[MaxPucks] = {};
+    /// The flippers that touched each puck in this tick's play (CollideWithFlippers'
+    /// bits), for the rules that follow it.
+    unsigned m_flippersTouching[MaxPucks] = {};
 
     // Steps of the tick, in the order Tick takes them.
     void ComputeForces();

@@ -1,10 +1,12 @@
 // Match rules: the match ends when a side reaches the winning score, serves come by
-// themselves after a short count and alternate between the ends, and a puck that no
-// flipper has reached for a while is served again. Open rules take none of these
-// steps, so they play as the game always has.
+// themselves after a short count and alternate between the ends, and a puck that has
+// neither come within a flipper's reach nor been struck for a while is served again.
+// Open rules take none of these steps, so they play as the game always has.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Game.h"
 #include "MatchRules.h"
@@ -14,19 +16,19 @@ namespace {
 /// By RuleSet.
 constexpr const char* RuleSetNamesInOrder[RuleSetCount] = {"match", "open"};
 
-/// Whether a puck's centre is within reach of any flipper's pivot.
-bool WithinReach(const Puck& puck) {
+/// The square of the distance from a puck's centre to the nearest flipper pivot.
+float NearestPivotSquared(const Puck& puck) {
     using BoardLayout::FlipperPivotX;
     using BoardLayout::FlipperPivotZ;
+    float nearest = std::numeric_limits<float>::max();
     for (float x : {FlipperPivotX, -FlipperPivotX}) {
         for (float z : {FlipperPivotZ, -FlipperPivotZ}) {
             const float dx = puck.m_x - x;
             const float dz = puck.m_z - z;
-            if (dx * dx + dz * dz <= MatchRule::ReachDistance * MatchRule::ReachDistance)
-                return true;
+            nearest = std::min(nearest, dx * dx + dz * dz);
         }
     }
-    return false;
+    return nearest;
 }
 } // namespace
 
@@ -65,13 +67,27 @@ void Game::RunMatchRules() {
     for (std::uint32_t i = 0; i < MaxPucks; ++i) {
         Puck& puck = m_pucks[i];
         int& stall = m_stallTicks[i];
+        bool& away = m_awayFromFlippers[i];
+        unsigned& touchedBefore = m_touchedBefore[i];
         // After a win nothing is served, not even again.
         if (i >= m_puckCount || puck.m_parked || m_matchWinner >= 0) {
             stall = 0;
+            away = false;
+            touchedBefore = 0;
             continue;
         }
         anyInPlay = true;
-        stall = WithinReach(puck) ? 0 : stall + 1;
+        // The puck is in play when it comes within reach from away, or when a flipper
+        // starts to touch it. Sitting within reach is not enough: a puck caught against
+        // a flipper is touched all along, strokes and all, and would never be served again.
+        using MatchRule::AwayDistance;
+        using MatchRule::ReachDistance;
+        const float nearest = NearestPivotSquared(puck);
+        const bool cameWithinReach = away && nearest <= ReachDistance * ReachDistance;
+        away = nearest > AwayDistance * AwayDistance || (away && !cameWithinReach);
+        const bool struckAfresh = (m_flippersTouching[i] & ~touchedBefore) != 0;
+        touchedBefore = m_flippersTouching[i];
+        stall = cameWithinReach || struckAfresh ? 0 : stall + 1;
         if (stall >= MatchRule::StallTicks) {
             Serve(puck);
             stall = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BoardLayout.h"
+#include "Flipper.h"
+#include "Puck.h"
 #include "TickRate.h"
 
 /// The numbers of match rules, named here alone: docs/match-rules.md gives them to
@@ -14,7 +16,16 @@ constexpr int ServeCountTicks = ServeCountSeconds * NominalTicksPerSecond;
 
 /// A flipper can reach a puck whose centre is this close to its pivot, world units.
 constexpr float ReachDistance = 3.0f;
-/// A puck that no flipper could reach for this long is served again, so no rally stalls.
+/// A puck comes within reach only from away: from farther than this from every pivot.
+/// A puck touching a flipper is never that far (the collision world's outline of a
+/// flipper ends at the tip's corners), so one caught against a flipper, struck every
+/// tick and rattling in and out of reach, does not come within reach again and again.
+constexpr float AwayDistance = ReachDistance + PuckRadius;
+static_assert(Flipper::Length * Flipper::Length + Flipper::TipRadius * Flipper::TipRadius <
+                  (AwayDistance - PuckRadius) * (AwayDistance - PuckRadius),
+              "a puck touching a flipper's farthest corner is not away from it");
+/// A puck that has not come within reach, nor been struck afresh by a flipper, for this
+/// long is served again, so no rally stalls.
 constexpr int StallSeconds = 10;
 constexpr int StallTicks = StallSeconds * NominalTicksPerSecond;
 

@@ -58,7 +58,7 @@ ScreenText MakeScreenText() {
     Format(t.newMatchByServe, sizeof t.newMatchByServe, "New match: %s or %s",
            Key(A::ResetPucksAndWinners, 0, a), Key(A::StartPlay, 0, b));
     Format(t.serveCount, sizeof t.serveCount, "%s serves now", Key(A::ResetPucksAndWinners, 0, a));
-    Format(t.reserved, sizeof t.reserved, "Served again: no flipper reached the puck for %d seconds",
+    Format(t.reserved, sizeof t.reserved, "Served again: no flipper played the puck for %d seconds",
            MatchRule::StallSeconds);
     Format(t.helpTitle, sizeof t.helpTitle,
            "RINKVANE - RULES AND CONTROLS (the game is paused; %s or %s to go back)",

@@ -1,7 +1,7 @@
 // Match rules, tick by tick: the win at 5 that ends the match, the new match, the
 // serves that come by themselves and alternate between the ends, and a puck served
-// again when no flipper has reached it. Open rules take none of these steps: the rest
-// of the game tests, and the pinned hash, play them.
+// again when it has neither come within a flipper's reach nor been struck. Open rules take none of these
+// steps: the rest of the game tests, and the pinned hash, play them.
 
 #include <cmath>
 
@@ -47,6 +47,16 @@ protected:
         IntoGoal(0, true);
         IntoGoal(1, false);
         Frames(1);
+    }
+
+    /// The first puck served and then sent up and down the middle line, off the walls,
+    /// far from every flipper: a rally that stalls.
+    Puck& ServedToStall() {
+        Key('B');
+        Key('P');
+        Puck& puck = GameSetup(*game).Pucks()[0];
+        puck.SetDirections(Vector3(0.0, 0.0, 0.1f));
+        return puck;
     }
 
     bool AnyPuckInPlay() const {
@@ -172,11 +182,7 @@ TEST_F(MatchRules, ServesAlternateBetweenTheEndsAndReachTheirFlippers) {
 }
 
 TEST_F(MatchRules, APuckNoFlipperReachesIsServedAgain) {
-    Key('B');
-    Key('P');
-    // Sliding up and down the middle line, off the walls, far from every flipper.
-    Puck& puck = GameSetup(*game).Pucks()[0];
-    puck.SetDirections(Vector3(0.0, 0.0, 0.1f));
+    Puck& puck = ServedToStall();
     const unsigned serves = game->Serves();
     Frames(StallTicks - 1);
     EXPECT_EQ(game->Serves(), serves);
@@ -186,6 +192,89 @@ TEST_F(MatchRules, APuckNoFlipperReachesIsServedAgain) {
     EXPECT_EQ(game->Serves(), serves + 1);
     EXPECT_EQ(game->LongestStall(), 0);
     EXPECT_EQ(game->View().match.lastReserveTick, game->View().match.ticks) << "the board tells it";
+}
+
+/// The square of the distance from `puck`'s centre to flipper 1's pivot.
+float FromFlipper1Squared(const Puck& puck) {
+    const float dx = puck.m_x - BoardLayout::FlipperPivotX;
+    const float dz = puck.m_z - BoardLayout::FlipperPivotZ;
+    return dx * dx + dz * dz;
+}
+
+TEST_F(MatchRules, APuckCaughtAgainstAFlipperIsServedAgainThoughItRattlesInAndOutOfReach) {
+    using MatchRule::AwayDistance;
+    using MatchRule::ReachDistance;
+    Key('B');
+    Key('P');
+    // As a random clicker's match against the easy computer left it (seed 14): a puck
+    // struck every tick by flipper 1's tip, bounced a full radius a tick across it.
+    Puck& puck = GameSetup(*game).Pucks()[0];
+    puck.m_x = 3.5607f;
+    puck.m_z = 1.4591f;
+    puck.SetSpeed(-10.0f);
+    puck.SetDirections(Vector3(-0.997, 0.0, 0.081));
+    Frames(1);
+    ASSERT_EQ(game->LongestStall(), 0) << "it came within reach from the serve's spot";
+    const unsigned serves = game->Serves();
+    int timesIntoReach = 0;
+    bool wasInReach = true;
+    for (int tick = 1; tick < StallTicks; ++tick) {
+        // The player fires at it now and then: the strokes touch it but do not free it.
+        game->OnMouseButton(0, tick % 32 == 0);
+        game->Tick();
+        const float squared = FromFlipper1Squared(puck);
+        ASSERT_LE(squared, AwayDistance * AwayDistance) << "still caught, tick " << tick;
+        const bool inReach = squared <= ReachDistance * ReachDistance;
+        timesIntoReach += inReach && !wasInReach ? 1 : 0;
+        wasInReach = inReach;
+    }
+    EXPECT_EQ(game->Serves(), serves);
+    EXPECT_EQ(game->LongestStall(), StallTicks - 1);
+    EXPECT_GT(timesIntoReach, 100) << "it kept coming within reach, but never from away";
+    Frames(1);
+    EXPECT_EQ(game->Serves(), serves + 1);
+    EXPECT_EQ(game->View().match.lastReserveTick, game->View().match.ticks) << "the board tells it";
+}
+
+TEST_F(MatchRules, APuckThatComesToAFlipperLateInTheStallIsPlayedOn) {
+    using BoardLayout::FlipperPivotX;
+    using BoardLayout::FlipperPivotZ;
+    struct Case {
+        const char* what;
+        float x;
+        float z;
+        Vector3 direction; // against the motion: a settled puck slides backwards
+        bool withinReach;  // when the count starts over
+    };
+    const Case cases[] = {
+        {"from the middle at the pivot: within reach before any touch", 0.5f, FlipperPivotZ - 1.0f,
+         Vector3(-1.0, 0.0, 0.0), true},
+        {"along the end at the tip: struck before it is within reach", FlipperPivotX - 0.5f, 0.3f,
+         Vector3(0.0, 0.0, -1.0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // Stalled until shortly before the stall time, then sent at flipper 1 from away.
+        Puck& puck = ServedToStall();
+        const unsigned serves = game->Serves();
+        Frames(StallTicks - 30);
+        puck.m_x = c.x;
+        puck.m_z = c.z;
+        puck.SetSpeed(-1.08f);
+        puck.SetDirections(c.direction);
+        int tick = 0;
+        while (game->LongestStall() != 0 && tick < 30) {
+            game->Tick();
+            ++tick;
+        }
+        ASSERT_LT(tick, 30) << "the count started over before the stall time";
+        EXPECT_EQ(FromFlipper1Squared(puck) <= MatchRule::ReachDistance * MatchRule::ReachDistance,
+                  c.withinReach);
+        Frames(60);
+        EXPECT_EQ(game->Serves(), serves) << "the stall time counts again from there";
+    }
 }
 
 TEST_F(MatchRules, APlayerWhoDoesNothingScoresNothingAgainstTheNormalComputer) {

@@ -92,7 +92,7 @@ TEST(ScreenText, EveryHintReadsAsOnScreenAndNamesTheKeyTheTableBinds) {
          {{"P", A::ResetPucksAndWinners, 0}}},
         {"match rules' line for a puck served again",
          Line(t, &ScreenText::reserved),
-         "Served again: no flipper reached the puck for 10 seconds",
+         "Served again: no flipper played the puck for 10 seconds",
          {}},
         {"help's title",
          Line(t, &ScreenText::helpTitle),
