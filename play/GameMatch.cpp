@@ -157,6 +157,8 @@ void Game::ServeAtOnce() {
         ResetPuck(m_pucks[i]);
     m_puckCount = 1;
     m_serveCountdown = 0;
+    // A puck served by hand is a new rally: the stall it may have been in is over.
+    m_stallTicks[0] = 0;
     Serve(m_pucks[0]);
 }
 

@@ -11,6 +11,7 @@
 
 #include "BoardLayout.h"
 #include "GameFixture.h"
+#include "MatchRules.h"
 #include "ScriptedPlayer.h"
 
 namespace {
@@ -49,14 +50,13 @@ protected:
         game->OnMouseButton(button, false);
     }
 
-    /// The player's flippers stand at x = +pivot, z = +-pivot; one within this of a
+    /// The player's flippers stand at x = +pivot, z = +-pivot; one within reach of a
     /// puck's centre is fired by the reacting player.
     static bool Near(const Puck& puck, float z) {
         const float dx = puck.m_x - BoardLayout::FlipperPivotX;
         const float dz = puck.m_z - z;
-        return std::sqrt(dx * dx + dz * dz) < ReachDistance;
+        return std::sqrt(dx * dx + dz * dz) < MatchRule::ReachDistance;
     }
-    static constexpr float ReachDistance = 3.0f;
     /// A person's reaction: 1 to this many ticks after the puck comes near.
     static constexpr int ReactionTicks = 8;
     /// From 0.01 in steps of 0.001 the top, 0.1, is ninety presses away; a few more

@@ -194,6 +194,17 @@ TEST_F(MatchRules, APuckNoFlipperReachesIsServedAgain) {
     EXPECT_EQ(game->View().match.lastReserveTick, game->View().match.ticks) << "the board tells it";
 }
 
+TEST_F(MatchRules, PServesAFreshRallyWhateverTheStallBefore) {
+    ServedToStall();
+    Frames(StallTicks - 30);
+    Key('P');
+    GameSetup(*game).Pucks()[0].SetDirections(Vector3(0.0, 0.0, 0.1f));
+    const unsigned serves = game->Serves();
+    Frames(60);
+    EXPECT_EQ(game->Serves(), serves) << "served again " << game->LongestStall() << " ticks into its rally";
+    EXPECT_EQ(game->LongestStall(), 60);
+}
+
 /// The square of the distance from `puck`'s centre to flipper 1's pivot.
 float FromFlipper1Squared(const Puck& puck) {
     const float dx = puck.m_x - BoardLayout::FlipperPivotX;
