@@ -14,9 +14,13 @@ test_jobs="${TEST_JOBS:-$((cores + 1))}"
 fuzz_seconds="${FUZZ_SECONDS:-10}"
 bash "$root/tools/install-deps.sh"
 
+# Freed blocks wait in a quarantine of 64 MB rather than the default 256 before they are
+# reused: the software renderer frees tens of megabytes a frame, and with the larger
+# quarantine every frame took its memory afresh from the kernel, a quarter of a drawn
+# frame's time. A block freed by our code is still held for at least a frame.
+export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:quarantine_size_mb=64"
 # Mesa and the X libraries keep allocations alive until exit on purpose; leaks in
 # them are not ours to judge, so the leak check reads a suppression list.
-export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
