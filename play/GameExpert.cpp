@@ -41,9 +41,6 @@ constexpr float EarlyGoalWorth = 10.0f;
 constexpr float OpenCourseWorth = 30.0f;
 constexpr float PlaceWorth = 1.0f;
 
-/// Above this step friction speeds a puck up until it flies at a radius a tick; below
-/// it the puck slows, turns and drifts back against its direction (sim/Puck.cpp).
-constexpr float RunawayStep = 0.10813f;
 /// A puck whose centre is this near the middle at a goal line passes the flippers'
 /// tips at rest untouched.
 constexpr float OpenMouthZ = BoardLayout::FlipperPivotZ - Flipper::Length - PuckRadius;
@@ -88,7 +85,8 @@ bool MayComeNear(const Puck& puck) {
     if (puck.m_parked)
         return false;
     const float step = std::fabs(puck.Step());
-    const float perTick = puck.Step() > RunawayStep ? PuckRadius : (step > RunawayStep ? step : RunawayStep);
+    const float perTick =
+        puck.Step() > PuckBalanceStep ? PuckRadius : (step > PuckBalanceStep ? step : PuckBalanceStep);
     const float reach = ShotDistance + perTick * HorizonTicks;
     for (int f : ComputerFlippers)
         if (NearPivot(puck, -BoardLayout::FlipperPivotX, PivotZ(f), reach))
@@ -123,7 +121,7 @@ struct Field {
         if (!known || length == 0.0)
             return 0;
         // A fast puck flies along its direction, a slow one ends up drifting against it.
-        const double sense = puck.Step() > RunawayStep ? 1.0 : -1.0;
+        const double sense = puck.Step() > PuckBalanceStep ? 1.0 : -1.0;
         const double mx = sense * d.x / length;
         const double mz = sense * d.z / length;
         if (std::fabs(mx) < 1e-6)

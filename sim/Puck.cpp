@@ -18,8 +18,8 @@ void Puck::Update(float& parkingSlot) {
     // comes to step' = step - 0.38 * dt^2 + 0.65 * step^2 / mass, and the spin step
     // changes by exactly the same amount:
     //   A / mass * dt^2 = step, W / mass * dt^2 = 0.38 dt^2, -D / mass * dt^2 = 0.65 step^2 / mass.
-    // Fixed steps at +-0.10813: the negative one attracts, so a slow or resting puck ends up
-    // sliding backwards at about 0.108 per frame.
+    // Fixed steps at +-PuckBalanceStep: the negative one attracts, so a slow or resting
+    // puck ends up sliding backwards at that step.
     const float a = Acceleration() * m_mass;
     const float w = 0.38f * m_mass;
     const float d = Speed() * (Speed() * 0.65f) * (-1.0f);
@@ -34,7 +34,8 @@ void Puck::Update(float& parkingSlot) {
     m_spinAngle = m_spinAngle + m_step;
     m_spinAngle = m_spinAngle + SpinRate() * static_cast<float>(m_spinDirection.x);
 
-    // Held to one radius a frame: above +0.1081 the rule grows every frame until it overflows.
+    // Held to one radius a frame: above +PuckBalanceStep the rule grows every frame until it
+    // overflows.
     m_step = ClampStep(nextStep);
     m_spinStep = nextSpinStep;
 }

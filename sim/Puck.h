@@ -12,6 +12,11 @@ constexpr std::uint32_t MaxPucks = 4;
 constexpr float PuckRadius = 1.0f;
 constexpr float PuckHeight = 1.0f;
 
+/// The step a frame where friction balances (Puck::Update): above it a puck speeds up
+/// until it is held to a radius a frame; below it a puck slows, turns and drifts back
+/// against its direction at this step.
+constexpr float PuckBalanceStep = 0.10813f;
+
 /// One disc sliding on the board, of radius PuckRadius and PuckHeight thick, its upper face at y = -1.5. It
 /// moves by a fixed step per frame along its direction; friction changes the step every frame.
 class Puck {
@@ -79,7 +84,7 @@ public:
 private:
     Puck& operator=(const Puck&) = default;
 
-    /// The friction rule can run away above a step of +0.1081 and repeated flipper hits
+    /// The friction rule can run away above PuckBalanceStep and repeated flipper hits
     /// double the speed every frame; one radius per frame is the most a step may hold.
     float ClampStep(float step) const;
 

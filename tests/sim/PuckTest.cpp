@@ -79,6 +79,7 @@ TEST(PuckTest, StepSettlesAtTheAttractingFixedPoint) {
         Slide(puck);
     }
     EXPECT_NEAR(puck.Step(), -0.108131f, 1e-5f);
+    EXPECT_NEAR(PuckBalanceStep, 0.108131f, 1e-5f) << "the named balance step is the fixed point";
 }
 
 TEST(PuckTest, SetSpeedBoundsTheStepToOneRadius) {
