@@ -31,6 +31,9 @@ bool ParseRate(const char* text, double& value) {
     return true;
 }
 
+/// Where an option's help names the computer's levels, filled from their one list.
+#define LevelsInHelp "<levels>"
+
 /// The width of the help's first column, the options' and the controls' names.
 constexpr std::size_t HelpNameWidth = 18;
 
@@ -189,8 +192,8 @@ const std::vector<Options::Row>& Options::Table() {
          "a second, 800 a tick, so the file keeps time with the ticks",
          &SetText<&Options::soundFile>},
         {Id::Computer, "--computer", nullptr, "LEVEL",
-         "the computer's level at the start: easy, normal (the default) or hard\n"
-         "(D steps through them in play)",
+         "the computer's level at the start: " LevelsInHelp "\n"
+         "(normal is the default; D steps through them in play)",
          &TakeComputer, &ComputerChoice},
         {Id::Players, "--players", nullptr, "N",
          "1 (you against the computer, the default) or 2 (a second player\n"
@@ -239,7 +242,11 @@ std::string Options::Usage() {
             usage += std::string(", ") + row.alias;
         if (row.value != nullptr)
             usage += std::string(" ") + row.value;
-        lines += HelpEntry(usage, row.help);
+        std::string help = row.help;
+        const std::size_t levels = help.find(LevelsInHelp);
+        if (levels != std::string::npos)
+            help.replace(levels, std::strlen(LevelsInHelp), ComputerLevelNames(", ", " or "));
+        lines += HelpEntry(usage, help);
     }
     return "Usage: rinkvane [options]\n"
            "A table game: start play with B, fire your flippers with the mouse buttons.\n"

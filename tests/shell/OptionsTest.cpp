@@ -203,8 +203,10 @@ TEST(Options, ComputerTakesALevelByNameAndRefusesAnyOther) {
     Options plain;
     ASSERT_EQ(ParseArgs({}, plain), Options::Outcome::Run);
     EXPECT_EQ(plain.computerLevel, ComputerLevel::Normal);
-    const std::pair<const char*, ComputerLevel> levels[] = {
-        {"easy", ComputerLevel::Easy}, {"normal", ComputerLevel::Normal}, {"hard", ComputerLevel::Hard}};
+    const std::pair<const char*, ComputerLevel> levels[] = {{"easy", ComputerLevel::Easy},
+                                                            {"normal", ComputerLevel::Normal},
+                                                            {"hard", ComputerLevel::Hard},
+                                                            {"expert", ComputerLevel::Expert}};
     for (const auto& [name, level] : levels) {
         Options options;
         ASSERT_EQ(ParseArgs({"--computer", name}, options), Options::Outcome::Run) << name;
@@ -216,6 +218,12 @@ TEST(Options, ComputerTakesALevelByNameAndRefusesAnyOther) {
     }
     Options missing;
     EXPECT_EQ(ParseArgs({"--computer"}, missing), Options::Outcome::ExitError);
+    // The help names every level the option takes, from the one list of levels.
+    const std::string usage = Options::Usage();
+    const std::size_t entry = usage.find("--computer LEVEL");
+    ASSERT_NE(entry, std::string::npos);
+    const std::string line = usage.substr(entry, usage.find('\n', entry) - entry);
+    EXPECT_NE(line.find(ComputerLevelNames(", ", " or ")), std::string::npos) << line;
 }
 
 TEST(Options, RulesTakeMatchOrOpen) {
