@@ -35,6 +35,11 @@ struct GameEvent {
     /// the two speeds added. Stroke: the flipper's force, its step in degrees a tick.
     /// Win: 0.
     float strength = 0.0f;
+    /// Where along the board it happened, in world x (the computer's end at negative
+    /// x, the left as the default view shows it): a flipper's pivot for Stroke, the
+    /// puck for Strike, Wall and Goal, midway between the two for Pucks. Win belongs
+    /// to the whole match: 0, the middle. Only the sound reads it, to place the event.
+    float x = 0.0f;
 };
 
 /// The data file that each kind of event sounds from, in the order of the kinds.

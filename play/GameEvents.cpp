@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "BoardLayout.h"
 #include "Game.h"
 #include "Player.h"
 
@@ -33,6 +34,7 @@ void Game::NoteStrokeStarts() {
         event.side = FlipperSide(k);
         event.flipper = k;
         event.strength = m_flipperForce[k];
+        event.x = event.side == 1 ? BoardLayout::FlipperPivotX : -BoardLayout::FlipperPivotX;
         m_events.Add(event);
     }
 }
@@ -53,6 +55,7 @@ void Game::NotePuckContacts(std::uint32_t index, bool wasOnTable, const Collisio
     GameEvent event;
     event.puck = static_cast<int>(index);
     event.strength = HeardSpeed(puck);
+    event.x = puck.m_x;
     if (board.scorer >= 0) {
         event.kind = GameEvent::Kind::Goal;
         event.side = board.scorer;
@@ -124,6 +127,7 @@ void Game::NotePairContacts(std::uint32_t touching) {
             event.puck = static_cast<int>(j);
             event.otherPuck = static_cast<int>(k);
             event.strength = HeardSpeed(m_pucks[j]) + HeardSpeed(m_pucks[k]);
+            event.x = 0.5f * (m_pucks[j].m_x + m_pucks[k].m_x);
             m_events.Add(event);
         }
     }

@@ -15,6 +15,9 @@ constexpr float PlayLevel = -1.5f;
 constexpr float FlipperPivotX = 4.5f;
 constexpr float FlipperPivotZ = 4.5f;
 
+/// The goal lines cross the board at x = +-GoalLineX: its ends, the computer's at -x.
+constexpr float GoalLineX = 5.5f;
+
 /// The board is a quad strip of this many vertices: pairs across the board, the even
 /// vertex of each pair at the low-x end and the odd one at the high-x end.
 constexpr std::uint32_t VertexCount = 16;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BoardLayout.h"
 #include "Report.h"
 #include "Wav.h"
 
@@ -157,10 +158,11 @@ void Sound::MakeVoices() {
         alGenSources(1, &m_sources[m_sourceCount]);
         if (alGetError() != AL_NO_ERROR)
             break;
-        // Every sound plays where the listener is: the same in both ears, at its own level.
+        // Every sound plays on a circle around the listener, placed by its direction
+        // alone (Start): no distance makes it quieter, it keeps its own level.
         const ALuint source = m_sources[m_sourceCount];
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     }
 }
@@ -206,6 +208,10 @@ float Sound::Gain(const GameEvent& event) {
     return 0.0f;
 }
 
+float Sound::Pan(const GameEvent& event) {
+    return std::min(std::max(event.x / BoardLayout::GoalLineX, -1.0f), 1.0f);
+}
+
 void Sound::Tick(const GameEvents& events) {
     if (m_context == nullptr)
         return;
@@ -243,6 +249,10 @@ void Sound::Start(const GameEvent& event) {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(m_buffers[kind]));
     alSourcef(source, AL_GAIN, Gain(event));
+    // In front of the listener at the pan's sine, one unit away: OpenAL Soft's own
+    // panning puts it between the ears, and the loopback mixes the file the same way.
+    const float pan = Pan(event);
+    alSource3f(source, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
     alSourcePlay(source);
     m_started[chosen] = ++m_startCount;
 }

@@ -72,6 +72,10 @@ public:
     /// How loud an event plays, 0 to 1: strikes, walls and pucks meeting louder the
     /// faster the pucks.
     static float Gain(const GameEvent& event);
+    /// Where an event sounds from, -1 full left to 1 full right: its place along the
+    /// board as the default view shows it, linear in x from one goal line (the
+    /// computer's, left) to the other, and held there beyond them.
+    static float Pan(const GameEvent& event);
 
 private:
     bool OpenDevice();

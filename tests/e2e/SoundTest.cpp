@@ -37,9 +37,9 @@ constexpr double Rate = 48000.0;
 constexpr double HornHz = 440.0;
 constexpr double StrikeHz = 1700.0;
 
-/// A sound file read back, both channels averaged, full scale 1.
+/// A sound file read back, each channel and both averaged, full scale 1.
 struct Heard {
-    std::vector<double> mono;
+    std::vector<double> left, right, mono;
 
     bool Load(const std::string& path, std::string& error) {
         WavSound wav;
@@ -49,24 +49,32 @@ struct Heard {
             error = "not 48000 Hz stereo";
             return false;
         }
+        left.resize(wav.Frames());
+        right.resize(wav.Frames());
         mono.resize(wav.Frames());
-        for (std::size_t i = 0; i < mono.size(); ++i)
-            mono[i] = (wav.samples[2 * i] + wav.samples[2 * i + 1]) / 2.0 / 32768.0;
+        for (std::size_t i = 0; i < mono.size(); ++i) {
+            left[i] = wav.samples[2 * i] / 32768.0;
+            right[i] = wav.samples[2 * i + 1] / 32768.0;
+            mono[i] = (left[i] + right[i]) / 2.0;
+        }
         return true;
     }
     std::size_t Ticks() const { return mono.size() / TickFrames; }
+    /// The same samples in both channels.
+    bool operator==(const Heard& other) const { return left == other.left && right == other.right; }
 
     /// The amplitude of `hz` in two ticks from the start of tick `tick` (from 1), under
     /// a Hann window: a steady sine of amplitude a there measures a.
-    double Tone(std::size_t tick, double hz) const {
+    double Tone(std::size_t tick, double hz) const { return Tone(mono, tick, hz); }
+    static double Tone(const std::vector<double>& samples, std::size_t tick, double hz) {
         const std::size_t first = (tick - 1) * TickFrames;
         const std::size_t n = 2 * TickFrames;
         double re = 0.0, im = 0.0, weight = 0.0;
-        for (std::size_t i = 0; i < n && first + i < mono.size(); ++i) {
+        for (std::size_t i = 0; i < n && first + i < samples.size(); ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
             const double phase = 2.0 * M_PI * hz * i / Rate;
-            re += mono[first + i] * w * std::cos(phase);
-            im += mono[first + i] * w * std::sin(phase);
+            re += samples[first + i] * w * std::cos(phase);
+            im += samples[first + i] * w * std::sin(phase);
             weight += w;
         }
         return 2.0 * std::hypot(re, im) / weight;
@@ -204,6 +212,38 @@ TEST_F(SoundRun, EveryGoalIsFollowedByTheHornAndNothingElseSoundsLikeIt) {
                                             [&](std::size_t goal) { return goal <= t && t <= goal + 3; });
         EXPECT_TRUE(afterAGoal) << "a horn at tick " << t << " with no goal just before";
     }
+}
+
+TEST_F(SoundRun, EachGoalsHornSoundsFromItsEndOfTheBoard) {
+    Play("match");
+    const std::vector<nlohmann::json> trace = Trace("match");
+    const Heard heard = Sound("match");
+    // The user scores at the computer's end, the left as the default view shows the
+    // board; the computer at the user's end, the right. The horn lasts longer than some
+    // gaps between goals, so each goal's horn is what it adds to a channel from the
+    // tick before the goal to two after, when it is under way.
+    std::size_t heardAt[2] = {0, 0};
+    for (std::size_t t = 1; t + 4 < trace.size(); ++t) {
+        for (int side = 0; side < 2; ++side) {
+            if (trace[t]["players"][side]["score"] == trace[t - 1]["players"][side]["score"])
+                continue;
+            const std::size_t tick = trace[t]["frame"].get<std::size_t>();
+            auto rise = [&](const std::vector<double>& channel) {
+                return Heard::Tone(channel, tick + 2, HornHz) - Heard::Tone(channel, tick - 1, HornHz);
+            };
+            const double left = rise(heard.left);
+            const double right = rise(heard.right);
+            const double nearEnd = side == 1 ? left : right;
+            const double farEnd = side == 1 ? right : left;
+            SCOPED_TRACE("the goal of tick " + std::to_string(tick) + " by side " + std::to_string(side) +
+                         ": left " + std::to_string(left) + ", right " + std::to_string(right));
+            EXPECT_GT(nearEnd, 0.1);
+            EXPECT_LT(farEnd, 0.3 * nearEnd);
+            ++heardAt[side];
+        }
+    }
+    EXPECT_GE(heardAt[0], 2u) << "goals at the user's end";
+    EXPECT_GE(heardAt[1], 2u) << "goals at the computer's end";
 }
 
 TEST_F(SoundRun, FlipperStrikesSoundLouderForFasterPucks) {
@@ -449,7 +489,7 @@ TEST(Sound, KFromTheKeyboardIsRecordedAndTheRecordingReplaysTheSameSound) {
         << game.Stderr();
     Heard again;
     ASSERT_TRUE(again.Load(game.Path("again.wav"), error)) << error;
-    EXPECT_TRUE(again.mono == live.mono) << "the replay sounds as the live game did";
+    EXPECT_TRUE(again == live) << "the replay sounds as the live game did, in each channel";
 }
 
 /// A player's own run, recorded with the remembered choices it starts with and a key
@@ -522,7 +562,7 @@ TEST(Sound, ARecordingKeepsTheSoundItStartedWithAndReplaysItSampleForSample) {
             << game.Stderr();
         Heard again;
         ASSERT_TRUE(again.Load(game.Path("again.wav"), error)) << error;
-        EXPECT_TRUE(again.mono == live.mono) << "the replay sounds as the live game did";
+        EXPECT_TRUE(again == live) << "the replay sounds as the live game did, in each channel";
     }
 }
 

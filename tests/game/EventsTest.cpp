@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardLayout.h"
 #include "GameFixture.h"
 #include "GameSetup.h"
 
@@ -77,6 +78,32 @@ public:
     /// For a case's checks between ticks.
     float lastStep = 0.0f;
 };
+
+/// Where an event is placed along the board: a stroke at its flipper's end (the
+/// user's at +x), a goal beyond the line of the end it went in at, a win in the middle,
+/// and a contact where its pucks are as the tick ends, within the step they took since.
+void ExpectPlaced(const GameEvent& e, const Game& game) {
+    const float ownEnd = e.side == 1 ? 1.0f : -1.0f;
+    const Puck* pucks = game.Pucks();
+    switch (e.kind) {
+    case Kind::Stroke:
+        EXPECT_EQ(e.x, ownEnd * BoardLayout::FlipperPivotX);
+        break;
+    case Kind::Goal:
+        EXPECT_GE(-ownEnd * e.x, BoardLayout::GoalLineX) << "the scorer's goal is at the other end";
+        [[fallthrough]];
+    case Kind::Strike:
+    case Kind::Wall:
+        EXPECT_NEAR(e.x, pucks[e.puck].m_x, 1.0f);
+        break;
+    case Kind::Pucks:
+        EXPECT_NEAR(e.x, 0.5f * (pucks[e.puck].m_x + pucks[e.otherPuck].m_x), 1.0f);
+        break;
+    case Kind::Win:
+        EXPECT_EQ(e.x, 0.0f);
+        break;
+    }
+}
 
 /// One scene and what must be heard from it.
 struct Case {
@@ -242,6 +269,7 @@ TEST_F(Events, EveryCase) {
                     first = e.strength;
                 }
                 heard.push_back({t, e.kind, e.puck, e.otherPuck, e.flipper, e.side});
+                ExpectPlaced(e, *game);
             }
             if (c.between)
                 c.between(*this, t);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "BoardLayout.h"
 #include "Report.h"
 #include "ShippedData.h"
 #include "Sound.h"
@@ -21,10 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-GameEvent Event(GameEvent::Kind kind, float strength) {
+GameEvent Event(GameEvent::Kind kind, float strength, float x = 0.0f) {
     GameEvent event;
     event.kind = kind;
     event.strength = strength;
+    event.x = x;
     return event;
 }
 
@@ -70,14 +72,16 @@ private:
     fs::path m_path;
 };
 
-/// The highest sample of ticks [first, last], 1-based, in either channel.
-int Peak(const WavSound& sound, int first, int last) {
+/// The highest sample of ticks [first, last], 1-based, in either channel, or in the
+/// one given: 0 left, 1 right.
+int Peak(const WavSound& sound, int first, int last, int channel = -1) {
     int peak = 0;
     const std::size_t begin = static_cast<std::size_t>(first - 1) * Sound::FramesPerTick * 2;
     const std::size_t end =
         std::min(sound.samples.size(), static_cast<std::size_t>(last) * Sound::FramesPerTick * 2);
     for (std::size_t i = begin; i < end; ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(sound.samples[i])));
+        if (channel < 0 || static_cast<int>(i % 2) == channel)
+            peak = std::max(peak, std::abs(static_cast<int>(sound.samples[i])));
     return peak;
 }
 
@@ -106,6 +110,47 @@ TEST(Sound, AHarderStrikeSoundsLouderByItsGain) {
     ASSERT_GT(slowPeak, 1000);
     EXPECT_NEAR(static_cast<double>(fastPeak) / slowPeak, fastGain / slowGain, 0.03);
     EXPECT_EQ(Peak(sound, 1, 1), 0) << "nothing before the first strike's tick";
+}
+
+TEST(Sound, EachSoundIsPlacedLeftOrRightByWhereOnTheBoardItHappened) {
+    // The same strike along the board, far enough apart not to overlap: the computer's
+    // end (-x) is the left, the user's the right, the middle both alike.
+    const float end = BoardLayout::GoalLineX;
+    const struct {
+        float x;
+        float pan;
+    } rows[] = {{-2.0f * end, -1.0f}, {-end, -1.0f}, {-0.5f * end, -0.5f}, {0.0f, 0.0f},
+                {0.5f * end, 0.5f},   {end, 1.0f},   {2.0f * end, 1.0f}};
+    std::vector<std::pair<int, GameEvent>> at;
+    for (const auto& row : rows) {
+        const GameEvent strike = Event(GameEvent::Kind::Strike, 5.0f, row.x);
+        EXPECT_EQ(Sound::Pan(strike), row.pan) << "at x " << row.x;
+        at.push_back({2 + 20 * static_cast<int>(at.size()), strike});
+    }
+    Mix mix;
+    const WavSound sound = mix.Play(20 * static_cast<int>(at.size()) + 2, at);
+    std::vector<int> left, right;
+    for (const auto& strike : at) {
+        left.push_back(Peak(sound, strike.first, strike.first + 19, 0));
+        right.push_back(Peak(sound, strike.first, strike.first + 19, 1));
+    }
+    const std::size_t n = at.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE("at x " + std::to_string(rows[i].x));
+        EXPECT_GT(left[i] + right[i], 10000);
+        EXPECT_EQ(left[i], right[n - 1 - i]) << "the two ends mirror each other";
+        if (i > 0) {
+            EXPECT_LE(left[i], left[i - 1]) << "further right, less in the left";
+            EXPECT_GE(right[i], right[i - 1]);
+        }
+        if (rows[i].pan == -1.0f) {
+            EXPECT_EQ(right[i], 0) << "at the computer's end the left alone";
+        } else if (rows[i].pan == 0.0f) {
+            EXPECT_EQ(left[i], right[i]);
+        } else if (rows[i].pan == -0.5f) {
+            EXPECT_GT(left[i], 3 * right[i]);
+        }
+    }
 }
 
 TEST(Sound, ContactsGrowLouderWithSpeedUpToFullAndOtherSoundsKeepTheirLevel) {

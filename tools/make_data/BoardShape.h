@@ -54,7 +54,7 @@ constexpr double IceEdgeZ = WallZ + 1.5;
 constexpr double WallThickness = IceEdgeZ - WallZ;
 // The goal lines: the board's ends, beyond the pivots (|x| = 4.5) and behind their round
 // ends (|x| = 5), so the flippers stand wholly on the board.
-constexpr double GoalLineX = 5.5;
+constexpr double GoalLineX = BoardLayout::GoalLineX;
 
 static_assert(WallZ - 3.0 > PuckRadius, "a puck at its start would touch a wall");
 static_assert((WallZ - PuckRadius) - FlipperPivot <= PuckRadius,
