@@ -107,4 +107,25 @@ TEST(FocusPause, AnotherClientTakingTheFocusPausesUntilSpaceAndTheRecordingRepla
         ASSERT_EQ(replayed[i], live[i]) << "tick " << i + 1;
 }
 
+TEST(FocusPause, TheBannerSaysTheWindowLostTheFocusWhereSpacesPauseSaysPausedAlone) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    const auto shot = [&](const std::string& name, const std::string& events) {
+        const std::string demo = run.Path(name + ".demo");
+        std::ofstream(demo) << "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match "
+                               "focus-pause=on\n0 focus 1\n0 key 66 1\n"
+                            << events;
+        Picture picture;
+        EXPECT_TRUE(run.Screenshot({"--play", demo}, 30, name + ".png", picture));
+        return picture;
+    };
+    const Picture focus = shot("focus", "20 focus 0\n");
+    const Picture space = shot("space", "20 key 32 1\n");
+    // Both banners' first lines are yellow; only the focus's, longer, starts left of
+    // where PAUSED stands alone.
+    EXPECT_GT(space.Count(300, 20, 500, 80, 255, 255, 0, 40), 30);
+    EXPECT_EQ(space.Count(200, 20, 360, 80, 255, 255, 0, 40), 0);
+    EXPECT_GT(focus.Count(200, 20, 360, 80, 255, 255, 0, 40), 30) << "the banner does not say why";
+}
+
 } // namespace
