@@ -26,10 +26,16 @@ GLWindow::State* CurrentState() {
     return static_cast<GLWindow::State*>(glutGetWindowData());
 }
 
+/// Queues `event` for `state`'s window unless a demo plays in place of the devices.
+void PushLiveTo(GLWindow::State& state, const InputEvent& event) {
+    if (state.main->LiveInput()) {
+        state.input.Push(event);
+    }
+}
+
 void PushLive(const InputEvent& event) {
-    GLWindow::State* state = CurrentState();
-    if (state != nullptr && state->main->LiveInput()) {
-        state->input.Push(event);
+    if (GLWindow::State* state = CurrentState()) {
+        PushLiveTo(*state, event);
     }
 }
 
@@ -80,9 +86,7 @@ void PushFocus(GLWindow::State& state, bool focused) {
     InputEvent event;
     event.kind = InputEvent::Kind::Focus;
     event.a = focused ? 1 : 0;
-    if (state.main->LiveInput()) {
-        state.input.Push(event);
-    }
+    PushLiveTo(state, event);
 }
 
 /// Unmapped or iconified: nothing ticks or is drawn until the window shows again. A
