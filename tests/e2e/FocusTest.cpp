@@ -35,6 +35,19 @@ public:
     OtherClient(const OtherClient&) = delete;
     OtherClient& operator=(const OtherClient&) = delete;
 
+    /// Grabs the keyboard a moment and lets it go, as a window manager's shortcut does:
+    /// the focus only passes through the grab.
+    bool GrabKeyboardAMoment() {
+        if (m_display == nullptr || XGrabKeyboard(m_display, m_window, False, GrabModeAsync, GrabModeAsync,
+                                                  CurrentTime) != GrabSuccess)
+            return false;
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XUngrabKeyboard(m_display, CurrentTime);
+        XSync(m_display, False);
+        return true;
+    }
+
     bool TakeFocus() {
         if (m_display == nullptr)
             return false;
@@ -66,7 +79,11 @@ TEST(FocusPause, AnotherClientTakingTheFocusPausesUntilSpaceAndTheRecordingRepla
     ASSERT_TRUE(last([](const nlohmann::json& line) { return !Paused(line); })) << run.Stderr();
 
     OtherClient other;
-    ASSERT_TRUE(other.TakeFocus()) << "no second connection to the display";
+    ASSERT_TRUE(other.GrabKeyboardAMoment()) << "no second connection to the display";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(last([](const nlohmann::json& line) { return !Paused(line); }));
+    EXPECT_FALSE(Paused(run.ReadTraceSoFar("live.jsonl").back())) << "a passing keyboard grab paused";
+    ASSERT_TRUE(other.TakeFocus());
     ASSERT_TRUE(last(Paused)) << "the focus went elsewhere and play went on\n" << run.Stderr();
 
     // The focus coming back leaves the pause as it is.
