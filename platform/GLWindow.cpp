@@ -2,6 +2,7 @@
 
 #include "GLWindowState.h"
 #include "Main.h"
+#include "NativeWindow.h"
 #include "PngWriter.h"
 #include "Report.h"
 #include "WindowSystem.h"
@@ -67,6 +68,7 @@ GLWindow::~GLWindow() {
         // No callback may reach a window that is half destroyed.
         glutCloseFunc(nullptr);
         glutSetWindowData(nullptr);
+        CloseFocusWatch(state);
         glutDestroyWindow(state.glutId);
         // freeglut destroys windows on its next pass; make it now, and wait for the
         // server, so the native window and its context are gone when the object is.

@@ -38,6 +38,11 @@ struct GLWindow::State {
     bool damaged = false;
     /// Unmapped or iconified, as the window server last said.
     bool hidden = false;
+    /// A connection of its own that hears the window's focus changes, which freeglut
+    /// neither reports nor lets pass; null when it could not be opened.
+    Display* focusDisplay = nullptr;
+    /// Holds the keyboard focus, as the last focus event said.
+    bool focused = false;
     bool fullscreen = false;
     /// Client rectangle to go back to when full screen ends.
     int windowedX = 0;

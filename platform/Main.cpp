@@ -96,6 +96,9 @@ void Main::Deliver(GLWindow& window, const InputEvent& event) {
     case InputEvent::Kind::Move:
         window.OnMouseMove(event.a, event.b);
         break;
+    case InputEvent::Kind::Focus:
+        // No callback of the window's: the deliver hook above is where it is heard.
+        break;
     }
 }
 
@@ -131,6 +134,9 @@ bool Main::Step() {
             std::this_thread::sleep_until(m_tickClock.NextTick());
         }
         glutMainLoopEvent();
+        for (int i = 0; i < m_members.WindowCount(); ++i) {
+            PollFocus(*m_members.Window(i)->PlatformState());
+        }
         // The main window gone in any way (closed, or its object destroyed) ends the loop.
         GLWindow* main = m_members.MainWindow();
         if (main == nullptr || main->PlatformState()->glutId == 0) {

@@ -26,10 +26,16 @@ GLWindow::State* CurrentState() {
     return static_cast<GLWindow::State*>(glutGetWindowData());
 }
 
+/// Queues `event` for `state`'s window unless a demo plays in place of the devices.
+void PushLiveTo(GLWindow::State& state, const InputEvent& event) {
+    if (state.main->LiveInput()) {
+        state.input.Push(event);
+    }
+}
+
 void PushLive(const InputEvent& event) {
-    GLWindow::State* state = CurrentState();
-    if (state != nullptr && state->main->LiveInput()) {
-        state->input.Push(event);
+    if (GLWindow::State* state = CurrentState()) {
+        PushLiveTo(*state, event);
     }
 }
 
@@ -76,11 +82,26 @@ void OnGlutMotion(int x, int y) {
     PushLive(event);
 }
 
-/// Unmapped or iconified: nothing ticks or is drawn until the window shows again.
+void PushFocus(GLWindow::State& state, bool focused) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Focus;
+    event.a = focused ? 1 : 0;
+    PushLiveTo(state, event);
+}
+
+/// Unmapped or iconified: nothing ticks or is drawn until the window shows again. A
+/// window put away is one the player has left, as much as one that lost the focus.
 void OnGlutWindowStatus(int status) {
-    if (GLWindow::State* state = CurrentState()) {
-        state->hidden = status == GLUT_HIDDEN;
+    GLWindow::State* state = CurrentState();
+    if (state == nullptr) {
+        return;
     }
+    const bool hidden = status == GLUT_HIDDEN;
+    if (hidden && !state->hidden) {
+        state->focused = false;
+        PushFocus(*state, false);
+    }
+    state->hidden = hidden;
 }
 
 /// Exposure: the picture has to be drawn again. The frame itself runs from Step.
@@ -112,6 +133,7 @@ void OnGlutClose() {
     }
     state->window->OnDestroy();
     glutSetWindowData(nullptr);
+    CloseFocusWatch(*state);
     state->glutId = 0;
     state->xWindow = 0;
     if (state->window == state->main->Members().MainWindow()) {
@@ -163,6 +185,45 @@ void CreateNativeWindow(GLWindow::State& state) {
     // A held key then repeats as presses only, without a release before each.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(state.display, True, &supported);
+    // Events go to every client that asks for them, so this connection hears the focus
+    // without taking from freeglut's the events it selects for itself.
+    state.focusDisplay = XOpenDisplay(DisplayString(state.display));
+    if (state.focusDisplay != nullptr) {
+        XSelectInput(state.focusDisplay, state.xWindow, FocusChangeMask);
+        XFlush(state.focusDisplay);
+    }
+}
+
+void PollFocus(GLWindow::State& state) {
+    if (state.focusDisplay == nullptr) {
+        return;
+    }
+    while (XPending(state.focusDisplay) > 0) {
+        XEvent event;
+        XNextEvent(state.focusDisplay, &event);
+        if (event.type != FocusIn && event.type != FocusOut) {
+            continue;
+        }
+        const XFocusChangeEvent& change = event.xfocus;
+        // A grab (a drag, a window manager's move) hands the focus back when it ends;
+        // the pointer's details are the focus following the pointer over the root.
+        if (change.mode == NotifyGrab || change.mode == NotifyUngrab || change.detail == NotifyPointer ||
+            change.detail == NotifyPointerRoot || change.detail == NotifyDetailNone) {
+            continue;
+        }
+        const bool focused = event.type == FocusIn;
+        if (focused != state.focused) {
+            state.focused = focused;
+            PushFocus(state, focused);
+        }
+    }
+}
+
+void CloseFocusWatch(GLWindow::State& state) {
+    if (state.focusDisplay != nullptr) {
+        XCloseDisplay(state.focusDisplay);
+        state.focusDisplay = nullptr;
+    }
 }
 
 void WaitUntilShown(GLWindow::State* const* fresh, int count) {

@@ -13,3 +13,11 @@ void CreateNativeWindow(GLWindow::State& state);
 /// Pumps freeglut until every window in `fresh` is mapped and has its first size, or
 /// the window server has taken too long.
 void WaitUntilShown(GLWindow::State* const* fresh, int count);
+
+/// Queues the focus changes the window's focus connection has heard since the last
+/// call as Focus events: the focus taken or lost for good, not the passing changes of
+/// a grab (a drag) or of the focus following the pointer.
+void PollFocus(GLWindow::State& state);
+
+/// Closes the window's focus connection, if it has one.
+void CloseFocusWatch(GLWindow::State& state);

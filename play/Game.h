@@ -109,6 +109,10 @@ public:
     ShellRequest OnMouseButton(int button, bool down);
     void OnMouseMove(int x, int y);
     ShellRequest OnKeyboard(int key, bool down);
+    /// The window took (true) or lost the keyboard focus; losing it pauses a game whose
+    /// window had it, when the player's choice says so. Taking it back goes on with
+    /// nothing: the player says when, with Space.
+    void OnFocus(bool focused);
 
     /// One tick of all four strokes, with this tick's forces as their steps.
     void DriveFlippers();
@@ -133,6 +137,8 @@ public:
     bool Paused() const { return m_paused || m_helpShown; }
     /// Space's own pause, apart from the help.
     bool PauseKeyed() const { return m_paused; }
+    /// The pause is the window's losing the focus, not yet gone on from.
+    bool PausedByFocusLoss() const { return m_paused && m_focusPaused; }
     bool HelpShown() const { return m_helpShown; }
     /// Some key has been pressed since the start.
     bool AnyKeyPressed() const { return m_anyKeyPressed; }
@@ -187,6 +193,8 @@ public:
     void SetComputerLevel(ComputerLevel level) { m_computerLevel = level; }
     void SetTwoPlayers(bool twoPlayers) { m_twoPlayers = twoPlayers; }
     void SetRules(RuleSet rules) { m_rules = rules; }
+    void SetPauseOnFocusLoss(bool on) { m_pauseOnFocusLoss = on; }
+    bool PausesOnFocusLoss() const { return m_pauseOnFocusLoss; }
 
 private:
     /// The tests' way to set up a state the keys cannot reach quickly (tests/common/GameSetup.h).
@@ -330,6 +338,12 @@ private:
     bool m_helpShown = false;
     /// The pause to go back to when the help hides.
     bool m_pausedBeforeHelp = false;
+    /// The player's choice: the window losing the focus pauses the game.
+    bool m_pauseOnFocusLoss = true;
+    /// The window has had the focus: one that never had it has nothing to lose.
+    bool m_hadFocus = false;
+    /// The pause came from the focus loss; Space clears it with the pause.
+    bool m_focusPaused = false;
     bool m_anyKeyPressed = false;
     /// Q and W held down: a held key fires once, as a held mouse button does.
     bool m_secondPlayerKeyHeld[2] = {};

@@ -103,6 +103,7 @@ void Game::Describe(FrameDescription& frame) const {
     frame.serveCountdownSeconds = (m_serveCountdown + NominalTicksPerSecond - 1) / NominalTicksPerSecond;
 
     frame.paused = Paused();
+    frame.pausedByFocusLoss = PausedByFocusLoss();
     frame.helpShown = m_helpShown;
     frame.anyKeyPressed = m_anyKeyPressed;
     frame.computerLevel = ComputerLevelName(m_computerLevel);

@@ -27,8 +27,25 @@ ShellRequest Game::OnInput(const InputEvent& event) {
     case InputEvent::Kind::Move:
         OnMouseMove(event.a, event.b);
         break;
+    case InputEvent::Kind::Focus:
+        OnFocus(event.a != 0);
+        break;
     }
     return ShellRequest{};
+}
+
+void Game::OnFocus(bool focused) {
+    if (focused) {
+        m_hadFocus = true;
+        return;
+    }
+    if (!m_pauseOnFocusLoss || !m_hadFocus)
+        return;
+    // Over the help, the pause waits under it, for when the help hides.
+    bool& paused = m_helpShown ? m_pausedBeforeHelp : m_paused;
+    if (!paused)
+        m_focusPaused = true;
+    paused = true;
 }
 
 bool Game::ControlActs(const Control& control) const {
@@ -96,6 +113,7 @@ void Game::CarryOut(const ControlInput& input) {
         break;
     case GameAction::TogglePause:
         m_paused = !m_paused;
+        m_focusPaused = false;
         break;
     case GameAction::ToggleLight:
         m_lightOn[target] = !m_lightOn[target];

@@ -12,6 +12,8 @@
 #include "Player.h"
 
 namespace {
+/// The pause banner's first line when the window lost the focus; Space goes on as from any pause.
+constexpr const char* FocusPauseTitle = "PAUSED: the window lost the focus";
 /// The board's labels, named once: the renderer draws them from the frame.
 constexpr const char* LeftButtonLabel = "Left Mouse Button";
 constexpr const char* RightButtonLabel = "Right Mouse Button";
@@ -42,6 +44,7 @@ ScreenText MakeScreenText() {
     Format(t.startHelp, sizeof t.startHelp, "%s: help, rules and controls", helpKeys.text);
     Format(t.pauseHint, sizeof t.pauseHint, "%s: go on      %s: help", Key(A::TogglePause, 0, a),
            helpKeys.text);
+    t.focusPauseTitle = FocusPauseTitle;
     Format(t.problemsHint, sizeof t.problemsHint, "Some game files could not be read: press %s",
            Key(A::ToggleHelp, 0, a));
     t.leftButtonLabel = LeftButtonLabel;

@@ -51,7 +51,7 @@ void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
         if (frame.helpShown)
             DrawHelp(width, height, frame);
         else if (frame.paused)
-            DrawPauseBanner(width, height, *frame.text);
+            DrawPauseBanner(width, height, frame);
         if (problemsLine)
             DrawProblemsLine(width, *frame.text);
     }
@@ -59,10 +59,14 @@ void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
     m_window = nullptr;
 }
 
-void Overlay::DrawPauseBanner(int width, int height, const ScreenText& text) {
+void Overlay::DrawPauseBanner(int width, int height, const FrameDescription& frame) {
+    const ScreenText& text = *frame.text;
     const int top = height - 40;
     Backdrop(0, top - 2 * LineHeight, width, top + LineHeight, 0.6f);
-    Line(1.0f, 1.0f, 0.0f, width / 2 - 28, top - 4, "PAUSED");
+    if (frame.pausedByFocusLoss)
+        Line(1.0f, 1.0f, 0.0f, width / 2 - 120, top - 4, text.focusPauseTitle);
+    else
+        Line(1.0f, 1.0f, 0.0f, width / 2 - 28, top - 4, "PAUSED");
     Line(1.0f, 1.0f, 1.0f, width / 2 - 120, top - 4 - LineHeight, text.pauseHint);
 }
 

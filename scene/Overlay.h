@@ -23,7 +23,7 @@ public:
     void Draw(const FrameDescription& frame, GLWindow& window);
 
 private:
-    void DrawPauseBanner(int width, int height, const ScreenText& text);
+    void DrawPauseBanner(int width, int height, const FrameDescription& frame);
     void DrawHelp(int width, int height, const FrameDescription& frame);
     /// The help's lines from `y` down at `lineHeight`, each action wrapped to fit
     /// left of `right`; draws nothing when `draw` is false. Returns the rows taken.

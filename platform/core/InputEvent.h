@@ -4,8 +4,9 @@
 /// Key: a = key code, b = 1 for down, 0 for up.
 /// Button: a = button (0 left, 1 middle, 2 right), b = 1 for press, 0 for release.
 /// Move: a = x from the left edge, b = y from the bottom edge.
+/// Focus: a = 1 the window took the keyboard focus, 0 it lost it or was hidden; b = 0.
 struct InputEvent {
-    enum class Kind : unsigned char { Key, Button, Move };
+    enum class Kind : unsigned char { Key, Button, Move, Focus };
     Kind kind = Kind::Key;
     int a = 0;
     int b = 0;

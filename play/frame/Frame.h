@@ -52,6 +52,8 @@ struct ScreenText {
     char startHelp[LineSize];
     /// The pause banner's line under PAUSED.
     char pauseHint[LineSize];
+    /// The pause banner's first line in place of PAUSED when the window lost the focus.
+    const char* focusPauseTitle;
     /// The line that points at the help when some file could not be read.
     char problemsHint[LineSize];
     /// The board's labels: the user's two flippers, the far end as the computer's, and
@@ -182,6 +184,8 @@ struct FrameDescription {
     /// The overlay: the pause, the help, whether some key has been pressed since the
     /// start, and the computer's level as the help names it.
     bool paused;
+    /// The pause is the window's losing the focus: the banner says so.
+    bool pausedByFocusLoss;
     bool helpShown;
     bool anyKeyPressed;
     const char* computerLevel;

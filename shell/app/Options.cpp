@@ -130,6 +130,16 @@ Outcome TakeRules(Options& options, const char* value) {
     return Outcome::Run;
 }
 
+Outcome TakeFocusPause(Options& options, const char* value) {
+    if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) {
+        ReportError("%s needs on or off, not '%s'", Options::Name(Id::FocusPause), Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    options.focusPause = std::strcmp(value, "on") == 0;
+    options.focusPauseGiven = true;
+    return Outcome::Run;
+}
+
 const Options::Choice PlayersChoice{
     &Options::playersGiven, [](const Options& o, Settings& c) { c.twoPlayers = o.twoPlayers; }, "players"};
 const Options::Choice ComputerChoice{&Options::computerGiven,
@@ -137,6 +147,9 @@ const Options::Choice ComputerChoice{&Options::computerGiven,
                                      "computer"};
 const Options::Choice RulesChoice{&Options::rulesGiven,
                                   [](const Options& o, Settings& c) { c.rules = o.rules; }, "rules"};
+const Options::Choice FocusPauseChoice{&Options::focusPauseGiven,
+                                       [](const Options& o, Settings& c) { c.focusPause = o.focusPause; },
+                                       "focus-pause"};
 const Options::Choice MuteChoice{&Options::mute, [](const Options&, Settings& c) { c.soundOn = false; },
                                  nullptr};
 
@@ -203,6 +216,10 @@ const std::vector<Options::Row>& Options::Table() {
          "match (the default: the first to 5 wins, serves come by themselves)\n"
          "or open (play on past 5, P serves)",
          &TakeRules, &RulesChoice},
+        {Id::FocusPause, "--focus-pause", nullptr, "SWITCH",
+         "on (the default): the game pauses when its window loses the keyboard\n"
+         "focus or is put away, until Space; off: it plays on",
+         &TakeFocusPause, &FocusPauseChoice},
         {Id::NoSettings, "--no-settings", nullptr, nullptr,
          "start with the default players, level, sound and rules, and remember\n"
          "nothing (else they are kept in $XDG_CONFIG_HOME/rinkvane/settings,\n"

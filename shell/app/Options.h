@@ -41,6 +41,7 @@ public:
         Computer,
         Players,
         Rules,
+        FocusPause,
         NoSettings,
         Data,
         Help,
@@ -114,10 +115,14 @@ public:
     bool twoPlayers = false;
     /// The rules at the start (--rules).
     RuleSet rules = RuleSet::Match;
-    /// Whether --players, --computer and --rules were given (--mute is given when `mute`).
+    /// The window losing the focus pauses the game (--focus-pause).
+    bool focusPause = true;
+    /// Whether --players, --computer, --rules and --focus-pause were given (--mute is
+    /// given when `mute`).
     bool playersGiven = false;
     bool computerGiven = false;
     bool rulesGiven = false;
+    bool focusPauseGiven = false;
     /// Start with the default choices and remember none (--no-settings).
     bool noSettings = false;
     /// How long an output FIFO waits for its reader, and a reader that takes nothing
@@ -157,5 +162,6 @@ template <typename To, typename From> To ChoicesAs(const From& from) {
     to.soundOn = from.soundOn;
     to.volume = from.volume;
     to.rules = from.rules;
+    to.focusPause = from.focusPause;
     return to;
 }

@@ -39,6 +39,7 @@ bool Session::Prepare(const std::string& settingsPath) {
     m_window.TheGame().SetTwoPlayers(m_start.twoPlayers);
     m_window.TheGame().SetComputerLevel(m_start.computerLevel);
     m_window.TheGame().SetRules(m_start.rules);
+    m_window.TheGame().SetPauseOnFocusLoss(m_start.focusPause);
     if (!m_outputs.Open(m_options, settingsPath))
         return false;
     const int wait = m_options.outputWaitSeconds;

@@ -8,8 +8,8 @@
 #include "Sound.h"
 
 /// The player's choices kept from one run to the next: the number of players, the
-/// computer's level, the sound and the rules. The lights, the strengths and full screen are not
-/// among them: each run starts those afresh.
+/// computer's level, the sound, the rules and the pause on focus loss. The lights, the strengths and full
+/// screen are not among them: each run starts those afresh.
 struct Settings {
     bool twoPlayers = false;
     ComputerLevel computerLevel = ComputerLevel::Normal;
@@ -17,10 +17,13 @@ struct Settings {
     int volume = Sound::MaxVolume;
     /// A new player, and a file from before the rules were a choice, plays match rules.
     RuleSet rules = RuleSet::Match;
+    /// The window losing the keyboard focus, or put away, pauses the game.
+    bool focusPause = true;
 
     bool operator==(const Settings& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
-               soundOn == other.soundOn && volume == other.volume && rules == other.rules;
+               soundOn == other.soundOn && volume == other.volume && rules == other.rules &&
+               focusPause == other.focusPause;
     }
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
@@ -33,6 +36,7 @@ struct Settings {
 ///     sound=on
 ///     volume=10
 ///     rules=match
+///     focus-pause=on
 ///
 /// The version line comes first; then one key=value a line, in any order, with blank
 /// lines and lines starting with # allowed anywhere. A key left out keeps its default;

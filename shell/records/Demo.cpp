@@ -30,6 +30,8 @@ const char* LineFormat(const std::string& kind) {
         return "<frame> button <button> <down>";
     if (kind == "move")
         return "<frame> move <x> <y>";
+    if (kind == "focus")
+        return "<frame> focus <has>";
     return "<frame> <key|button|move> <a> <b>";
 }
 
@@ -123,6 +125,11 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
          [](const std::string& value, int, DemoChoices& c) {
              return RuleSetFromName(value.c_str(), c.rules);
          }},
+        {"focus-pause", VersionOfFocus, [](int) { return std::string("on|off"); },
+         [](const DemoChoices& c) { return std::string(c.focusPause ? "on" : "off"); },
+         [](const std::string& value, int, DemoChoices& c) {
+             return TakeEither(value, "off", "on", c.focusPause);
+         }},
     };
     return keys;
 }
@@ -141,7 +148,7 @@ std::string Demo::HeaderOf(const DemoChoices& choices) {
     return line;
 }
 
-bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
+bool Demo::ParseHeader(const std::string& line, DemoChoices& choices, int& versionRead) {
     // A C string would end at the NUL and read "computer=hard\0junk" as hard.
     if (line.find('\0') != std::string::npos)
         return false;
@@ -162,6 +169,7 @@ bool Demo::ParseHeader(const std::string& line, DemoChoices& choices) {
             !key.read(word.substr(name.size()), version, choices))
             return false;
     }
+    versionRead = version;
     return !(words >> word);
 }
 
@@ -186,6 +194,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
     std::istringstream lines(text);
     std::string line;
     unsigned long lineNumber = 0;
+    int version = Version;
     auto fail = [&](const std::string& what) {
         error = std::string(Quoted(name, Quoted::NameBytes).c_str()) + ":" + std::to_string(lineNumber) +
                 ": " + what;
@@ -200,7 +209,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
             return fail("line too long, more than " + std::to_string(MaxLineLength) + " characters");
         if (lineNumber == 1) {
             DemoChoices choices;
-            if (!ParseHeader(line, choices))
+            if (!ParseHeader(line, choices, version))
                 return fail("not a demo file: " + HeaderRule());
             m_choices = choices;
             continue;
@@ -209,7 +218,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
             continue;
         DemoEvent event;
         std::string what;
-        if (!ParseEvent(line, event, what))
+        if (!ParseEvent(line, event, what, version))
             return fail(what);
         if (!m_events.empty() && event.frame < m_events.back().frame)
             return fail("event for frame " + std::to_string(event.frame) + " comes after frame " +
@@ -223,7 +232,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
     return true;
 }
 
-bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& error) {
+bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& error, int version) {
     auto refuse = [&](const std::string& what) {
         error = what;
         return false;
@@ -233,11 +242,15 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
         return refuse("a NUL byte, which no event line holds");
     std::istringstream fields(line);
     std::string frameText, kind, first, second, extra;
-    fields >> frameText >> kind >> first >> second;
+    fields >> frameText >> kind >> first;
+    // A focus change holds one value, every other event two.
+    const bool focus = kind == "focus";
+    if (!focus)
+        fields >> second;
     if (fields >> extra)
         return refuse(std::string("too many fields, expected '") + LineFormat(kind) + "'");
     // A line cut short, as the last line of a demo whose writer died can be.
-    if (second.empty())
+    if (focus ? first.empty() : second.empty())
         return refuse(std::string("line ends early, expected '") + LineFormat(kind) + "'");
     DemoEvent event;
     if (!ParseFrame(frameText.c_str(), event.frame))
@@ -249,9 +262,18 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
         event.event.kind = InputEvent::Kind::Button;
     else if (kind == "move")
         event.event.kind = InputEvent::Kind::Move;
+    else if (focus && version >= VersionOfFocus)
+        event.event.kind = InputEvent::Kind::Focus;
     else
-        return refuse(std::string("unknown event kind '") + Quoted(kind).c_str() +
-                      "', expected key, button or move");
+        return refuse(std::string("unknown event kind '") + Quoted(kind).c_str() + "', expected key, button" +
+                      (version >= VersionOfFocus ? ", move or focus" : " or move"));
+    if (focus) {
+        if (first != "0" && first != "1")
+            return refuse(std::string("a focus change is 1 or 0, not '") + Quoted(first).c_str() + "'");
+        event.event.a = first == "1" ? 1 : 0;
+        parsed = event;
+        return true;
+    }
     if (!ParseInt(first, event.event.a))
         return refuse(NotAWholeNumber(first, kind));
     if (!ParseInt(second, event.event.b))
@@ -282,6 +304,8 @@ const char* Demo::KindName(InputEvent::Kind kind) {
         return "button";
     case InputEvent::Kind::Move:
         return "move";
+    case InputEvent::Kind::Focus:
+        return "focus";
     }
     return "?";
 }

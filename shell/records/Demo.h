@@ -25,10 +25,13 @@ struct DemoChoices {
     int volume = LoudestVolume;
     /// A demo older than match rules was played by open ones.
     RuleSet rules = RuleSet::Open;
+    /// The window losing the focus pauses; a demo older than focus changes holds none.
+    bool focusPause = true;
 
     bool operator==(const DemoChoices& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
-               soundOn == other.soundOn && volume == other.volume && rules == other.rules;
+               soundOn == other.soundOn && volume == other.volume && rules == other.rules &&
+               focusPause == other.focusPause;
     }
     bool operator!=(const DemoChoices& other) const { return !(*this == other); }
 };
@@ -49,12 +52,13 @@ struct DemoChoiceKey {
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
-/// recorded with ("rinkvane-demo 5 players=N computer=LEVEL sound=on|off volume=V
-/// rules=match|open"; "rinkvane-demo 1" kept none, version 2 the players and the level,
-/// version 3 the sound too, those older than 4 were played by open rules, and those
-/// older than 5 name only the levels easy, normal and hard), then one event a
-/// line ("<frame> key <code> <down>", "<frame> button <button> <down>",
-/// "<frame> move <x> <y>"); blank lines and lines starting with '#' are ignored.
+/// recorded with ("rinkvane-demo 6 players=N computer=LEVEL sound=on|off volume=V
+/// rules=match|open focus-pause=on|off"; "rinkvane-demo 1" kept none, version 2 the
+/// players and the level, version 3 the sound too, those older than 4 were played by
+/// open rules, those older than 5 name only the levels easy, normal and hard, and
+/// those older than 6 hold no focus change), then one event a line ("<frame> key
+/// <code> <down>", "<frame> button <button> <down>", "<frame> move <x> <y>",
+/// "<frame> focus <has>"); blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
 class Demo {
 public:
@@ -63,9 +67,11 @@ public:
     /// The version --record writes: each choice a demo comes to keep adds its key in a
     /// new version, as does a level the computer gains, and every older version still
     /// plays as it was recorded.
-    static constexpr int Version = 5;
+    static constexpr int Version = 6;
     /// The first version whose `computer=` may name a level after the first three.
     static constexpr int VersionOfLaterLevels = 5;
+    /// The first version with focus changes, and the choice whether they pause.
+    static constexpr int VersionOfFocus = 6;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.
@@ -88,7 +94,9 @@ public:
 
     /// One event line, its line end taken off: false, with `error` saying what is wrong
     /// (without the file and the line, which the caller knows), when it is not one.
-    static bool ParseEvent(const std::string& line, DemoEvent& event, std::string& error);
+    /// A demo of `version` knows the event kinds of that version alone.
+    static bool ParseEvent(const std::string& line, DemoEvent& event, std::string& error,
+                           int version = Version);
     /// Whether `line` is one that event lines may be mixed with and that says nothing:
     /// blank, or a comment starting with '#'.
     static bool IsBlankOrComment(const std::string& line);
@@ -106,12 +114,12 @@ public:
     /// The frame of the last event, 0 for a demo without events.
     unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
-    /// The word a demo line uses for an event kind: "key", "button" or "move".
+    /// The word a demo line uses for an event kind: "key", "button", "move" or "focus".
     static const char* KindName(InputEvent::Kind kind);
 
 private:
-    /// The choices of a first line; false when it is not one of any version.
-    static bool ParseHeader(const std::string& line, DemoChoices& choices);
+    /// The choices and the version of a first line; false when it is not one of any version.
+    static bool ParseHeader(const std::string& line, DemoChoices& choices, int& version);
     /// What a first line must be, for messages.
     static std::string HeaderRule();
 

@@ -10,5 +10,8 @@ void DemoRecorder::Open(int descriptor, const std::string& fileName, const DemoC
 }
 
 void DemoRecorder::Write(unsigned long frame, const InputEvent& event) {
-    m_file.Write("%lu %s %d %d\n", frame, Demo::KindName(event.kind), event.a, event.b);
+    if (event.kind == InputEvent::Kind::Focus)
+        m_file.Write("%lu %s %d\n", frame, Demo::KindName(event.kind), event.a);
+    else
+        m_file.Write("%lu %s %d %d\n", frame, Demo::KindName(event.kind), event.a, event.b);
 }

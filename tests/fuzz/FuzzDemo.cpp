@@ -14,8 +14,12 @@ namespace {
 /// The line the recorder writes for an event.
 std::string Line(const DemoEvent& demoEvent) {
     char line[80];
-    std::snprintf(line, sizeof line, "%lu %s %d %d\n", demoEvent.frame, Demo::KindName(demoEvent.event.kind),
-                  demoEvent.event.a, demoEvent.event.b);
+    const char* kind = Demo::KindName(demoEvent.event.kind);
+    if (demoEvent.event.kind == InputEvent::Kind::Focus)
+        std::snprintf(line, sizeof line, "%lu %s %d\n", demoEvent.frame, kind, demoEvent.event.a);
+    else
+        std::snprintf(line, sizeof line, "%lu %s %d %d\n", demoEvent.frame, kind, demoEvent.event.a,
+                      demoEvent.event.b);
     return line;
 }
 

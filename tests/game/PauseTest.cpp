@@ -173,3 +173,58 @@ TEST_F(Pause, KeyUpsAndCodesOutsideTheKeysDoNotPauseOrShowTheHelp) {
 }
 
 } // namespace
+
+// The window losing the keyboard focus pauses the game when the player's choice says so
+// and the window had the focus; only Space goes on, never the focus coming back.
+TEST_F(Pause, LosingTheFocusPausesAWindowThatHadItWhenTheChoiceIsOn) {
+    struct Case {
+        const char* what;
+        bool choice;
+        bool hadFocus;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"focus lost", true, true, true},
+        {"never had the focus", true, false, false},
+        {"choice off", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        game->SetPauseOnFocusLoss(c.choice);
+        StartPlay();
+        Frames(5);
+        if (c.hadFocus)
+            game->OnInput(InputEvent{InputEvent::Kind::Focus, 1, 0});
+        EXPECT_FALSE(game->Paused()) << "taking the focus pauses nothing";
+        game->OnInput(InputEvent{InputEvent::Kind::Focus, 0, 0});
+        EXPECT_EQ(game->Paused(), c.pauses);
+        EXPECT_EQ(game->PausedByFocusLoss(), c.pauses);
+        if (!c.pauses)
+            continue;
+        const std::uint64_t atPause = HashGameState(*game);
+        Frames(10);
+        EXPECT_EQ(HashGameState(*game), atPause) << "a tick ran while the focus pause held";
+        game->OnInput(InputEvent{InputEvent::Kind::Focus, 1, 0});
+        EXPECT_TRUE(game->Paused()) << "the focus coming back went on without Space";
+        Key(' ');
+        EXPECT_FALSE(game->Paused());
+        EXPECT_FALSE(game->PausedByFocusLoss());
+    }
+}
+
+TEST_F(Pause, TheFocusLostUnderTheHelpPausesOnceTheHelpHides) {
+    StartPlay();
+    game->OnInput(InputEvent{InputEvent::Kind::Focus, 1, 0});
+    Key('H');
+    game->OnInput(InputEvent{InputEvent::Kind::Focus, 0, 0});
+    Key('H');
+    EXPECT_TRUE(game->Paused());
+    EXPECT_TRUE(game->PausedByFocusLoss());
+    // Space's own pause is not the focus's: its banner says PAUSED alone.
+    Key(' ');
+    Key(' ');
+    EXPECT_TRUE(game->Paused());
+    EXPECT_FALSE(game->PausedByFocusLoss());
+}

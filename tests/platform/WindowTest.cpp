@@ -45,6 +45,8 @@ std::string Describe(const InputEvent& event) {
         return Text("button", event.a, event.b);
     case InputEvent::Kind::Move:
         return Text("move", event.a, event.b);
+    case InputEvent::Kind::Focus:
+        return Text("focus", event.a, event.b);
     }
     return "?";
 }

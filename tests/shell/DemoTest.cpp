@@ -13,9 +13,11 @@ using namespace std::string_literals;
 const std::string FirstLineRule =
     "the first line must be 'rinkvane-demo 1', 'rinkvane-demo 2 players=1|2 computer=easy|normal|hard', "
     "'rinkvane-demo 3 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10', "
-    "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open' or "
+    "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open', "
     "'rinkvane-demo 5 players=1|2 computer=" +
-    ComputerLevelNames("|", "|") + " sound=on|off volume=0..10 rules=match|open'";
+    ComputerLevelNames("|", "|") +
+    " sound=on|off volume=0..10 rules=match|open' or 'rinkvane-demo 6 players=1|2 computer=" +
+    ComputerLevelNames("|", "|") + " sound=on|off volume=0..10 rules=match|open focus-pause=on|off'";
 
 struct BadDemo {
     const char* name;
@@ -39,6 +41,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadDemo{"Empty", "", "1: empty file: " + FirstLineRule},
         BadDemo{"UnknownEventKind", "rinkvane-demo 1\n3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button or move"},
+        // Focus changes came with version 6; an older demo never holds one.
+        BadDemo{"FocusBeforeVersionSix",
+                "rinkvane-demo 5 players=1 computer=normal sound=on volume=10 rules=match\n3 focus 0\n",
+                "2: unknown event kind 'focus', expected key, button or move"},
+        BadDemo{"UnknownKindInVersionSix",
+                "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
+                "3 jump 1 1\n",
+                "2: unknown event kind 'jump', expected key, button, move or focus"},
+        BadDemo{"FocusTwo",
+                "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
+                "3 focus 2\n",
+                "2: a focus change is 1 or 0, not '2'"},
+        BadDemo{"FocusWithTwoValues",
+                "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
+                "3 focus 0 1\n",
+                "2: too many fields, expected '<frame> focus <has>'"},
+        BadDemo{"FocusEndsEarly",
+                "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
+                "3 focus\n",
+                "2: line ends early, expected '<frame> focus <has>'"},
         BadDemo{"KeyEndsEarly", "rinkvane-demo 1\n3 key 66\n",
                 "2: line ends early, expected '<frame> key <code> <down>'"},
         BadDemo{"MoveEndsEarly", "rinkvane-demo 1\n0 key 66 1\n3 mo",
@@ -95,6 +117,21 @@ TEST(Demo, ReadsEventsInFileOrderSkippingBlanksAndComments) {
     EXPECT_EQ(demo.LastFrame(), 9u);
 }
 
+TEST(Demo, ReadsFocusChangesFromVersionSix) {
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(demo.Parse("rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match "
+                           "focus-pause=on\n2 focus 1\n8 focus 0\n",
+                           "d", error))
+        << error;
+    const auto& events = demo.Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].event.kind, InputEvent::Kind::Focus);
+    EXPECT_EQ(events[0].event.a, 1);
+    EXPECT_EQ(events[1].frame, 8u);
+    EXPECT_EQ(events[1].event.a, 0);
+}
+
 TEST(Demo, MissingFileIsNamed) {
     Demo demo;
     std::string error;
@@ -134,6 +171,7 @@ const DemoChoices TwoHard{true, ComputerLevel::Hard, true, LoudestVolume};
 const DemoChoices QuietOff{false, ComputerLevel::Easy, false, 3};
 const DemoChoices TwoHardMatch{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match};
 const DemoChoices ExpertMatch{false, ComputerLevel::Expert, true, LoudestVolume, RuleSet::Match};
+const DemoChoices TwoHardMatchPlaysOn{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DemoFirstLine,
@@ -182,8 +220,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "rinkvane-demo 5 players=1 computer=normal sound=on volume=10",
                   false,
                   {}},
+        // Version 6 keeps whether the window losing the focus pauses.
         FirstLine{"VersionSix",
+                  "rinkvane-demo 6 players=2 computer=hard sound=on volume=10 rules=match focus-pause=off",
+                  true, TwoHardMatchPlaysOn},
+        FirstLine{"VersionSixWithoutTheFocusChoice",
                   "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match",
+                  false,
+                  {}},
+        FirstLine{"VersionSeven",
+                  "rinkvane-demo 7 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on",
                   false,
                   {}},
         FirstLine{"VersionWithALeadingZero",
@@ -238,8 +284,9 @@ TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
     EXPECT_EQ(Demo::HeaderOf(QuietOff),
-              "rinkvane-demo 5 players=1 computer=easy sound=off volume=3 rules=open");
-    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch}) {
+              "rinkvane-demo 6 players=1 computer=easy sound=off volume=3 rules=open focus-pause=on");
+    for (const DemoChoices& choices :
+         {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch, TwoHardMatchPlaysOn}) {
         Demo demo;
         std::string error;
         ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;

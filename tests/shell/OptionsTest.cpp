@@ -315,7 +315,7 @@ TEST(Options, AChoiceADemoKeepsIsAKeyOfTheDemosFirstLine) {
         EXPECT_NE(Demo::FindChoiceKey(row.choice->demoKey), nullptr) << row.name;
         kept.push_back(row.name);
     }
-    EXPECT_EQ(kept, (std::vector<std::string>{"--computer", "--players", "--rules"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"--computer", "--players", "--rules", "--focus-pause"}));
 }
 
 TEST(Options, OnlyThePlayersOwnRunsUseTheSettings) {

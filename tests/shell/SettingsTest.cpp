@@ -29,16 +29,18 @@ namespace {
 using namespace std::string_literals;
 
 /// What a line with an unknown key is told.
-const std::string KnownKeys = "the keys this game knows are players, computer, sound, volume and rules";
+const std::string KnownKeys =
+    "the keys this game knows are players, computer, sound, volume, rules and focus-pause";
 
 Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume,
-                 RuleSet rules = RuleSet::Match) {
+                 RuleSet rules = RuleSet::Match, bool focusPause = true) {
     Settings settings;
     settings.twoPlayers = twoPlayers;
     settings.computerLevel = level;
     settings.soundOn = soundOn;
     settings.volume = volume;
     settings.rules = rules;
+    settings.focusPause = focusPause;
     return settings;
 }
 
@@ -65,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodText{"OnlyTheVersion", "rinkvane-settings 1\n", Settings()},
         GoodText{"OpenRules", "rinkvane-settings 1\nrules=open\nvolume=3\n",
                  Choices(false, ComputerLevel::Normal, true, 3, RuleSet::Open)},
+        GoodText{"PlaysOnWithoutTheFocus", "rinkvane-settings 1\nfocus-pause=off\n",
+                 Choices(false, ComputerLevel::Normal, true, 10, RuleSet::Match, false)},
         GoodText{"NoLastLineFeed", "rinkvane-settings 1\nvolume=0",
                  Choices(false, ComputerLevel::Normal, true, 0)},
         // A person's editor may leave these.
@@ -220,10 +224,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackForEveryChoice) {
 
 TEST(SettingsFile, WrittenTextIsTheDocumentedOne) {
     const std::string text =
-        SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4, RuleSet::Open));
+        SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4, RuleSet::Open, false));
     EXPECT_EQ(text.rfind("rinkvane-settings 1\n", 0), 0u) << text;
-    for (const char* line :
-         {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n", "\nrules=open\n"})
+    for (const char* line : {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n",
+                             "\nrules=open\n", "\nfocus-pause=off\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
