@@ -25,8 +25,9 @@ struct DemoChoices {
     int volume = LoudestVolume;
     /// A demo older than match rules was played by open ones.
     RuleSet rules = RuleSet::Open;
-    /// The window losing the focus pauses; a demo older than focus changes holds none.
-    bool focusPause = true;
+    /// The window losing the focus pauses. A demo older than focus changes holds none,
+    /// and was played by a game that never paused for one.
+    bool focusPause = false;
 
     bool operator==(const DemoChoices& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&

@@ -97,9 +97,12 @@ TEST(DemoChoices, AnotherValueOnTheCommandLineIsRefusedAndTheSameOnePlays) {
     ASSERT_TRUE(
         WriteFileBytes(hard, "rinkvane-demo 3 players=2 computer=hard sound=off volume=4\n0 key 66 1\n"));
     const std::string trace = game.Path("t.jsonl");
-    // Demos older than match rules were played by open ones.
-    const std::string normalChoices = normal + " was recorded with players=1 computer=normal rules=open; ";
-    const std::string hardChoices = hard + " was recorded with players=2 computer=hard rules=open; ";
+    // Demos older than match rules were played by open ones, and older than focus
+    // pausing by a game that never paused for the focus.
+    const std::string normalChoices =
+        normal + " was recorded with players=1 computer=normal rules=open focus-pause=off; ";
+    const std::string hardChoices =
+        hard + " was recorded with players=2 computer=hard rules=open focus-pause=off; ";
     const std::string leaveIt = " differs: leave it out to replay the demo";
     const struct {
         std::vector<std::string> args;

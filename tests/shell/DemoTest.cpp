@@ -284,7 +284,7 @@ TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
     EXPECT_EQ(Demo::HeaderOf(QuietOff),
-              "rinkvane-demo 6 players=1 computer=easy sound=off volume=3 rules=open focus-pause=on");
+              "rinkvane-demo 6 players=1 computer=easy sound=off volume=3 rules=open focus-pause=off");
     for (const DemoChoices& choices :
          {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch, TwoHardMatchPlaysOn}) {
         Demo demo;
