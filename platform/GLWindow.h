@@ -51,6 +51,12 @@ public:
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     /// Width in pixels that Printf gives `text`; 0 before the window system is open.
     int TextWidth(const char* text) const;
+    /// The size Printf draws and TextWidth measures, as a factor of the ordinary
+    /// line's (type about 12 pixels high); it holds until set again. 1 at first.
+    void SetTextScale(float scale);
+    float TextScale() const;
+    /// Pixels from one line's baseline to the next at the current scale.
+    int LineSpacing() const;
 
     /// Queues an event; it reaches the callbacks at the next frame boundary.
     void PostInput(const InputEvent& event);

@@ -57,6 +57,9 @@ struct GLWindow::State {
     char capturePath[4096] = "";
     int captureWaitSeconds = DefaultOutputWaitSeconds;
 
+    /// SetTextScale's factor.
+    float textScale = 1.0f;
+
     InputQueue input;
 };
 

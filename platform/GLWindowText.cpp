@@ -2,6 +2,7 @@
 
 #include "GLWindow.h"
 
+#include "GLWindowState.h"
 #include "WindowSystem.h"
 
 #include <GL/freeglut.h>
@@ -15,6 +16,8 @@ namespace {
 
 /// The one font of every line of text, measured and drawn alike.
 constexpr void* TextFont = GLUT_BITMAP_HELVETICA_12;
+/// Baseline to baseline at scale 1, pixels.
+constexpr float OrdinaryLineSpacing = 18.0f;
 
 } // namespace
 
@@ -69,4 +72,16 @@ int GLWindow::TextWidth(const char* text) const {
         return 0;
     }
     return glutBitmapLength(TextFont, reinterpret_cast<const unsigned char*>(text));
+}
+
+void GLWindow::SetTextScale(float scale) {
+    m_state->textScale = scale;
+}
+
+float GLWindow::TextScale() const {
+    return m_state->textScale;
+}
+
+int GLWindow::LineSpacing() const {
+    return static_cast<int>(std::lround(OrdinaryLineSpacing * m_state->textScale));
 }
