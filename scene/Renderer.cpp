@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "DataFiles.h"
+#include "ScreenLayout.h"
 #include "GLWindow.h"
 #include "StatusPanel.h"
 #include "TextLine.h"
@@ -83,6 +84,7 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
     m_window = &window;
     const int width = window.Width();
     const int height = window.Height();
+    window.SetTextScale(ScreenLayout(width, height).textScale);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, frame.room.blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, frame.room.wireframe ? GL_LINE : GL_FILL);
     m_pieces.SetWireframe(frame.room.wireframe);
