@@ -130,6 +130,11 @@ void GLWindow::SetSize(int width, int height) {
     glutReshapeWindow(width, height);
 }
 
+void GLWindow::SetMinimumSize(int width, int height) {
+    m_state->minimumWidth = width;
+    m_state->minimumHeight = height;
+}
+
 void GLWindow::SetDepthBits(int bits) {
     m_state->depthBits = bits;
 }

@@ -28,6 +28,10 @@ public:
     /// the desktop's bars), is smaller than SetSize's size, the window opens as large
     /// as fits, in the same shape.
     void FitToScreen(int marginWidth, int marginHeight);
+    /// The smallest client area the desktop should let the window be resized to; asked
+    /// for when the window is made. A desktop without a window manager may still make
+    /// it smaller.
+    void SetMinimumSize(int width, int height);
     /// Depth-buffer bits asked for; the surface is double-buffered RGBA.
     void SetDepthBits(int bits);
     void SetTitle(const char* title);

@@ -17,6 +17,9 @@ struct GLWindow::State {
     int requestedWidth = 640;
     int requestedHeight = 480;
     int depthBits = 24;
+    /// SetMinimumSize's size; none asked for while 0.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     char title[256] = "";
     /// FitToScreen's margins, kept free of the window; fitting is off while negative.
     int fitMarginWidth = -1;

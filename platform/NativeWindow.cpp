@@ -8,6 +8,7 @@
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <thread>
@@ -182,6 +183,19 @@ void CreateNativeWindow(GLWindow::State& state) {
     const long pid = static_cast<long>(getpid());
     XChangeProperty(state.display, state.xWindow, XInternAtom(state.display, "_NET_WM_PID", False),
                     XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (state.minimumWidth > 0 && state.minimumHeight > 0) {
+        // freeglut has set the hints' size and place already: the minimum joins them.
+        XSizeHints* hints = XAllocSizeHints();
+        long supplied = 0;
+        if (hints != nullptr) {
+            XGetWMNormalHints(state.display, state.xWindow, hints, &supplied);
+            hints->flags |= PMinSize;
+            hints->min_width = state.minimumWidth;
+            hints->min_height = state.minimumHeight;
+            XSetWMNormalHints(state.display, state.xWindow, hints);
+            XFree(hints);
+        }
+    }
     // A held key then repeats as presses only, without a release before each.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(state.display, True, &supported);

@@ -55,6 +55,8 @@ void Game::Describe(FrameDescription& frame) const {
         // The winner lines as they stood before the tick refreshed the flags.
         side.won = view.wonShown[i];
     }
+    still.matchRules = m_rules == RuleSet::Match;
+    still.level = m_twoPlayers ? nullptr : ComputerLevelName(m_computerLevel);
 
     frame.scene = &m_scene;
     for (std::uint32_t i = 0; i < MaxPucks; ++i) {
@@ -81,8 +83,9 @@ void Game::Describe(FrameDescription& frame) const {
     frame.firstPuckSpeed = m_pucks[0].LastSpeed();
     // Only a level other than the usual one is named, so the usual panel stays as it
     // always was.
-    frame.unusualLevel =
-        m_computerLevel != ComputerLevel::Normal ? ComputerLevelName(m_computerLevel) : nullptr;
+    frame.unusualLevel = m_computerLevel != ComputerLevel::Normal && !m_twoPlayers
+                             ? ComputerLevelName(m_computerLevel)
+                             : nullptr;
 
     frame.match = view.match;
     frame.matchRules = m_rules == RuleSet::Match;

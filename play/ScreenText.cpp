@@ -51,8 +51,14 @@ ScreenText MakeScreenText() {
     t.rightButtonLabel = RightButtonLabel;
     t.computerLabel = ComputerLabel;
     t.firstPlayerLabel = FirstPlayerLabel;
-    Format(t.secondPlayerLabel, sizeof t.secondPlayerLabel, "Player 2: %s near, %s far",
-           Key(A::SecondPlayerFire, 1, a), Key(A::SecondPlayerFire, 2, b));
+    Format(t.secondPlayerNearLabel, sizeof t.secondPlayerNearLabel, "Player 2: %s",
+           Key(A::SecondPlayerFire, 1, a));
+    Format(t.secondPlayerFarLabel, sizeof t.secondPlayerFarLabel, "Player 2: %s",
+           Key(A::SecondPlayerFire, 2, a));
+    Format(t.matchRulesLine, sizeof t.matchRulesLine, "Match: the first to %u wins",
+           static_cast<unsigned>(Player::WinningScore));
+    Format(t.openRulesLine, sizeof t.openRulesLine, "Open play: %s serves",
+           Key(A::ResetPucksAndWinners, 0, a));
     Format(t.winnerReset, sizeof t.winnerReset, " Wins. Reset! (%s)", Key(A::ResetScores, 0, a));
     Format(t.newMatch, sizeof t.newMatch, "New match: %s, then %s", Key(A::ResetScores, 0, a),
            Key(A::ResetPucksAndWinners, 0, b));

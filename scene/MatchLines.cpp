@@ -2,21 +2,34 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GLWindow.h"
 #include "WindowPixels.h"
 
 namespace {
-/// Space from one line's baseline to the next, pixels.
-constexpr int BandHeight = 22;
 /// The text's depth: at the near plane of the flat projection, in front of the picture.
 constexpr float NearPlane = 0.999f;
-/// Room for the lines at the top of the view, where the pause banner shows.
-constexpr int TopRoom = 110;
+/// The backing's opacity: dark enough for white type over the lit board.
+constexpr float BackingAlpha = 0.7f;
+/// Space between the board's top edge and the stack, and around the lines on their
+/// backing, at text scale 1, pixels.
+constexpr float Margin = 10.0f;
 } // namespace
 
-void MatchLines::Draw(const FrameDescription& frame, int width, int height, GLWindow& window) {
+MatchLines::Shown& MatchLines::Add(float r, float g, float b, float size) {
+    Shown& line = m_shown[m_count++];
+    line.r = r;
+    line.g = g;
+    line.b = b;
+    line.size = size;
+    line.text[0] = '\0';
+    return line;
+}
+
+void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout, int boardTop,
+                      GLWindow& window) {
     const MatchMemory& match = frame.match;
     const bool goal = match.lastGoalSide >= 0 && match.ticks - match.lastGoalTick < GoalTicks;
     const bool won = frame.winnerHolds;
@@ -26,53 +39,83 @@ void MatchLines::Draw(const FrameDescription& frame, int width, int height, GLWi
     const FrameDescription::StillLines::Side* sides = frame.still.sides;
     if (!goal && !won && !serve && !count && !reserved)
         return;
-    m_window = &window;
 
-    // Window pixels over the main view. Nothing is switched: lighting and texturing
-    // are off as the moving pieces left them, and the text stands at the near plane,
-    // so the depth test passes it; a change of the pipeline's state here would cost
-    // the software renderer a new setup every frame.
-    const WindowPixels pixels(width, height);
-
-    // The goal and the win under the pause banner's place, the serve near the bottom.
-    int y = height - TopRoom;
-    char text[128];
-    if (goal) {
-        std::snprintf(text, sizeof text, "GOAL! A point for %s", sides[match.lastGoalSide].name);
-        Line(1.0f, 1.0f, 0.0f, width, y, text);
-        y -= BandHeight + 6;
-    }
-    if (reserved) {
-        Line(1.0f, 1.0f, 0.0f, width, y, frame.text->reserved);
-        y -= BandHeight + 6;
-    }
+    // Top line first.
+    m_count = 0;
+    constexpr float large = ScreenLayout::LargeText;
+    constexpr float medium = ScreenLayout::MediumText;
+    if (goal)
+        std::snprintf(Add(1.0f, 1.0f, 0.0f, large).text, sizeof Shown::text, "GOAL! A point for %s",
+                      sides[match.lastGoalSide].name);
+    if (reserved)
+        std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "%s", frame.text->reserved);
     if (won) {
         const int winner = frame.winner;
-        std::snprintf(text, sizeof text, "%s WINS %u - %u", sides[winner].name, sides[winner].score,
-                      sides[1 - winner].score);
-        Line(1.0f, 0.6f, 0.2f, width, y, text);
-        Line(1.0f, 1.0f, 1.0f, width, y - BandHeight,
-             frame.matchRules ? frame.text->newMatchByServe : frame.text->newMatch);
+        std::snprintf(Add(1.0f, 0.6f, 0.2f, large).text, sizeof Shown::text, "%s WINS %u - %u",
+                      sides[winner].name, sides[winner].score, sides[1 - winner].score);
+        std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "%s",
+                      frame.matchRules ? frame.text->newMatchByServe : frame.text->newMatch);
     }
     if (serve)
-        Line(1.0f, 1.0f, 1.0f, width, 60, frame.text->serve);
-    if (count) {
-        std::snprintf(text, sizeof text, "SERVE IN %d   (%s)", frame.serveCountdownSeconds,
-                      frame.text->serveCount);
-        Line(1.0f, 1.0f, 1.0f, width, 60, text);
-    }
-    m_window = nullptr;
-}
+        std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "%s", frame.text->serve);
+    if (count)
+        std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "SERVE IN %d   (%s)",
+                      frame.serveCountdownSeconds, frame.text->serveCount);
 
-void MatchLines::Line(float r, float g, float b, int width, int y, const char* text) {
-    const int textWidth = m_window->TextWidth(text);
-    const int x = (width - textWidth) / 2;
-    // A black shadow a pixel down and right keeps the line readable on the room.
-    // The colour goes first: the raster position latches it.
-    glColor3f(0.0f, 0.0f, 0.0f);
-    glRasterPos3f(static_cast<float>(x + 1), static_cast<float>(y - 1), NearPlane);
-    m_window->Printf("%s", text);
-    glColor3f(r, g, b);
-    glRasterPos3f(static_cast<float>(x), static_cast<float>(y), NearPlane);
-    m_window->Printf("%s", text);
+    // Each line at the largest size up to its own that fits the view's width.
+    const float scale = layout.textScale;
+    const float margin = Margin * scale;
+    int widths[MaxShown];
+    int spacings[MaxShown];
+    int stackHeight = static_cast<int>(margin);
+    int widest = 0;
+    for (int i = 0; i < m_count; ++i) {
+        Shown& line = m_shown[i];
+        window.SetTextScale(scale * line.size);
+        const int room = layout.viewWidth - static_cast<int>(2 * margin);
+        const int width = window.TextWidth(line.text);
+        if (width > room && width > 0)
+            line.size = std::max(1.0f, line.size * static_cast<float>(room) / static_cast<float>(width));
+        window.SetTextScale(scale * line.size);
+        widths[i] = window.TextWidth(line.text);
+        spacings[i] = window.LineSpacing();
+        stackHeight += spacings[i];
+        widest = std::max(widest, widths[i]);
+    }
+    stackHeight += static_cast<int>(margin);
+
+    // Over the board where there is room under the scoreboard and the banner's place;
+    // else as high as that allows.
+    const int ceiling = layout.viewHeight - layout.scoreboardHeight - layout.bannerHeight;
+    const int foot = std::max(0, std::min(boardTop + static_cast<int>(margin), ceiling - stackHeight));
+
+    const WindowPixels pixels(layout.viewWidth, layout.viewHeight);
+    const int backingLeft = std::max(0, (layout.viewWidth - widest) / 2 - static_cast<int>(2 * margin));
+    const int backingRight =
+        std::min(layout.viewWidth, (layout.viewWidth + widest) / 2 + static_cast<int>(2 * margin));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, BackingAlpha);
+    glBegin(GL_QUADS);
+    glVertex3f(static_cast<float>(backingLeft), static_cast<float>(foot), NearPlane);
+    glVertex3f(static_cast<float>(backingRight), static_cast<float>(foot), NearPlane);
+    glVertex3f(static_cast<float>(backingRight), static_cast<float>(foot + stackHeight), NearPlane);
+    glVertex3f(static_cast<float>(backingLeft), static_cast<float>(foot + stackHeight), NearPlane);
+    glEnd();
+    glDisable(GL_BLEND);
+
+    // Baselines from the top down, each a line's spacing under the last, the descent
+    // taking about a quarter of it.
+    float y = static_cast<float>(foot + stackHeight) - margin;
+    for (int i = 0; i < m_count; ++i) {
+        const Shown& line = m_shown[i];
+        y -= static_cast<float>(spacings[i]);
+        window.SetTextScale(scale * line.size);
+        // The colour goes first: the raster position latches it.
+        glColor3f(line.r, line.g, line.b);
+        glRasterPos3f(static_cast<float>((layout.viewWidth - widths[i]) / 2), y + 0.25f * spacings[i],
+                      NearPlane);
+        window.Printf("%s", line.text);
+    }
+    window.SetTextScale(scale);
 }

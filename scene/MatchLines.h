@@ -1,25 +1,36 @@
 #pragma once
 
 #include "Frame.h"
+#include "ScreenLayout.h"
 
 class GLWindow;
 
 /// The lines over the board that tell a player how the match goes: which side has
 /// just scored, who has won with how to start a new match, and how the next puck comes:
 /// that none is in play and how to serve one, or under match rules the serve's count
-/// and a puck served again. Drawn in window pixels over the main view, each in its own
-/// band, so any of them can show together; nothing is drawn while none shows.
+/// and a puck served again. Large, on a dark backing that keeps them readable over any
+/// part of the scene, stacked just over the board where the player's eyes are; nothing
+/// is drawn while none shows.
 class MatchLines {
 public:
     /// Ticks a goal's line stays up.
     static constexpr unsigned long GoalTicks = 120;
 
-    /// Over the main view of `width` by `height` pixels at the window's bottom left.
-    void Draw(const FrameDescription& frame, int width, int height, GLWindow& window);
+    /// Over the main view of `layout`, the stack's foot at window row `boardTop` where
+    /// there is room above it, under the scoreboard and the pause banner's place.
+    void Draw(const FrameDescription& frame, const ScreenLayout& layout, int boardTop, GLWindow& window);
 
 private:
-    /// A line centred across the view with a shadow, baseline at `y` from the bottom.
-    void Line(float r, float g, float b, int width, int y, const char* text);
+    /// One line to show: its colour, its size against the layout's text, its words.
+    struct Shown {
+        float r, g, b;
+        float size;
+        char text[128];
+    };
+    static constexpr int MaxShown = 5;
 
-    GLWindow* m_window = nullptr;
+    Shown m_shown[MaxShown];
+    int m_count = 0;
+    /// Adds a line to this frame's stack.
+    Shown& Add(float r, float g, float b, float size);
 };

@@ -7,18 +7,21 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "BoardLayout.h"
 #include "DataFiles.h"
-#include "ScreenLayout.h"
 #include "GLWindow.h"
+#include "Scoreboard.h"
+#include "ScreenLayout.h"
 #include "StatusPanel.h"
 #include "TextLine.h"
 
 namespace {
-constexpr int PanelWidth = StatusPanel::Width;
 /// The main view's width at the default size, which sets the panel text's scale.
 constexpr int PanelScaleWidth = 800;
-/// The perspective: vertical field of view in degrees, near and far planes.
+/// The perspective: vertical field of view in degrees (in a view taller than wide, the
+/// field across it), near and far planes.
 constexpr double FieldOfView = 60.0;
 constexpr double NearPlane = 1.0;
 constexpr double FarPlane = 100.0;
@@ -84,7 +87,8 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
     m_window = &window;
     const int width = window.Width();
     const int height = window.Height();
-    window.SetTextScale(ScreenLayout(width, height).textScale);
+    const ScreenLayout layout(width, height);
+    window.SetTextScale(layout.textScale);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, frame.room.blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, frame.room.wireframe ? GL_LINE : GL_FILL);
     m_pieces.SetWireframe(frame.room.wireframe);
@@ -143,21 +147,30 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
 
     EnterMainView(width, height);
     DrawMovingPieces(frame, Shading::Full);
-    m_matchLines.Draw(frame, std::max(1, width - PanelWidth), height, window);
-    EnterPanel(width, height);
-    StatusPanel::DrawMovingLines(frame, fps, window);
+    m_matchLines.Draw(frame, layout, BoardTop(frame, layout), window);
+    if (layout.panelWidth > 0) {
+        EnterPanel(width, height);
+        StatusPanel::DrawMovingLines(frame, fps, window);
+    }
     m_window = nullptr;
 }
 
 void Renderer::EnterMainView(int width, int height) {
     // The projection takes the view's shape, so the room is undistorted at any size;
-    // at the default size the view is 800 by 800 and the aspect 1.
-    const int viewWidth = std::max(1, width - PanelWidth);
-    const int viewHeight = std::max(1, height);
-    glViewport(0, 0, viewWidth, viewHeight);
+    // at the default size the view is 800 by 800 and the aspect 1. A view taller than
+    // wide keeps the field across it and sees more above and below, so the board stays
+    // whole in a narrow window.
+    const ScreenLayout layout(width, height);
+    glViewport(0, 0, layout.viewWidth, layout.viewHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(FieldOfView, static_cast<double>(viewWidth) / viewHeight, NearPlane, FarPlane);
+    const double aspect = static_cast<double>(layout.viewWidth) / layout.viewHeight;
+    double fieldOfView = FieldOfView;
+    if (aspect < 1.0) {
+        constexpr double degrees = 180.0 / 3.14159265358979323846;
+        fieldOfView = 2.0 * degrees * std::atan(std::tan(FieldOfView / 2.0 / degrees) / aspect);
+    }
+    gluPerspective(fieldOfView, aspect, NearPlane, FarPlane);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -165,9 +178,12 @@ void Renderer::EnterPanel(int width, int height) {
     // The panel's text is placed as through the square projection of an 800-pixel
     // view: each line starts the same few pixels from the strip's left edge at any
     // size, and the rows spread over the window's height. At the default size that is
-    // the picture the panel has always had. Only the viewport's leftmost 200 pixels
-    // lie inside the window.
-    glViewport(width - PanelWidth, 0, PanelScaleWidth, std::max(1, height));
+    // the picture the panel has always had. The projection's width grows with the
+    // text, so the lines start as far into the wider strip as the text is larger; only
+    // the viewport's leftmost part, the strip, lies inside the window.
+    const ScreenLayout layout(width, height);
+    const int scaleWidth = static_cast<int>(std::lround(PanelScaleWidth * layout.textScale));
+    glViewport(width - layout.panelWidth, 0, scaleWidth, layout.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(FieldOfView, 1.0, NearPlane, FarPlane);
@@ -175,8 +191,37 @@ void Renderer::EnterPanel(int width, int height) {
 }
 
 void Renderer::DrawStillLines(const FrameDescription& frame, int width, int height) {
-    EnterPanel(width, height);
-    StatusPanel::DrawStillLines(frame.still, *frame.text, *m_window);
+    const ScreenLayout layout(width, height);
+    Scoreboard::Draw(frame.still, *frame.text, layout, *m_window);
+    if (layout.panelWidth > 0) {
+        EnterPanel(width, height);
+        StatusPanel::DrawStillLines(frame.still, *frame.text, *m_window);
+    }
+}
+
+int Renderer::BoardTop(const FrameDescription& frame, const ScreenLayout& layout) {
+    // The board's corners at the play level as the frame shows them; the highest on
+    // the screen is the board's top edge there.
+    glPushMatrix();
+    EnterTableFrame(frame);
+    GLdouble model[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+    double top = 0.0;
+    for (const float x : {-BoardLayout::GoalLineX, BoardLayout::GoalLineX}) {
+        for (const float z : {-BoardLayout::FlipperPivotZ, BoardLayout::FlipperPivotZ}) {
+            GLdouble sx = 0.0, sy = 0.0, sz = 0.0;
+            if (gluProject(x, BoardLayout::PlayLevel, z, model, projection, viewport, &sx, &sy, &sz) ==
+                    GL_TRUE &&
+                sz < 1.0)
+                top = std::max(top, sy);
+        }
+    }
+    return static_cast<int>(std::min(top, static_cast<double>(layout.viewHeight)));
 }
 
 void Renderer::EnterRoom(const FrameDescription& frame, Room room) {
@@ -329,17 +374,43 @@ void Renderer::SetGoldMaterial() {
 }
 
 void Renderer::DrawLabels(const FrameDescription& frame) {
-    const bool twoPlayers = frame.table.twoPlayers;
     // The first label stands about 170 units out, beyond the far plane of the
     // starting view, so it does not show.
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -100.0f, -100.0f, -100.0f, "color correction");
+    // Each label runs outwards from its end of the board, away from the flippers, so
+    // none hides behind one: to the right of a point that shows right of the board's
+    // middle, to the left of one that shows left of it.
+    glRasterPos3f(0.0f, BoardLayout::PlayLevel, 0.0f);
+    GLfloat middle[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, middle);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto label = [&](float x, float y, float z, const char* text) {
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glRasterPos3f(x, y, z);
+        GLfloat at[4];
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+        const float gap = 6.0f * m_window->TextScale();
+        const float width = static_cast<float>(m_window->TextWidth(text));
+        float left = at[0] >= middle[0] ? at[0] + gap : at[0] - gap - width;
+        // Where the view is too narrow for the label beside the board, it keeps inside
+        // the view, over the board's end, rather than run off the edge.
+        left = std::max(0.0f, std::min(left, static_cast<float>(viewport[2]) - width));
+        const float shift = left - at[0];
+        // A bitmap of no pixels only moves the raster position, in window pixels.
+        glBitmap(0, 0, 0.0f, 0.0f, shift, 0.0f, nullptr);
+        m_window->Printf("%s", text);
+    };
     const ScreenText& text = *frame.text;
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, 5.0f, "%s", text.leftButtonLabel);
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -1.0f, -5.0f, "%s", text.rightButtonLabel);
-    DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -5.0f, -1.3f, 5.3f, "%s",
-                 twoPlayers ? text.secondPlayerLabel : text.computerLabel);
-    if (twoPlayers)
-        DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, 5.0f, -0.4f, 5.0f, "%s", text.firstPlayerLabel);
+    label(5.0f, -1.0f, 5.0f, text.leftButtonLabel);
+    label(5.0f, -1.0f, -5.0f, text.rightButtonLabel);
+    if (frame.table.twoPlayers) {
+        label(-5.0f, -1.0f, 5.0f, text.secondPlayerNearLabel);
+        label(-5.0f, -1.0f, -5.0f, text.secondPlayerFarLabel);
+        label(5.0f, -0.4f, 5.0f, text.firstPlayerLabel);
+    } else {
+        label(-5.0f, -1.3f, 5.3f, text.computerLabel);
+    }
 }
 
 void Renderer::SetDefaultMaterial() {

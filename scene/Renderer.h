@@ -7,6 +7,7 @@
 #include "Material.h"
 #include "Pieces.h"
 #include "SceneryCache.h"
+#include "ScreenLayout.h"
 #include "Texture.h"
 
 class GLWindow;
@@ -62,6 +63,10 @@ private:
     void DrawLabels(const FrameDescription& frame);
     /// Follow mode turns the table and moves it so the first puck stays in front.
     void EnterFollowFrame(const FrameDescription::Table& table);
+    /// The highest window row of the board's playing field as the frame shows it,
+    /// within the main view; the match lines stand over it. In the main view's
+    /// projection.
+    int BoardTop(const FrameDescription& frame, const ScreenLayout& layout);
     /// The scenery's transforms alone, into the table's frame for the pieces.
     void EnterTableFrame(const FrameDescription& frame);
     /// Lit and textured, or only their depth.

@@ -1,10 +1,29 @@
 #include "ScreenLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "StatusPanel.h"
+namespace {
+/// At scale 1: the scoreboard's large line and the line under it with their margins,
+/// and the pause banner's two lines with theirs.
+constexpr float ScoreboardDesignHeight = 66.0f;
+constexpr float BannerDesignHeight = 60.0f;
+
+float TextScaleFor(int width, int height) {
+    const float fit = std::min(static_cast<float>(width) / ScreenLayout::DesignWidth,
+                               static_cast<float>(height) / ScreenLayout::DesignHeight);
+    return std::max(ScreenLayout::MinTextScale, fit);
+}
+
+int PanelWidthFor(int width, int height, float textScale) {
+    if (width < ScreenLayout::PanelMinWidth || height < ScreenLayout::PanelMinHeight)
+        return 0;
+    return static_cast<int>(std::lround(ScreenLayout::PanelDesignWidth * textScale));
+}
+} // namespace
 
 ScreenLayout::ScreenLayout(int width_, int height_)
-    : width(std::max(1, width_)), height(std::max(1, height_)),
-      textScale(std::min(static_cast<float>(width) / DesignWidth, static_cast<float>(height) / DesignHeight)),
-      panelWidth(StatusPanel::Width), viewWidth(std::max(1, width - panelWidth)), viewHeight(height) {}
+    : width(std::max(1, width_)), height(std::max(1, height_)), textScale(TextScaleFor(width, height)),
+      panelWidth(PanelWidthFor(width, height, textScale)), viewWidth(std::max(1, width - panelWidth)),
+      viewHeight(height), scoreboardHeight(static_cast<int>(std::lround(ScoreboardDesignHeight * textScale))),
+      bannerHeight(static_cast<int>(std::lround(BannerDesignHeight * textScale))) {}

@@ -54,15 +54,19 @@ struct ScreenText {
     char pauseHint[LineSize];
     /// The pause banner's first line in place of PAUSED when the window lost the focus.
     const char* focusPauseTitle;
+    /// The scoreboard's line under the scores: the rules played.
+    char matchRulesLine[LineSize];
+    char openRulesLine[LineSize];
     /// The line that points at the help when some file could not be read.
     char problemsHint[LineSize];
     /// The board's labels: the user's two flippers, the far end as the computer's, and
-    /// both ends as the players' with two players.
+    /// with two players each of player 2's flippers with its key.
     const char* leftButtonLabel;
     const char* rightButtonLabel;
     const char* computerLabel;
     const char* firstPlayerLabel;
-    char secondPlayerLabel[LineSize];
+    char secondPlayerNearLabel[LineSize];
+    char secondPlayerFarLabel[LineSize];
     /// The panel's winner line after the winner's name.
     char winnerReset[LineSize];
     /// The lines over the board: after a win, and while no puck is in play.
@@ -127,6 +131,10 @@ struct FrameDescription {
         };
         float flipperForce[FlipperCount];
         Side sides[2];
+        /// The scoreboard's rules line: match rules, or open play.
+        bool matchRules;
+        /// The computer's level as the scoreboard names it; null with two players.
+        const char* level;
     };
 
     /// A puck where the tick saw it: after its move, before its collisions.
@@ -162,7 +170,7 @@ struct FrameDescription {
     FlipperPose flippers[FlipperCount];
 
     /// The panel's moving lines: the first puck's step and speed as stored, and the
-    /// computer's level where it is not the usual one (null then).
+    /// computer's level where it is not the usual one and the computer plays (null then).
     float firstPuckStep;
     float firstPuckSpeed;
     const char* unusualLevel;

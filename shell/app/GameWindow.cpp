@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 
 #include "Main.h"
+#include "ScreenLayout.h"
 
 GameWindow::GameWindow(Main& main, const DataFolder& data) : GLWindow(main), m_data(data), m_game(m_data) {
-    SetSize(1000, 800);
+    SetSize(ScreenLayout::DesignWidth, ScreenLayout::DesignHeight);
     // Smaller, in the same shape, on a screen that cannot hold it beside the
     // desktop's bars.
     FitToScreen(40, 80);
+    // The layout keeps everything apart down to this size.
+    SetMinimumSize(ScreenLayout::SmallestWidth, ScreenLayout::SmallestHeight);
     SetDepthBits(32);
     SetTitle("Rinkvane");
 }
@@ -20,6 +23,8 @@ void GameWindow::OnCreate() {
     m_game.Start();
     m_renderer.LoadTextures(m_data);
     m_fps = 0.0f;
+    m_rateFrames = 0;
+    m_rateSeconds = 0.0;
     m_restedLastFrame = false;
 }
 
@@ -33,8 +38,21 @@ void GameWindow::OnDisplay() {
     // of them, or from the last of them to the first frame of play, is no frame rate.
     const bool resting = Loop().Paced() && m_game.Paused();
     if (!resting && !m_restedLastFrame)
-        m_fps = static_cast<float>(1.0 / elapsed);
+        CountFrame(elapsed);
     m_restedLastFrame = resting;
+}
+
+void GameWindow::CountFrame(double seconds) {
+    ++m_rateFrames;
+    m_rateSeconds += seconds;
+    // Until the first second is full, the frames so far give the figure.
+    const bool full = m_rateSeconds >= RateSeconds;
+    if (full || m_fps == 0.0f)
+        m_fps = static_cast<float>(m_rateFrames / m_rateSeconds);
+    if (full) {
+        m_rateFrames = 0;
+        m_rateSeconds = 0.0;
+    }
 }
 
 void GameWindow::OnResize(int width, int height) {

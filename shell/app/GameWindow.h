@@ -26,9 +26,10 @@ public:
 
     Game& TheGame() { return m_game; }
     const Game& TheGame() const { return m_game; }
-    /// Frames per second of the previous drawn frame (shown only; nothing is scaled by it).
-    /// Paced, a paused game is drawn only when something changes, and the rate holds
-    /// still at the last one measured while it ran.
+    /// Frames per second, averaged over about a second of drawn frames (shown only;
+    /// nothing is scaled by it): one frame's rate jumps with every frame the loop waits
+    /// out. Paced, a paused game is drawn only when something changes, and the rate
+    /// holds still at the last one measured while it ran.
     float Fps() const { return m_fps; }
     /// Where the data files are read from.
     const DataFolder& Data() const { return m_data; }
@@ -36,6 +37,11 @@ public:
     void ShowSound(Sound::State state, int volume);
 
 private:
+    /// How long the frame rate is averaged over.
+    static constexpr double RateSeconds = 1.0;
+    /// Counts one more frame of `seconds` towards the frame rate.
+    void CountFrame(double seconds);
+
     DataFolder m_data;
     Game m_game;
     /// What the renderer and the overlay draw, described afresh from the game before
@@ -45,6 +51,9 @@ private:
     Overlay m_overlay;
     ElapsedTime m_frameTime;
     float m_fps = 0.0f;
+    /// The frames counted towards the next average, and the seconds they took.
+    int m_rateFrames = 0;
+    double m_rateSeconds = 0.0;
     /// The last frame was drawn paced while the game was paused.
     bool m_restedLastFrame = false;
 };

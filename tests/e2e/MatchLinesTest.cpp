@@ -14,6 +14,7 @@
 
 #include "GameRun.h"
 #include "OwnXServer.h"
+#include "ScreenLayout.h"
 
 namespace {
 
@@ -21,21 +22,25 @@ std::string MatchDemo() {
     return GameRun::SourceDir() + "/tests/e2e/demos/match.demo";
 }
 
-/// Top-first pixel rows of the band the goal and win lines start in, and of the serve
-/// line's band, in the default 800-pixel-high view.
-constexpr int TopBandTop = 80;
-constexpr int TopBandBottom = 160;
-constexpr int ServeBandTop = 720;
-constexpr int ServeBandBottom = 750;
+/// Where the lines stand in the default view: centred, between the scoreboard and the
+/// board's far edge, clear of the board's labels beside them. Top-first pixel rows.
+constexpr int StackLeft = 200;
+constexpr int StackRight = 540;
+constexpr int StackTop = 280;
+constexpr int StackBottom = 440;
 
-int Yellow(const Picture& shot, int top, int bottom) {
-    return shot.Count(0, top, 800, bottom, 255, 255, 0, 40);
+int Yellow(const Picture& shot) {
+    return shot.Count(StackLeft, StackTop, StackRight, StackBottom, 255, 255, 0, 40);
 }
-int Orange(const Picture& shot, int top, int bottom) {
-    return shot.Count(0, top, 800, bottom, 255, 153, 51, 40);
+int Orange(const Picture& shot) {
+    return shot.Count(StackLeft, StackTop, StackRight, StackBottom, 255, 153, 51, 40);
 }
-int White(const Picture& shot, int top, int bottom) {
-    return shot.Count(0, top, 800, bottom, 255, 255, 255, 30);
+int White(const Picture& shot) {
+    return shot.Count(StackLeft, StackTop, StackRight, StackBottom, 255, 255, 255, 30);
+}
+/// The backing: pixels darker than anything the lit room shows there.
+int Dark(const Picture& shot) {
+    return shot.Count(StackLeft, StackTop, StackRight, StackBottom, 20, 20, 20, 20);
 }
 
 /// Whether every puck in play is parked once play has started, at each trace line.
@@ -76,24 +81,27 @@ TEST(MatchLines, AGoalTheServeAndTheWinAreToldOnTheBoardWhileTheyHold) {
     ASSERT_TRUE(game.Screenshot({"--play", MatchDemo()}, 350, "goal_gone.png", goalGone));
     ASSERT_TRUE(game.Screenshot({"--play", MatchDemo()}, 1200, "won.png", won));
     ASSERT_TRUE(game.Screenshot({}, 3, "start.png", start));
-    EXPECT_GT(Yellow(goal, TopBandTop, TopBandBottom), 100) << "GOAL! A point for USER";
-    EXPECT_EQ(Yellow(goalGone, TopBandTop, TopBandBottom), 0) << "gone 120 ticks after the goal";
-    EXPECT_GT(Orange(won, TopBandTop, TopBandBottom + 30), 100) << "COMPUTER WINS 5 - 2";
-    EXPECT_GT(White(won, TopBandTop, TopBandBottom + 30), 60) << "New match: R, then P";
-    EXPECT_EQ(Orange(start, TopBandTop, TopBandBottom + 30) + Yellow(start, TopBandTop, TopBandBottom), 0);
-    EXPECT_EQ(White(start, ServeBandTop, ServeBandBottom), 0) << "no serve line before play starts";
+    EXPECT_GT(Yellow(goal), 100) << "GOAL! A point for USER";
+    EXPECT_GT(Dark(goal), Dark(goalGone) + 2000) << "on a dark backing";
+    EXPECT_EQ(Yellow(goalGone), 0) << "gone 120 ticks after the goal";
+    EXPECT_GT(Orange(won), 100) << "COMPUTER WINS 5 - 2";
+    EXPECT_GT(White(won), 60) << "New match: R, then P";
+    EXPECT_EQ(Orange(start) + Yellow(start), 0);
+    // The start prompt's help line may reach into the place, the serve line not.
+    EXPECT_LT(White(start), 40) << "no serve line before play starts";
 
     if (serveTick > 0) {
         Picture serve;
         ASSERT_TRUE(game.Screenshot({"--play", MatchDemo()}, serveTick, "serve.png", serve));
-        EXPECT_GT(White(serve, ServeBandTop, ServeBandBottom), 100) << "P serves, at tick " << serveTick;
+        EXPECT_GT(White(serve), 100) << "P serves, at tick " << serveTick;
     } else {
         ADD_FAILURE() << "the match never waits for a serve";
     }
     if (playTick > 0) {
         Picture play;
         ASSERT_TRUE(game.Screenshot({"--play", MatchDemo()}, playTick, "play.png", play));
-        EXPECT_EQ(White(play, ServeBandTop, ServeBandBottom), 0) << "a puck in play, tick " << playTick;
+        // The computer's win still stands, and its line with it; no serve line under it.
+        EXPECT_LT(White(play), White(won) + 40) << "a puck in play, tick " << playTick;
     }
 }
 
@@ -256,7 +264,7 @@ TEST(MatchLines, TheCentreCircleStaysRoundInAWideAndAResizedWindow) {
         setenv("DISPLAY", saved.c_str(), 1);
         Picture shot;
         ASSERT_TRUE(shot.Load(wide.Path("wide.png"))) << size;
-        const double shape = CentreCircleShape(shot, shot.width - 200);
+        const double shape = CentreCircleShape(shot, ScreenLayout(shot.width, shot.height).viewWidth);
         EXPECT_NEAR(shape, squareShape, 0.15 * squareShape)
             << size << ": " << shot.width << "x" << shot.height;
     }

@@ -157,9 +157,15 @@ TEST(Ticks, PacedAtSixtyTheGameKeepsTheClockOnABusyMachine) {
     ASSERT_EQ(run.Wait(60), 0) << run.Stderr();
     const double seconds = std::chrono::duration<double>(last - first).count();
     EXPECT_NEAR(seconds, 20.0, 0.6) << "1200 ticks at 60 a second";
-    // Drawing fell behind now and then; what the panel shows is the drawn frames' rate.
+    // Drawing fell behind now and then; what the panel shows is the drawn frames' rate,
+    // averaged over about a second, so it changes about once a second, not every frame.
     const auto lines = run.ReadTrace("paced.jsonl");
     EXPECT_LT(lines.back()["fps"].get<double>(), 1000.0);
+    int changes = 0;
+    for (std::size_t i = 61; i < lines.size(); ++i)
+        changes += lines[i]["fps"] != lines[i - 1]["fps"];
+    EXPECT_LE(changes, 24) << "the frame rate changed " << changes << " times in 20 seconds";
+    EXPECT_GE(changes, 15) << "the frame rate changed " << changes << " times in 20 seconds";
 }
 
 TEST(Ticks, ALiveGameKeepsSixtyASecondOfItsOwnAndAHiddenWindowStopsIt) {

@@ -7,6 +7,10 @@
 
 #include "Files.h"
 #include "GameRun.h"
+#include "ScreenLayout.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -20,6 +24,17 @@ TEST(Window, OpensTitledAtItsSizeAndEndsWithEscapeAsARealKeyPress) {
     ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 800);
+    // The desktop is asked to keep the window no smaller than the layout keeps apart.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSizeHints hints{};
+    long supplied = 0;
+    const bool hinted = XGetWMNormalHints(display, window, &hints, &supplied) != 0;
+    XCloseDisplay(display);
+    ASSERT_TRUE(hinted);
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, ScreenLayout::SmallestWidth);
+    EXPECT_EQ(hints.min_height, ScreenLayout::SmallestHeight);
     // XTEST goes to the focused window, as a keyboard's key press does.
     ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + std::to_string(window)));
     ASSERT_TRUE(GameRun::Xdotool("key Escape"));

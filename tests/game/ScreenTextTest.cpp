@@ -66,10 +66,19 @@ TEST(ScreenText, EveryHintReadsAsOnScreenAndNamesTheKeyTheTableBinds) {
          Line(t, &ScreenText::problemsHint),
          "Some game files could not be read: press H",
          {{"H", A::ToggleHelp, 0}}},
-        {"second player's label",
-         Line(t, &ScreenText::secondPlayerLabel),
-         "Player 2: Q near, W far",
-         {{"Q", A::SecondPlayerFire, 1}, {"W", A::SecondPlayerFire, 2}}},
+        {"second player's near flipper's label",
+         Line(t, &ScreenText::secondPlayerNearLabel),
+         "Player 2: Q",
+         {{"Q", A::SecondPlayerFire, 1}}},
+        {"second player's far flipper's label",
+         Line(t, &ScreenText::secondPlayerFarLabel),
+         "Player 2: W",
+         {{"W", A::SecondPlayerFire, 2}}},
+        {"scoreboard's open rules",
+         Line(t, &ScreenText::openRulesLine),
+         "Open play: P serves",
+         {{"P", A::ResetPucksAndWinners, 0}}},
+        {"scoreboard's match rules", Line(t, &ScreenText::matchRulesLine), "Match: the first to 5 wins", {}},
         {"panel's winner line",
          Line(t, &ScreenText::winnerReset),
          " Wins. Reset! (R)",
@@ -166,7 +175,13 @@ TEST_F(FrameText, TheFrameNamesTheLevelFromTheListOfLevels) {
         else
             EXPECT_STREQ(frame.unusualLevel, ComputerLevelName(level));
         EXPECT_EQ(frame.text, &TheScreenText());
+        EXPECT_STREQ(frame.still.level, ComputerLevelName(level)) << "the scoreboard's level";
     }
+    // With two players no computer plays: neither the scoreboard nor the panel names a level.
+    game->SetTwoPlayers(true);
+    game->Describe(frame);
+    EXPECT_EQ(frame.still.level, nullptr);
+    EXPECT_EQ(frame.unusualLevel, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#include "Scoreboard.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "GLWindow.h"
+#include "WindowPixels.h"
+
+namespace {
+/// At the front of the flat projection, before everything the frame draws.
+constexpr float FrontDepth = 0.999f;
+
+void Text(GLWindow& window, float x, float y, const char* text) {
+    glRasterPos3f(x, y, FrontDepth);
+    window.Printf("%s", text);
+}
+} // namespace
+
+void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenText& text,
+                      const ScreenLayout& layout, GLWindow& window) {
+    const WindowPixels pixels(layout.viewWidth, layout.viewHeight);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    const float scale = layout.textScale;
+    const float top = static_cast<float>(layout.viewHeight);
+    const float bottom = top - static_cast<float>(layout.scoreboardHeight);
+    glColor3f(0.04f, 0.05f, 0.10f);
+    glBegin(GL_QUADS);
+    glVertex3f(0.0f, bottom, FrontDepth);
+    glVertex3f(static_cast<float>(layout.viewWidth), bottom, FrontDepth);
+    glVertex3f(static_cast<float>(layout.viewWidth), top, FrontDepth);
+    glVertex3f(0.0f, top, FrontDepth);
+    glEnd();
+
+    // The scores stand either side of the middle, each side's name outside its score,
+    // so the two scores keep their places as names and figures change width.
+    const float middle = layout.viewWidth * 0.5f;
+    window.SetTextScale(scale * ScreenLayout::LargeText);
+    const float largeBaseline = top - 36.0f * scale;
+    char left[48];
+    char right[48];
+    std::snprintf(left, sizeof left, "%s  %u", still.sides[0].name, still.sides[0].score);
+    std::snprintf(right, sizeof right, "%u  %s", still.sides[1].score, still.sides[1].name);
+    const float gap = static_cast<float>(window.TextWidth(" : ")) * 0.5f;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    Text(window, middle - gap - static_cast<float>(window.TextWidth(left)), largeBaseline, left);
+    glColor3f(1.0f, 0.85f, 0.2f);
+    Text(window, middle - gap, largeBaseline, " : ");
+    glColor3f(1.0f, 1.0f, 1.0f);
+    Text(window, middle + gap, largeBaseline, right);
+
+    window.SetTextScale(scale);
+    char line[160];
+    const char* rules = still.matchRules ? text.matchRulesLine : text.openRulesLine;
+    if (still.level != nullptr)
+        std::snprintf(line, sizeof line, "%s      Computer: %s", rules, still.level);
+    else
+        std::snprintf(line, sizeof line, "%s", rules);
+    glColor3f(0.75f, 0.85f, 1.0f);
+    Text(window, middle - static_cast<float>(window.TextWidth(line)) * 0.5f, bottom + 10.0f * scale, line);
+}
