@@ -96,12 +96,15 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, BackingAlpha);
+    glPushAttrib(GL_POLYGON_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBegin(GL_QUADS);
     glVertex3f(static_cast<float>(backingLeft), static_cast<float>(foot), NearPlane);
     glVertex3f(static_cast<float>(backingRight), static_cast<float>(foot), NearPlane);
     glVertex3f(static_cast<float>(backingRight), static_cast<float>(foot + stackHeight), NearPlane);
     glVertex3f(static_cast<float>(backingLeft), static_cast<float>(foot + stackHeight), NearPlane);
     glEnd();
+    glPopAttrib();
     glDisable(GL_BLEND);
 
     // Baselines from the top down, each a line's spacing under the last, the descent

@@ -113,7 +113,10 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
         } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             EnterRoom(frame, Room::DrawnAnew);
-            if (m_scenery.KeepsRoom()) {
+            // In wireframe the room goes first always, as over its copy: lines of the
+            // room and of the table can meet at one depth, where the one drawn last
+            // shows, and there is no fill for the other order to spare.
+            if (m_scenery.KeepsRoom() || frame.room.wireframe) {
                 DrawRoom(frame);
                 // Before the table, so the room's copy holds the lines; the labels that
                 // reach into the panel cross them as when they go last.

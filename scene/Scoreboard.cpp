@@ -26,12 +26,16 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     const float top = static_cast<float>(layout.viewHeight);
     const float bottom = top - static_cast<float>(layout.scoreboardHeight);
     glColor3f(0.04f, 0.05f, 0.10f);
+    // Filled in wireframe too: an outline would let what is drawn after it show through.
+    glPushAttrib(GL_POLYGON_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBegin(GL_QUADS);
     glVertex3f(0.0f, bottom, FrontDepth);
     glVertex3f(static_cast<float>(layout.viewWidth), bottom, FrontDepth);
     glVertex3f(static_cast<float>(layout.viewWidth), top, FrontDepth);
     glVertex3f(0.0f, top, FrontDepth);
     glEnd();
+    glPopAttrib();
 
     // The scores stand either side of the middle, each side's name outside its score,
     // so the two scores keep their places as names and figures change width.
