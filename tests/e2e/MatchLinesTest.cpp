@@ -293,3 +293,89 @@ TEST(MatchLines, AWindowOnALaptopScreenFitsItInTheSameShape) {
 }
 
 } // namespace
+
+namespace {
+
+/// The goal line's ink and the scoreboard's band in a picture of the goal at tick 230.
+struct GoalPicture {
+    Picture shot;
+    /// Top-first rows of the yellow goal line's ink; -1 where none shows.
+    int inkTop = -1;
+    int inkBottom = -1;
+    /// Rows from the top in the scoreboard's colour down the view's left edge.
+    int band = 0;
+};
+
+GoalPicture GoalAt(const char* screen, const char* resize) {
+    GoalPicture goal;
+    OwnXServer server({}, screen);
+    if (server.Display().empty()) {
+        ADD_FAILURE() << "Xvfb did not start";
+        return goal;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    GameRun run;
+    // Full screen (F) where no size is asked for by a resize, then the recorded match.
+    std::ifstream match(MatchDemo());
+    std::string header, rest, line;
+    std::getline(match, header);
+    while (std::getline(match, line))
+        rest += line + "\n";
+    const std::string demo = run.Path("goal.demo");
+    std::ofstream(demo) << header << "\n" << (resize == nullptr ? "0 key 70 1\n" : "") << rest;
+    run.Start({"--play", demo, "--fps", "60", "--frames", "230", "--screenshot", run.Path("goal.png")});
+    const unsigned long window = run.FindWindow();
+    if (resize != nullptr && window != 0)
+        GameRun::Xdotool(std::string("windowsize --sync ") + std::to_string(window) + " " + resize);
+    EXPECT_EQ(run.Wait(120), 0) << run.Stderr();
+    setenv("DISPLAY", saved.c_str(), 1);
+    if (!goal.shot.Load(run.Path("goal.png"))) {
+        ADD_FAILURE() << "no picture at " << screen;
+        return goal;
+    }
+    const ScreenLayout layout(goal.shot.width, goal.shot.height);
+    for (int y = 0; y < goal.shot.height; ++y) {
+        if (goal.shot.Count(0, y, layout.viewWidth, y + 1, 255, 255, 0, 40) == 0)
+            continue;
+        goal.inkTop = goal.inkTop < 0 ? y : goal.inkTop;
+        goal.inkBottom = y;
+    }
+    while (goal.band < goal.shot.height &&
+           goal.shot.Count(1, goal.band, 2, goal.band + 1, 10, 13, 25, 6) == 1)
+        ++goal.band;
+    return goal;
+}
+
+TEST(MatchLines, TextGrowsWithTheWindowAndNothingOverlapsDownToTheSmallestWindow) {
+    REQUIRE_DISPLAY();
+    const GoalPicture designed = GoalAt("1280x1024x24", "1000 800");
+    ASSERT_GT(designed.inkTop, 0) << "no goal line at 1000x800";
+    const int designedInk = designed.inkBottom - designed.inkTop + 1;
+    struct Case {
+        const char* screen;
+        const char* resize;
+    };
+    // Full screen on a 16:9 screen, a laptop's window, and the smallest window.
+    for (const Case& c :
+         {Case{"1920x1080x24", nullptr}, Case{"1280x1024x24", "1366 768"}, Case{"1280x1024x24", "480 360"}}) {
+        const GoalPicture goal = GoalAt(c.screen, c.resize);
+        const ScreenLayout layout(goal.shot.width, goal.shot.height);
+        SCOPED_TRACE(testing::Message() << goal.shot.width << "x" << goal.shot.height);
+        ASSERT_GT(goal.inkTop, 0) << "no goal line";
+        // The goal line's ink, and the scoreboard's band, as much larger as the text.
+        const double ratio = static_cast<double>(goal.inkBottom - goal.inkTop + 1) / designedInk;
+        EXPECT_NEAR(ratio, layout.textScale, 0.15 * layout.textScale);
+        EXPECT_NEAR(goal.band, layout.scoreboardHeight, 1);
+        // Under the scoreboard and the pause banner's place.
+        EXPECT_GT(goal.inkTop, layout.scoreboardHeight + layout.bannerHeight);
+        // With the panel folded away the view reaches the window's right edge.
+        if (layout.panelWidth == 0) {
+            EXPECT_GT(goal.shot.Bright(goal.shot.width - 40, 0, goal.shot.width, goal.shot.height, 60), 1000);
+        }
+    }
+    EXPECT_NEAR(designed.band, ScreenLayout(1000, 800).scoreboardHeight, 1);
+}
+
+} // namespace
