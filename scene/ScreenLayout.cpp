@@ -16,9 +16,11 @@ float TextScaleFor(int width, int height) {
 }
 
 int PanelWidthFor(int width, int height, float textScale) {
-    if (width < ScreenLayout::PanelMinWidth || height < ScreenLayout::PanelMinHeight)
-        return 0;
-    return static_cast<int>(std::lround(ScreenLayout::PanelDesignWidth * textScale));
+    const int panel = static_cast<int>(std::lround(ScreenLayout::PanelDesignWidth * textScale));
+    const bool fits =
+        height >= ScreenLayout::SmallestHeight &&
+        static_cast<float>(width - panel) >= ScreenLayout::PanelViewShape * static_cast<float>(height);
+    return fits ? panel : 0;
 }
 } // namespace
 

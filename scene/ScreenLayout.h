@@ -4,9 +4,10 @@
 /// window is shared between the main view and the panel. Every part that places text
 /// or splits the window asks here, so they agree at every size.
 ///
-/// The panel stands beside the view in windows of at least PanelMinWidth by
-/// PanelMinHeight; in smaller ones it folds away and the view takes the whole window,
-/// so the board stays whole and nothing crowds it. The game asks the desktop for at
+/// The panel stands beside the view while the view keeps at least three quarters of
+/// its height in width (PanelViewShape) and the window is at least SmallestHeight
+/// high; otherwise it folds away and the view takes the whole window, so the board
+/// stays whole and the panel's rows never crowd. The game asks the desktop for at
 /// least SmallestWidth by SmallestHeight, and lays out without overlap down to that;
 /// a smaller window (a desktop with no window manager does not hold to the hint)
 /// still draws, with text no smaller than MinTextScale.
@@ -14,8 +15,7 @@ struct ScreenLayout {
     /// The window size the layout was first made for: text at scale 1.
     static constexpr int DesignWidth = 1000;
     static constexpr int DesignHeight = 800;
-    static constexpr int PanelMinWidth = 800;
-    static constexpr int PanelMinHeight = 480;
+    static constexpr float PanelViewShape = 0.75f;
     static constexpr int SmallestWidth = 480;
     static constexpr int SmallestHeight = 360;
     /// Type smaller than this is not read at a glance.

@@ -357,9 +357,10 @@ TEST(MatchLines, TextGrowsWithTheWindowAndNothingOverlapsDownToTheSmallestWindow
         const char* screen;
         const char* resize;
     };
-    // Full screen on a 16:9 screen, a laptop's window, and the smallest window.
-    for (const Case& c :
-         {Case{"1920x1080x24", nullptr}, Case{"1280x1024x24", "1366 768"}, Case{"1280x1024x24", "480 360"}}) {
+    // Full screen on a 16:9 screen, a laptop's window, the smallest window, and a narrow
+    // one where the panel folds away.
+    for (const Case& c : {Case{"1920x1080x24", nullptr}, Case{"1280x1024x24", "1366 768"},
+                          Case{"1280x1024x24", "480 360"}, Case{"1280x1024x24", "400 800"}}) {
         const GoalPicture goal = GoalAt(c.screen, c.resize);
         const ScreenLayout layout(goal.shot.width, goal.shot.height);
         SCOPED_TRACE(testing::Message() << goal.shot.width << "x" << goal.shot.height);

@@ -24,6 +24,7 @@
 
 #include "GameRun.h"
 #include "OwnXServer.h"
+#include "ScreenLayout.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ constexpr int kShotFrame = 224;
 constexpr const char* kScreen = "540x480x24";
 constexpr int kWindowWidth = 500;
 constexpr int kWindowHeight = 400;
-/// The panel keeps its 200 pixels; the main view has the rest.
-constexpr int kMainWidth = kWindowWidth - 200;
+/// The panel stands beside the main view at this size too.
+const int kMainWidth = ScreenLayout(kWindowWidth, kWindowHeight).viewWidth;
 
 using DemoLines = std::vector<std::string>;
 

@@ -19,10 +19,10 @@ TEST(ScreenLayout, TextFollowsTheWindowAndThePanelFoldsAwayInSmallWindows) {
         {1920, 1080, 1.35f, 270}, // full screen: larger by 1080 / 800
         {1366, 768, 0.96f, 192},  // a laptop's screen
         {2000, 800, 1.0f, 200},   // wider only: the height holds the text
-        {800, 480, 0.7f, 140},    // the smallest window with the panel, smallest text
-        {799, 800, 0.799f, 0},    // narrower than the panel's minimum
-        {1900, 300, 0.7f, 0},     // lower than it
-        {480, 360, 0.7f, 0},      // the size the game asks the desktop for at least
+        {799, 800, 0.799f, 160},  // the view beside the panel still 3/4 as wide as high
+        {700, 800, 0.7f, 0},      // not: the panel folds away
+        {480, 360, 0.7f, 140},    // the size the game asks the desktop for at least
+        {1900, 359, 0.7f, 0},     // lower than that: the panel's rows would crowd
         {300, 1000, 0.7f, 0},     // tall and narrow
         {160, 120, 0.7f, 0},      // below the hint, which a bare X server does not hold to
         {0, 0, 0.7f, 0},          // a window not yet sized
