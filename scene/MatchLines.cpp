@@ -75,7 +75,7 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
         const int room = layout.viewWidth - static_cast<int>(2 * margin);
         const int width = window.TextWidth(line.text);
         if (width > room && width > 0)
-            line.size = std::max(1.0f, line.size * static_cast<float>(room) / static_cast<float>(width));
+            line.size *= static_cast<float>(room) / static_cast<float>(width);
         window.SetTextScale(scale * line.size);
         widths[i] = window.TextWidth(line.text);
         spacings[i] = window.LineSpacing();

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GLWindow.h"
@@ -10,6 +11,8 @@
 namespace {
 /// At the front of the flat projection, before everything the frame draws.
 constexpr float FrontDepth = 0.999f;
+/// Space kept at the view's edges at text scale 1, pixels.
+constexpr float Margin = 8.0f;
 
 void Text(GLWindow& window, float x, float y, const char* text) {
     glRasterPos3f(x, y, FrontDepth);
@@ -40,12 +43,17 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     // The scores stand either side of the middle, each side's name outside its score,
     // so the two scores keep their places as names and figures change width.
     const float middle = layout.viewWidth * 0.5f;
-    window.SetTextScale(scale * ScreenLayout::LargeText);
     const float largeBaseline = top - 36.0f * scale;
     char left[48];
     char right[48];
     std::snprintf(left, sizeof left, "%s  %u", still.sides[0].name, still.sides[0].score);
     std::snprintf(right, sizeof right, "%u  %s", still.sides[1].score, still.sides[1].name);
+    // Both halves fit either side of the middle: smaller type where they would not.
+    window.SetTextScale(scale * ScreenLayout::LargeText);
+    const float half = static_cast<float>(std::max(window.TextWidth(left), window.TextWidth(right)) +
+                                          window.TextWidth(" : ") / 2);
+    if (half > middle - Margin * scale && half > 0.0f)
+        window.SetTextScale(scale * ScreenLayout::LargeText * (middle - Margin * scale) / half);
     const float gap = static_cast<float>(window.TextWidth(" : ")) * 0.5f;
     glColor3f(1.0f, 1.0f, 1.0f);
     Text(window, middle - gap - static_cast<float>(window.TextWidth(left)), largeBaseline, left);
@@ -54,13 +62,18 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     glColor3f(1.0f, 1.0f, 1.0f);
     Text(window, middle + gap, largeBaseline, right);
 
-    window.SetTextScale(scale);
     char line[160];
     const char* rules = still.matchRules ? text.matchRulesLine : text.openRulesLine;
     if (still.level != nullptr)
         std::snprintf(line, sizeof line, "%s      Computer: %s", rules, still.level);
     else
         std::snprintf(line, sizeof line, "%s", rules);
+    window.SetTextScale(scale);
+    const float lineWidth = static_cast<float>(window.TextWidth(line));
+    const float room = static_cast<float>(layout.viewWidth) - 2.0f * Margin * scale;
+    if (lineWidth > room && lineWidth > 0.0f)
+        window.SetTextScale(scale * room / lineWidth);
     glColor3f(0.75f, 0.85f, 1.0f);
     Text(window, middle - static_cast<float>(window.TextWidth(line)) * 0.5f, bottom + 10.0f * scale, line);
+    window.SetTextScale(scale);
 }

@@ -12,7 +12,12 @@ constexpr float BannerDesignHeight = 60.0f;
 float TextScaleFor(int width, int height) {
     const float fit = std::min(static_cast<float>(width) / ScreenLayout::DesignWidth,
                                static_cast<float>(height) / ScreenLayout::DesignHeight);
-    return std::max(ScreenLayout::MinTextScale, fit);
+    // The smallest text down to the smallest window asked for; in a window smaller
+    // still, which a bare X server allows, it shrinks with the window so that
+    // everything keeps its place.
+    const float below = std::min({1.0f, static_cast<float>(width) / ScreenLayout::SmallestWidth,
+                                  static_cast<float>(height) / ScreenLayout::SmallestHeight});
+    return std::max(fit, ScreenLayout::MinTextScale * below);
 }
 
 int PanelWidthFor(int width, int height, float textScale) {

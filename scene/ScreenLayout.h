@@ -10,7 +10,7 @@
 /// stays whole and the panel's rows never crowd. The game asks the desktop for at
 /// least SmallestWidth by SmallestHeight, and lays out without overlap down to that;
 /// a smaller window (a desktop with no window manager does not hold to the hint)
-/// still draws, with text no smaller than MinTextScale.
+/// still draws without overlap, its text shrunk with it.
 struct ScreenLayout {
     /// The window size the layout was first made for: text at scale 1.
     static constexpr int DesignWidth = 1000;
@@ -28,7 +28,8 @@ struct ScreenLayout {
     int width;
     int height;
     /// The size of all text, as a factor of its size at the design size:
-    /// min(width / DesignWidth, height / DesignHeight), no smaller than MinTextScale.
+    /// min(width / DesignWidth, height / DesignHeight), no smaller than MinTextScale
+    /// down to the smallest size, and smaller with the window below it.
     float textScale;
     /// The panel's strip at the right edge; 0 while the panel is folded away.
     int panelWidth;

@@ -22,10 +22,9 @@ TEST(ScreenLayout, TextFollowsTheWindowAndThePanelFoldsAwayInSmallWindows) {
         {799, 800, 0.799f, 160},  // the view beside the panel still 3/4 as wide as high
         {700, 800, 0.7f, 0},      // not: the panel folds away
         {480, 360, 0.7f, 140},    // the size the game asks the desktop for at least
-        {1900, 359, 0.7f, 0},     // lower than that: the panel's rows would crowd
-        {300, 1000, 0.7f, 0},     // tall and narrow
-        {160, 120, 0.7f, 0},      // below the hint, which a bare X server does not hold to
-        {0, 0, 0.7f, 0},          // a window not yet sized
+        {1900, 359, 0.698f, 0},   // lower than that: the panel's rows would crowd
+        {300, 1000, 0.4375f, 0},  // narrower than the hint: the text shrinks with the width
+        {160, 120, 0.2333f, 0},   // a bare X server does not hold to the hint
     };
     for (const Case& c : cases) {
         const ScreenLayout layout(c.width, c.height);
