@@ -33,7 +33,7 @@ struct StartMenuLayout {
 /// Start, the selected item marked.
 class StartMenu {
 public:
-    /// The volume as the menu shows it, 0 to `maxVolume`, and whether the sound is on.
+    /// The volume as the menu shows it, 0 to `maxVolume`, and whether K has left the sound on.
     void SetVolume(int volume, int maxVolume, bool soundOn) {
         m_volume = volume;
         m_maxVolume = maxVolume;

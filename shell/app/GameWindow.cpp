@@ -51,7 +51,7 @@ int GameWindow::MenuItemAt(int x, int y) const {
 
 void GameWindow::ShowSound(Sound::State state, int volume) {
     m_overlay.SetVolume(volume, Sound::MaxVolume);
-    m_menu.SetVolume(volume, Sound::MaxVolume, state == Sound::State::On);
+    m_menu.SetVolume(volume, Sound::MaxVolume, state != Sound::State::Off);
     switch (state) {
     case Sound::State::On:
         m_overlay.SetSound(Overlay::SoundShown::On);

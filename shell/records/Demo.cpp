@@ -334,6 +334,22 @@ bool Demo::ParseFrame(const char* text, unsigned long& value) {
     return true;
 }
 
+std::string Demo::EventLine(unsigned long frame, const InputEvent& event) {
+    std::string line = std::to_string(frame) + " " + KindName(event.kind) + " ";
+    switch (event.kind) {
+    case InputEvent::Kind::Focus:
+        return line + std::to_string(event.a);
+    case InputEvent::Kind::Menu: {
+        const MenuCommand command = static_cast<MenuCommand>(event.a);
+        line += MenuCommandName(command);
+        return command == MenuCommand::Pick ? line + " " + MenuItemName(static_cast<MenuItem>(event.b))
+                                            : line;
+    }
+    default:
+        return line + std::to_string(event.a) + " " + std::to_string(event.b);
+    }
+}
+
 const char* Demo::KindName(InputEvent::Kind kind) {
     switch (kind) {
     case InputEvent::Kind::Key:

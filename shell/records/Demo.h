@@ -123,6 +123,9 @@ public:
     /// The frame of the last event, 0 for a demo without events.
     unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
+    /// The line, without its line end, that keeps `event` at `frame`, as ParseEvent reads it.
+    static std::string EventLine(unsigned long frame, const InputEvent& event);
+
     /// The word a demo line uses for an event kind: "key", "button", "move", "focus" or "menu".
     static const char* KindName(InputEvent::Kind kind);
 

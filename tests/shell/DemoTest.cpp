@@ -170,6 +170,31 @@ TEST(Demo, ReadsTheMenusInputFromVersionSeven) {
     EXPECT_EQ(events[2].event.b, static_cast<int>(MenuItem::Volume));
 }
 
+TEST(Demo, TheRecordersEventLinesReadBackAsTheirEvents) {
+    using K = InputEvent::Kind;
+    const int pick = static_cast<int>(MenuCommand::Pick);
+    const struct {
+        InputEvent event;
+        const char* line;
+    } cases[] = {
+        {{K::Key, 66, 1}, "7 key 66 1"},
+        {{K::Button, 2, 0}, "7 button 2 0"},
+        {{K::Move, -4, 799}, "7 move -4 799"},
+        {{K::Focus, 1, 0}, "7 focus 1"},
+        {{K::Menu, static_cast<int>(MenuCommand::Left), 0}, "7 menu left"},
+        {{K::Menu, pick, static_cast<int>(MenuItem::Computer)}, "7 menu pick computer"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Demo::EventLine(7, c.event), c.line);
+        DemoEvent read;
+        std::string error;
+        ASSERT_TRUE(Demo::ParseEvent(c.line, read, error)) << error;
+        EXPECT_EQ(read.event.kind, c.event.kind) << c.line;
+        EXPECT_EQ(read.event.a, c.event.a) << c.line;
+        EXPECT_EQ(read.event.b, c.event.b) << c.line;
+    }
+}
+
 TEST(Demo, MissingFileIsNamed) {
     Demo demo;
     std::string error;
