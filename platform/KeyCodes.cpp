@@ -3,6 +3,9 @@
 #include <GL/freeglut.h>
 
 static_assert(SpecialKeyBase + GLUT_KEY_F1 == KeyF1, "F1 reaches the game as the code it looks for");
+static_assert(SpecialKeyBase + GLUT_KEY_LEFT == KeyLeft && SpecialKeyBase + GLUT_KEY_UP == KeyUp &&
+                  SpecialKeyBase + GLUT_KEY_RIGHT == KeyRight && SpecialKeyBase + GLUT_KEY_DOWN == KeyDown,
+              "the arrows reach the game as the codes it looks for");
 
 namespace {
 

@@ -97,6 +97,7 @@ void Main::Deliver(GLWindow& window, const InputEvent& event) {
         window.OnMouseMove(event.a, event.b);
         break;
     case InputEvent::Kind::Focus:
+    case InputEvent::Kind::Menu:
         // No callback of the window's: the deliver hook above is where it is heard.
         break;
     }

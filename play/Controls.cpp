@@ -6,11 +6,16 @@
 #include <iterator>
 
 #include "InputEvent.h"
+#include "MenuItems.h"
 
 namespace {
 
 constexpr ControlInput Key(int code, GameAction action, int target = 0) {
     return {ControlInput::Device::Key, code, action, target};
+}
+
+constexpr ControlInput MenuKey(int code, MenuCommand command) {
+    return Key(code, GameAction::Menu, static_cast<int>(command));
 }
 
 constexpr ControlInput Button(int button, GameAction action, int target) {
@@ -41,6 +46,13 @@ using A = GameAction;
 // the help's closing line tells whether it is on.
 constexpr Control Table[] = {
     Row({Key('B', A::StartPlay)}, "start play"),
+    // The menu's keys act only while it shows, before the first serve and between matches.
+    Row({MenuKey(KeyUp, MenuCommand::Up), MenuKey(KeyDown, MenuCommand::Down)},
+        "start menu: the item above, below (a click on an item acts on it)"),
+    Row({MenuKey(KeyLeft, MenuCommand::Left), MenuKey(KeyRight, MenuCommand::Right)},
+        "start menu: the item's value back, on"),
+    Row({MenuKey(KeyEnter, MenuCommand::Enter)},
+        "start menu: on Start, play starts (as B; between matches as P); on another item, its next value"),
     Row({Button(0, A::FireAndTurn, 0)}, "fire your flipper at the near side (and drag: turn the table)"),
     Row({Button(2, A::FireAndTilt, 3)}, "fire your flipper at the far side (and drag: tilt the view)"),
     Row({Key('3', A::Fire, 0), Key('4', A::Fire, 3)},
@@ -116,6 +128,16 @@ const char* InputName(const ControlInput& input, char (&letter)[2]) {
         return "Space";
     case KeyF1:
         return "F1";
+    case KeyUp:
+        return "Up";
+    case KeyDown:
+        return "Down";
+    case KeyLeft:
+        return "Left";
+    case KeyRight:
+        return "Right";
+    case KeyEnter:
+        return "Enter";
     default:
         letter[0] = static_cast<char>(input.code);
         letter[1] = '\0';
@@ -168,13 +190,14 @@ const Control* FindActionControl(GameAction action) {
 
 ControlNames ActionInputName(GameAction action, int target) {
     ControlNames names{};
-    if (const Control* control = FindActionControl(action)) {
-        for (int i = 0; i < control->inputCount; ++i) {
-            const ControlInput& input = control->inputs[i];
+    // The menu's keys spread over several rows, one action with a target each.
+    for (const Control& control : Table) {
+        for (int i = 0; i < control.inputCount; ++i) {
+            const ControlInput& input = control.inputs[i];
             if (input.action == action && input.target == target) {
                 char letter[2];
                 std::snprintf(names.text, sizeof names.text, "%s", InputName(input, letter));
-                break;
+                return names;
             }
         }
     }

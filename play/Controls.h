@@ -36,6 +36,7 @@ enum class GameAction : unsigned char {
     StepComputerLevel, ///< easy, normal, hard, expert, and round again
     ToggleTwoPlayers,
     SecondPlayerFire, ///< target: the flipper; only with two players, once per press
+    Menu,             ///< target: the MenuCommand; only while the start menu shows
 };
 
 /// One key or mouse button of a row.
@@ -46,8 +47,8 @@ struct ControlInput {
     /// case acts). Button: 0 left, 1 middle, 2 right.
     int code;
     GameAction action;
-    /// The flipper or light the action works on, or the volume's step; 0 when it
-    /// needs none.
+    /// The flipper or light the action works on, the volume's step or the menu's
+    /// command; 0 when it needs none.
     int target;
 };
 

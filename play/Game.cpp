@@ -44,7 +44,7 @@ void Game::Start() {
     for (float& angle : m_strokeAngle)
         angle = 0.0f;
     m_blendTextures = false;
-    m_fullscreen = false;
+    // Full screen is the shell's choice at the start, as the level and the players are.
     m_computerArmed = true;
 
     m_players = new Player[2];

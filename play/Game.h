@@ -11,6 +11,7 @@
 #include "Puck.h"
 #include "SceneGeometry.h"
 #include "ShellRequest.h"
+#include "MenuItems.h"
 
 class Player;
 struct Control;
@@ -113,6 +114,10 @@ public:
     /// window had it, when the player's choice says so. Taking it back goes on with
     /// nothing: the player says when, with Space.
     void OnFocus(bool focused);
+    /// One input to the start menu (play/GameMenu.cpp): the menu's keys, or a click the
+    /// shell found on `item` (Pick). Acts only while the menu shows and play is not
+    /// paused; says what the shell must do (the volume item's step).
+    ShellRequest OnMenu(MenuCommand command, int item = 0);
 
     /// One tick of all four strokes, with this tick's forces as their steps.
     void DriveFlippers();
@@ -185,6 +190,13 @@ public:
     unsigned Serves() const { return m_serves; }
     /// The side that won the match under match rules; -1 while it is being played.
     int MatchWinner() const { return m_matchWinner; }
+    /// The start menu shows: it is offered, and play has not started, or a match under
+    /// match rules has been won and the next has not started.
+    bool MenuShown() const;
+    /// The menu's selected item, kept while it is hidden too.
+    MenuItem MenuSelection() const { return m_menuItem; }
+    /// Whether the menu's item takes a choice now: the computer's level is not used by two players.
+    bool MenuItemUsed(MenuItem item) const;
     /// The most ticks a puck in play has gone without coming within a flipper's reach
     /// or being struck afresh: the stall that serves it again at MatchRule::StallTicks.
     int LongestStall() const;
@@ -195,6 +207,12 @@ public:
     void SetRules(RuleSet rules) { m_rules = rules; }
     void SetPauseOnFocusLoss(bool on) { m_pauseOnFocusLoss = on; }
     bool PausesOnFocusLoss() const { return m_pauseOnFocusLoss; }
+    /// Whether the start menu shows at all: a game older than it (a demo's replay)
+    /// never shows it. Off unless the shell offers it.
+    void SetMenuOffered(bool offered) { m_menuOffered = offered; }
+    bool MenuOffered() const { return m_menuOffered; }
+    /// The run starts full screen; Start leaves the flag as it finds it.
+    void SetFullscreen(bool fullscreen) { m_fullscreen = fullscreen; }
 
 private:
     /// The tests' way to set up a state the keys cannot reach quickly (tests/common/GameSetup.h).
@@ -329,8 +347,22 @@ private:
     /// The sides' names: the computer and the user, or the two players.
     void NamePlayers();
 
-    /// The game's part of one input of the controls.
-    void CarryOut(const ControlInput& input);
+    /// The game's part of one input of the controls; what the shell must do beside the
+    /// row's own part (the menu's volume item), Nothing for most.
+    ShellRequest CarryOut(const ControlInput& input);
+    /// B: play starts, or a new match after a won one.
+    void StartPlay();
+    /// G and D, and the menu's items for them: `step` levels on or back, round again.
+    void SwitchPlayers();
+    void StepLevel(int step);
+
+    // The start menu (play/GameMenu.cpp).
+    /// The selection `step` items on, round again, past the items not used.
+    void MoveMenuSelection(int step);
+    /// Left and right (`step` -1, +1) on the selected item.
+    ShellRequest ChangeMenuItem(int step);
+    /// Enter on the selected item: Start starts play, another item takes its next value.
+    ShellRequest ActivateMenuItem();
 
     TickView m_view;
     bool m_quitRequested = false;
@@ -347,6 +379,9 @@ private:
     bool m_anyKeyPressed = false;
     /// Q and W held down: a held key fires once, as a held mouse button does.
     bool m_secondPlayerKeyHeld[2] = {};
+    /// The start menu: whether it is offered, and its selected item.
+    bool m_menuOffered = false;
+    MenuItem m_menuItem = MenuItem::Players;
 
     GameEvents m_events;
     /// Each flipper's firing flag as the last tick's stroke drive and contacts left

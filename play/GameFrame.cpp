@@ -110,5 +110,9 @@ void Game::Describe(FrameDescription& frame) const {
     frame.helpShown = m_helpShown;
     frame.anyKeyPressed = m_anyKeyPressed;
     frame.computerLevel = ComputerLevelName(m_computerLevel);
+    frame.menuShown = MenuShown();
+    frame.menuSelection = m_menuItem;
+    frame.menuLevelUsed = MenuItemUsed(MenuItem::Computer);
+    frame.rules = RuleSetName(m_rules);
     frame.text = &TheScreenText();
 }

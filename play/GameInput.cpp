@@ -30,6 +30,8 @@ ShellRequest Game::OnInput(const InputEvent& event) {
     case InputEvent::Kind::Focus:
         OnFocus(event.a != 0);
         break;
+    case InputEvent::Kind::Menu:
+        return OnMenu(static_cast<MenuCommand>(event.a), event.b);
     }
     return ShellRequest{};
 }
@@ -70,8 +72,8 @@ ShellRequest Game::OnKeyboard(int key, bool down) {
         return ShellRequest{};
     // Whether the row acts is decided before the game's part changes the pause.
     const ShellRequest request{hit.control->shell, hit.input->target};
-    CarryOut(*hit.input);
-    return request;
+    const ShellRequest own = CarryOut(*hit.input);
+    return own.action != ShellAction::Nothing ? own : request;
 }
 
 ShellRequest Game::OnMouseButton(int button, bool down) {
@@ -91,7 +93,7 @@ ShellRequest Game::OnMouseButton(int button, bool down) {
     return ShellRequest{hit.control->shell, hit.input->target};
 }
 
-void Game::CarryOut(const ControlInput& input) {
+ShellRequest Game::CarryOut(const ControlInput& input) {
     const int target = input.target;
     switch (input.action) {
     case GameAction::None:
@@ -147,10 +149,7 @@ void Game::CarryOut(const ControlInput& input) {
         PlaceViewAtStart();
         break;
     case GameAction::StartPlay:
-        if (m_rules == RuleSet::Match)
-            StartPlayOrNewMatch();
-        else
-            m_gameStarted = true;
+        StartPlay();
         break;
     case GameAction::ToggleBlend:
         m_blendTextures = !m_blendTextures;
@@ -172,30 +171,58 @@ void Game::CarryOut(const ControlInput& input) {
         RemovePuck();
         break;
     case GameAction::ResetPucksAndWinners:
-        if (m_rules == RuleSet::Match)
+        if (m_rules == RuleSet::Match) {
             ServeAtOnce();
-        else
+        } else {
+            // Open rules chosen in the menu after a match was won: a new one starts.
+            if (m_matchWinner >= 0)
+                StartNewMatch();
             ResetPucksAndWinners();
+        }
         break;
     case GameAction::ResetScores:
-        if (m_rules == RuleSet::Match)
+        if (m_rules == RuleSet::Match || m_matchWinner >= 0)
             StartNewMatch();
         else
             ResetScores();
         break;
     case GameAction::ToggleTwoPlayers:
-        m_twoPlayers = !m_twoPlayers;
-        NamePlayers();
+        SwitchPlayers();
         break;
     case GameAction::SecondPlayerFire:
         if (m_twoPlayers)
             m_flippers[target].SetFiring(true);
         break;
     case GameAction::StepComputerLevel:
-        m_computerLevel =
-            static_cast<ComputerLevel>((static_cast<int>(m_computerLevel) + 1) % ComputerLevelCount);
+        StepLevel(1);
         break;
+    case GameAction::Menu:
+        return OnMenu(static_cast<MenuCommand>(target));
     }
+    return ShellRequest{};
+}
+
+void Game::StartPlay() {
+    if (m_rules == RuleSet::Match) {
+        StartPlayOrNewMatch();
+        return;
+    }
+    // Open rules chosen in the menu after a match was won: a new one starts, as P starts one.
+    if (m_matchWinner >= 0) {
+        StartNewMatch();
+        ResetPucksAndWinners();
+    }
+    m_gameStarted = true;
+}
+
+void Game::SwitchPlayers() {
+    m_twoPlayers = !m_twoPlayers;
+    NamePlayers();
+}
+
+void Game::StepLevel(int step) {
+    const int level = static_cast<int>(m_computerLevel) + step;
+    m_computerLevel = static_cast<ComputerLevel>((level + ComputerLevelCount) % ComputerLevelCount);
 }
 
 void Game::OnMouseMove(int x, int y) {

@@ -19,6 +19,13 @@ constexpr const char* LeftButtonLabel = "Left Mouse Button";
 constexpr const char* RightButtonLabel = "Right Mouse Button";
 constexpr const char* ComputerLabel = "Computer Controlled";
 constexpr const char* FirstPlayerLabel = "Player 1";
+constexpr const char* MenuTitle = "START MENU";
+
+/// The name of the menu key for `command`.
+const char* MenuKey(MenuCommand command, ControlNames& held) {
+    held = ActionInputName(GameAction::Menu, static_cast<int>(command));
+    return held.text;
+}
 
 /// `format` with the names into `line` of `size` bytes. A line cut short would misname
 /// its key: the game test compares every hint whole.
@@ -69,6 +76,14 @@ ScreenText MakeScreenText() {
     Format(t.serveCount, sizeof t.serveCount, "%s serves now", Key(A::ResetPucksAndWinners, 0, a));
     Format(t.reserved, sizeof t.reserved, "Served again: no flipper played the puck for %d seconds",
            MatchRule::StallSeconds);
+    t.menuTitle = MenuTitle;
+    Format(t.menuMoveHint, sizeof t.menuMoveHint, "%s, %s: choose    %s, %s: change",
+           MenuKey(MenuCommand::Up, a), MenuKey(MenuCommand::Down, b), MenuKey(MenuCommand::Left, c),
+           MenuKey(MenuCommand::Right, d));
+    Format(t.menuActHint, sizeof t.menuActHint, "%s or a click: start, or the next value",
+           MenuKey(MenuCommand::Enter, a));
+    Format(t.menuStart, sizeof t.menuStart, "START  (%s or %s)", MenuKey(MenuCommand::Enter, a),
+           Key(A::StartPlay, 0, b));
     Format(t.helpTitle, sizeof t.helpTitle,
            "RINKVANE - RULES AND CONTROLS (the game is paused; %s or %s to go back)",
            ActionInputNames(A::ToggleHelp, ", ").text, Key(A::Quit, 0, a));

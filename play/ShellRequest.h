@@ -8,8 +8,12 @@ enum class ShellAction : unsigned char {
     Sound,      ///< sound off and on
     WindowMode, ///< the window follows the game's full-screen flag
     Quit,       ///< the run ends once the game has asked for it
-    Volume,     ///< the sound one step quieter or louder: the input's target, -1 or +1
+    Volume,     ///< the sound one step quieter or louder: the input's target, -1 or +1, or VolumeRound
 };
+
+/// The volume's target for one step louder, and from the loudest back to silent: the
+/// start menu's Enter and click, which have one way to go.
+constexpr int VolumeRound = 0;
 
 /// The sound's volume goes in whole steps from 0, silent, to this, the loudest: the
 /// steps Volume moves through, and what a demo and the settings keep.

@@ -25,11 +25,13 @@ using TraceOnlyNumber = TraceOnlyField<int>;
 inline constexpr TraceOnlyFlag TraceOnlyFlags[] = {
     {"paused", [](const Game& game) { return game.Paused(); }, false},
     {"helpShown", [](const Game& game) { return game.HelpShown(); }, false},
+    {"menuShown", [](const Game& game) { return game.MenuShown(); }, false},
 };
 
 inline constexpr TraceOnlyText TraceOnlyTexts[] = {
     {"computer", [](const Game& game) { return ComputerLevelName(game.Level()); }, "normal"},
     {"rules", [](const Game& game) { return RuleSetName(game.RulesPlayed()); }, "open"},
+    {"menuItem", [](const Game& game) { return MenuItemName(game.MenuSelection()); }, "players"},
 };
 
 /// "players" is the sides' list, so the count of people playing has a key of its own.

@@ -5,8 +5,10 @@
 /// Button: a = button (0 left, 1 middle, 2 right), b = 1 for press, 0 for release.
 /// Move: a = x from the left edge, b = y from the bottom edge.
 /// Focus: a = 1 the window took the keyboard focus, 0 it lost it or was hidden; b = 0.
+/// Menu: not the window's but the application's own, for a click it has found on an
+/// item of a menu it draws, or a demo's menu line: a = what is done, b = the item.
 struct InputEvent {
-    enum class Kind : unsigned char { Key, Button, Move, Focus };
+    enum class Kind : unsigned char { Key, Button, Move, Focus, Menu };
     Kind kind = Kind::Key;
     int a = 0;
     int b = 0;
@@ -17,3 +19,10 @@ struct InputEvent {
 constexpr int SpecialKeyBase = 256;
 /// The F1 key.
 constexpr int KeyF1 = SpecialKeyBase + 1;
+/// The arrow keys.
+constexpr int KeyLeft = SpecialKeyBase + 100;
+constexpr int KeyUp = SpecialKeyBase + 101;
+constexpr int KeyRight = SpecialKeyBase + 102;
+constexpr int KeyDown = SpecialKeyBase + 103;
+/// Return, and the keypad's Enter, arrive as the carriage return character.
+constexpr int KeyEnter = '\r';

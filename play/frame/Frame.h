@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Puck.h"
+#include "MenuItems.h"
 #include "Vector3.h"
 
 class SceneGeometry;
@@ -77,6 +78,12 @@ struct ScreenText {
     char newMatchByServe[LineSize];
     char serveCount[LineSize];
     char reserved[LineSize];
+    /// The start menu: its title, the hints under its items naming the keys, and
+    /// the word its Start item shows with the key that also starts.
+    const char* menuTitle;
+    char menuMoveHint[LineSize];
+    char menuActHint[LineSize];
+    char menuStart[LineSize];
     /// The help: its title, the rules and a row per control.
     char helpTitle[LineSize];
     char rules[RuleCount][RuleSize];
@@ -197,6 +204,14 @@ struct FrameDescription {
     bool helpShown;
     bool anyKeyPressed;
     const char* computerLevel;
+
+    /// The start menu: whether it shows, its selected item, whether the computer's
+    /// level is used (not with two players), and the rules' word. The players and the
+    /// level it shows are the ones above.
+    bool menuShown;
+    MenuItem menuSelection;
+    bool menuLevelUsed;
+    const char* rules;
 
     /// The words that name keys and levels.
     const ScreenText* text;

@@ -4,6 +4,7 @@
 
 #include "Main.h"
 #include "ScreenLayout.h"
+#include "ScreenText.h"
 
 GameWindow::GameWindow(Main& main, const DataFolder& data) : GLWindow(main), m_data(data), m_game(m_data) {
     SetSize(ScreenLayout::DesignWidth, ScreenLayout::DesignHeight);
@@ -21,6 +22,8 @@ GameWindow::~GameWindow() = default;
 void GameWindow::OnCreate() {
     m_renderer.SetUp();
     m_game.Start();
+    // A run may start full screen, the window following the game's flag as F makes it.
+    SetFullscreen(m_game.Fullscreen());
     m_renderer.LoadTextures(m_data);
     m_fps = 0.0f;
     m_rateFrames = 0;
@@ -31,6 +34,7 @@ void GameWindow::OnCreate() {
 void GameWindow::OnDisplay() {
     m_game.Describe(m_frame);
     m_renderer.Draw(m_frame, m_fps, *this);
+    m_menu.Draw(m_frame, *this);
     m_overlay.Draw(m_frame, *this);
     SwapBuffers();
     const double elapsed = m_frameTime.Seconds();
@@ -59,8 +63,13 @@ void GameWindow::OnResize(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+int GameWindow::MenuItemAt(int x, int y) const {
+    return StartMenuLayout(*this, TheScreenText()).ItemAt(x, y);
+}
+
 void GameWindow::ShowSound(Sound::State state, int volume) {
     m_overlay.SetVolume(volume, Sound::MaxVolume);
+    m_menu.SetVolume(volume, Sound::MaxVolume, state != Sound::State::Off);
     switch (state) {
     case Sound::State::On:
         m_overlay.SetSound(Overlay::SoundShown::On);

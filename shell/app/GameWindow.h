@@ -6,6 +6,7 @@
 #include "Overlay.h"
 #include "Renderer.h"
 #include "Sound.h"
+#include "StartMenu.h"
 
 /// The one game window: the game, the renderer that draws it, and the platform's
 /// callbacks that join them. Each tick is drawn by the renderer. Input reaches the game
@@ -35,6 +36,9 @@ public:
     const DataFolder& Data() const { return m_data; }
     /// What the help says of the sound: on or off, and its volume.
     void ShowSound(Sound::State state, int volume);
+    /// The start menu's item drawn at window pixel (x, y), y from the bottom edge, for
+    /// the window as it stands; -1 for none.
+    int MenuItemAt(int x, int y) const;
 
 private:
     /// How long the frame rate is averaged over.
@@ -48,6 +52,7 @@ private:
     /// each frame, so input taken since the last tick shows as it always has.
     FrameDescription m_frame{};
     Renderer m_renderer;
+    StartMenu m_menu;
     Overlay m_overlay;
     ElapsedTime m_frameTime;
     float m_fps = 0.0f;

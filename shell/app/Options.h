@@ -163,5 +163,6 @@ template <typename To, typename From> To ChoicesAs(const From& from) {
     to.volume = from.volume;
     to.rules = from.rules;
     to.focusPause = from.focusPause;
+    to.fullscreen = from.fullscreen;
     return to;
 }

@@ -40,6 +40,10 @@ bool Session::Prepare(const std::string& settingsPath) {
     m_window.TheGame().SetComputerLevel(m_start.computerLevel);
     m_window.TheGame().SetRules(m_start.rules);
     m_window.TheGame().SetPauseOnFocusLoss(m_start.focusPause);
+    m_window.TheGame().SetFullscreen(m_start.fullscreen);
+    // A demo from before the start menu was played without it, and replays so.
+    m_window.TheGame().SetMenuOffered(m_options.playFile.empty() ||
+                                      m_demo.VersionRead() >= Demo::VersionOfMenu);
     if (!m_outputs.Open(m_options, settingsPath))
         return false;
     const int wait = m_options.outputWaitSeconds;
@@ -169,7 +173,23 @@ void Session::ReadDrivenTick(unsigned long ticks) {
     }
 }
 
-void Session::Deliver(const InputEvent& event) {
+InputEvent Session::AimedAtMenu(const InputEvent& event) const {
+    // Only a live click is looked for on the menu: a demo's clicks were looked at as
+    // it was recorded, and a headless run has no window to click in.
+    const Game& game = m_window.TheGame();
+    if (event.kind != InputEvent::Kind::Button || event.b == 0 || m_options.headless ||
+        !m_window.Loop().LiveInput() || !game.MenuShown() || game.Paused())
+        return event;
+    const int item = m_window.MenuItemAt(game.LastMouseX(), game.LastMouseY());
+    if (item < 0)
+        return event;
+    return InputEvent{InputEvent::Kind::Menu, static_cast<int>(MenuCommand::Pick), item};
+}
+
+void Session::Deliver(const InputEvent& received) {
+    // A click on a menu item enters the game, and the demo, as the menu's own input:
+    // it fires no flipper and starts no drag, and replays at any window size.
+    const InputEvent event = AimedAtMenu(received);
     m_inputSinceAsked = true;
     m_recorder.Write(m_ticks, event);
     // Every input enters the game here, once; the game says what is left to the shell.
@@ -183,7 +203,10 @@ void Session::Deliver(const InputEvent& event) {
         m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
     case ShellAction::Volume:
-        m_sound.StepVolume(request.target);
+        if (request.target == VolumeRound)
+            m_sound.SetVolume(m_sound.Volume() == Sound::MaxVolume ? 0 : m_sound.Volume() + 1);
+        else
+            m_sound.StepVolume(request.target);
         m_window.ShowSound(m_sound.CurrentState(), m_sound.Volume());
         break;
     case ShellAction::WindowMode:
@@ -213,6 +236,8 @@ Settings Session::Choices() const {
     Settings choices = m_start;
     choices.twoPlayers = m_window.TheGame().TwoPlayers();
     choices.computerLevel = m_window.TheGame().Level();
+    choices.rules = m_window.TheGame().RulesPlayed();
+    choices.fullscreen = m_window.TheGame().Fullscreen();
     // Without an output K changes nothing, and the sound stays as the run began it.
     if (m_sound.CurrentState() != Sound::State::NoDevice)
         choices.soundOn = m_sound.CurrentState() == Sound::State::On;

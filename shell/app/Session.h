@@ -36,8 +36,8 @@ public:
     /// Runs the game to its end and returns the exit code.
     int Run();
 
-    /// The choices as the run leaves them: the players and the level as the game has
-    /// them, the sound as the player set it.
+    /// The choices as the run leaves them: the players, the level, the rules and full
+    /// screen as the game has them, the sound as the player set it.
     Settings Choices() const;
 
     /// The timedemo's closing line, from the frame times measured so far.
@@ -53,7 +53,9 @@ private:
     /// sound line).
     bool Changed();
     void TickEnd(unsigned long ticks);
-    void Deliver(const InputEvent& event);
+    void Deliver(const InputEvent& received);
+    /// A live click on an item of the start menu as the menu's input; any other event as it is.
+    InputEvent AimedAtMenu(const InputEvent& event) const;
     /// Reads the sounds while the start-up problems are listed, ends the start-up, then
     /// opens the sound's output.
     void StartSound();

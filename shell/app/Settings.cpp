@@ -27,7 +27,7 @@ constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
 /// What a line with a key the game does not know is told.
 constexpr const char* KnownKeys =
-    "the keys this game knows are players, computer, sound, volume, rules and focus-pause";
+    "the keys this game knows are players, computer, sound, volume, rules, focus-pause and fullscreen";
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -95,6 +95,9 @@ bool TakeValue(const std::string& key, const std::string& value, Settings& setti
     } else if (key == "focus-pause") {
         why = "focus-pause is on or off";
         return text && TakeEither(value, "off", "on", settings.focusPause);
+    } else if (key == "fullscreen") {
+        why = "fullscreen is on or off";
+        return text && TakeEither(value, "off", "on", settings.fullscreen);
     }
     why = KnownKeys;
     return false;
@@ -368,12 +371,13 @@ std::string Format(const Settings& settings) {
            "# The choices this game remembers between runs. Each key's values:\n"
            "# players 1 or 2, computer " +
            ComputerLevelNames(", ", " or ") + ", sound on or off, volume 0 to 10,\n" + "# rules " +
-           RuleSetNames(", ", " or ") + ", focus-pause on or off.\n" +
+           RuleSetNames(", ", " or ") + ", focus-pause on or off, fullscreen on or off.\n" +
            "players=" + (settings.twoPlayers ? "2" : "1") +
            "\ncomputer=" + ComputerLevelName(settings.computerLevel) +
            "\nsound=" + (settings.soundOn ? "on" : "off") + "\nvolume=" + std::to_string(settings.volume) +
            "\nrules=" + RuleSetName(settings.rules) +
-           "\nfocus-pause=" + (settings.focusPause ? "on" : "off") + "\n";
+           "\nfocus-pause=" + (settings.focusPause ? "on" : "off") +
+           "\nfullscreen=" + (settings.fullscreen ? "on" : "off") + "\n";
 }
 
 std::string PathFrom(const char* xdgConfigHome, const char* home) {

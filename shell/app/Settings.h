@@ -8,8 +8,8 @@
 #include "Sound.h"
 
 /// The player's choices kept from one run to the next: the number of players, the
-/// computer's level, the sound, the rules and the pause on focus loss. The lights, the strengths and full
-/// screen are not among them: each run starts those afresh.
+/// computer's level, the sound, the rules, the pause on focus loss and full screen. The
+/// lights and the strengths are not among them: each run starts those afresh.
 struct Settings {
     bool twoPlayers = false;
     ComputerLevel computerLevel = ComputerLevel::Normal;
@@ -19,11 +19,13 @@ struct Settings {
     RuleSet rules = RuleSet::Match;
     /// The window losing the keyboard focus, or put away, pauses the game.
     bool focusPause = true;
+    /// The window starts full screen (F in the last run left it so).
+    bool fullscreen = false;
 
     bool operator==(const Settings& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
                soundOn == other.soundOn && volume == other.volume && rules == other.rules &&
-               focusPause == other.focusPause;
+               focusPause == other.focusPause && fullscreen == other.fullscreen;
     }
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
@@ -37,6 +39,7 @@ struct Settings {
 ///     volume=10
 ///     rules=match
 ///     focus-pause=on
+///     fullscreen=off
 ///
 /// The version line comes first; then one key=value a line, in any order, with blank
 /// lines and lines starting with # allowed anywhere. A key left out keeps its default;

@@ -32,12 +32,22 @@ const char* LineFormat(const std::string& kind) {
         return "<frame> move <x> <y>";
     if (kind == "focus")
         return "<frame> focus <has>";
+    if (kind == "menu")
+        return "<frame> menu <command> [<item>]";
     return "<frame> <key|button|move> <a> <b>";
 }
 
 std::string NotAWholeNumber(const std::string& token, const std::string& kind) {
     return std::string("'") + Quoted(token).c_str() + "' after '" + kind + "' is not a whole number from " +
            std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+}
+
+/// `words` as a message lists them: "a, b or c".
+template <int Count> std::string WordsListed(const char* const (&words)[Count]) {
+    std::string listed = words[0];
+    for (int i = 1; i < Count; ++i)
+        listed += std::string(i + 1 == Count ? " or " : ", ") + words[i];
+    return listed;
 }
 
 /// A choice between two words: `second` sets the flag, `first` clears it.
@@ -130,6 +140,11 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
          [](const std::string& value, int, DemoChoices& c) {
              return TakeEither(value, "off", "on", c.focusPause);
          }},
+        {"fullscreen", VersionOfMenu, [](int) { return std::string("on|off"); },
+         [](const DemoChoices& c) { return std::string(c.fullscreen ? "on" : "off"); },
+         [](const std::string& value, int, DemoChoices& c) {
+             return TakeEither(value, "off", "on", c.fullscreen);
+         }},
     };
     return keys;
 }
@@ -191,6 +206,7 @@ std::string Demo::HeaderRule() {
 bool Demo::Parse(const std::string& text, const std::string& name, std::string& error) {
     m_events.clear();
     m_choices = DemoChoices{};
+    m_version = Version;
     std::istringstream lines(text);
     std::string line;
     unsigned long lineNumber = 0;
@@ -212,6 +228,7 @@ bool Demo::Parse(const std::string& text, const std::string& name, std::string& 
             if (!ParseHeader(line, choices, version))
                 return fail("not a demo file: " + HeaderRule());
             m_choices = choices;
+            m_version = version;
             continue;
         }
         if (IsBlankOrComment(line))
@@ -243,14 +260,17 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
     std::istringstream fields(line);
     std::string frameText, kind, first, second, extra;
     fields >> frameText >> kind >> first;
-    // A focus change holds one value, every other event two.
+    // A focus change holds one value, and a menu's input one word, or two for a pick;
+    // every other event two values.
     const bool focus = kind == "focus";
-    if (!focus)
+    const bool menu = kind == "menu";
+    const bool pick = menu && first == MenuCommandName(MenuCommand::Pick);
+    if ((!focus && !menu) || pick)
         fields >> second;
     if (fields >> extra)
         return refuse(std::string("too many fields, expected '") + LineFormat(kind) + "'");
     // A line cut short, as the last line of a demo whose writer died can be.
-    if (focus ? first.empty() : second.empty())
+    if ((focus || (menu && !pick)) ? first.empty() : second.empty())
         return refuse(std::string("line ends early, expected '") + LineFormat(kind) + "'");
     DemoEvent event;
     if (!ParseFrame(frameText.c_str(), event.frame))
@@ -264,9 +284,27 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
         event.event.kind = InputEvent::Kind::Move;
     else if (focus && version >= VersionOfFocus)
         event.event.kind = InputEvent::Kind::Focus;
+    else if (menu && version >= VersionOfMenu)
+        event.event.kind = InputEvent::Kind::Menu;
     else
         return refuse(std::string("unknown event kind '") + Quoted(kind).c_str() + "', expected key, button" +
-                      (version >= VersionOfFocus ? ", move or focus" : " or move"));
+                      (version >= VersionOfMenu    ? ", move, focus or menu"
+                       : version >= VersionOfFocus ? ", move or focus"
+                                                   : " or move"));
+    if (menu) {
+        const int command = MenuWordIndex(MenuCommandWords, first.c_str());
+        if (command < 0)
+            return refuse("a menu's input is " + WordsListed(MenuCommandWords) + ", not '" +
+                          Quoted(first).c_str() + "'");
+        const int item = pick ? MenuWordIndex(MenuItemWords, second.c_str()) : 0;
+        if (item < 0)
+            return refuse("a menu's item is " + WordsListed(MenuItemWords) + ", not '" +
+                          Quoted(second).c_str() + "'");
+        event.event.a = command;
+        event.event.b = item;
+        parsed = event;
+        return true;
+    }
     if (focus) {
         if (first != "0" && first != "1")
             return refuse(std::string("a focus change is 1 or 0, not '") + Quoted(first).c_str() + "'");
@@ -296,6 +334,22 @@ bool Demo::ParseFrame(const char* text, unsigned long& value) {
     return true;
 }
 
+std::string Demo::EventLine(unsigned long frame, const InputEvent& event) {
+    std::string line = std::to_string(frame) + " " + KindName(event.kind) + " ";
+    switch (event.kind) {
+    case InputEvent::Kind::Focus:
+        return line + std::to_string(event.a);
+    case InputEvent::Kind::Menu: {
+        const MenuCommand command = static_cast<MenuCommand>(event.a);
+        line += MenuCommandName(command);
+        return command == MenuCommand::Pick ? line + " " + MenuItemName(static_cast<MenuItem>(event.b))
+                                            : line;
+    }
+    default:
+        return line + std::to_string(event.a) + " " + std::to_string(event.b);
+    }
+}
+
 const char* Demo::KindName(InputEvent::Kind kind) {
     switch (kind) {
     case InputEvent::Kind::Key:
@@ -306,6 +360,8 @@ const char* Demo::KindName(InputEvent::Kind kind) {
         return "move";
     case InputEvent::Kind::Focus:
         return "focus";
+    case InputEvent::Kind::Menu:
+        return "menu";
     }
     return "?";
 }

@@ -28,11 +28,13 @@ struct DemoChoices {
     /// The window losing the focus pauses. A demo older than focus changes holds none,
     /// and was played by a game that never paused for one.
     bool focusPause = false;
+    /// The run started full screen. It changes nothing in play, only the window.
+    bool fullscreen = false;
 
     bool operator==(const DemoChoices& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
                soundOn == other.soundOn && volume == other.volume && rules == other.rules &&
-               focusPause == other.focusPause;
+               focusPause == other.focusPause && fullscreen == other.fullscreen;
     }
     bool operator!=(const DemoChoices& other) const { return !(*this == other); }
 };
@@ -53,13 +55,15 @@ struct DemoChoiceKey {
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
-/// recorded with ("rinkvane-demo 6 players=N computer=LEVEL sound=on|off volume=V
-/// rules=match|open focus-pause=on|off"; "rinkvane-demo 1" kept none, version 2 the
-/// players and the level, version 3 the sound too, those older than 4 were played by
-/// open rules, those older than 5 name only the levels easy, normal and hard, and
-/// those older than 6 hold no focus change), then one event a line ("<frame> key
+/// recorded with ("rinkvane-demo 7 players=N computer=LEVEL sound=on|off volume=V
+/// rules=match|open focus-pause=on|off fullscreen=on|off"; "rinkvane-demo 1" kept none,
+/// version 2 the players and the level, version 3 the sound too, those older than 4
+/// were played by open rules, those older than 5 name only the levels easy, normal and
+/// hard, those older than 6 hold no focus change, and those older than 7 were played
+/// without the start menu and hold no menu input), then one event a line ("<frame> key
 /// <code> <down>", "<frame> button <button> <down>", "<frame> move <x> <y>",
-/// "<frame> focus <has>"); blank lines and lines starting with '#' are ignored.
+/// "<frame> focus <has>", "<frame> menu <command>", "<frame> menu pick <item>");
+/// blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
 class Demo {
 public:
@@ -68,11 +72,13 @@ public:
     /// The version --record writes: each choice a demo comes to keep adds its key in a
     /// new version, as does a level the computer gains, and every older version still
     /// plays as it was recorded.
-    static constexpr int Version = 6;
+    static constexpr int Version = 7;
     /// The first version whose `computer=` may name a level after the first three.
     static constexpr int VersionOfLaterLevels = 5;
     /// The first version with focus changes, and the choice whether they pause.
     static constexpr int VersionOfFocus = 6;
+    /// The first version played with the start menu, with its input and full screen's choice.
+    static constexpr int VersionOfMenu = 7;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.
@@ -112,10 +118,15 @@ public:
     const std::vector<DemoEvent>& Events() const { return m_events; }
     /// What the demo was recorded with; the defaults for those its version does not keep.
     const DemoChoices& Choices() const { return m_choices; }
+    /// The version of its first line; Version before one is read.
+    int VersionRead() const { return m_version; }
     /// The frame of the last event, 0 for a demo without events.
     unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
-    /// The word a demo line uses for an event kind: "key", "button", "move" or "focus".
+    /// The line, without its line end, that keeps `event` at `frame`, as ParseEvent reads it.
+    static std::string EventLine(unsigned long frame, const InputEvent& event);
+
+    /// The word a demo line uses for an event kind: "key", "button", "move", "focus" or "menu".
     static const char* KindName(InputEvent::Kind kind);
 
 private:
@@ -126,4 +137,5 @@ private:
 
     std::vector<DemoEvent> m_events;
     DemoChoices m_choices;
+    int m_version = Version;
 };

@@ -10,8 +10,5 @@ void DemoRecorder::Open(int descriptor, const std::string& fileName, const DemoC
 }
 
 void DemoRecorder::Write(unsigned long frame, const InputEvent& event) {
-    if (event.kind == InputEvent::Kind::Focus)
-        m_file.Write("%lu %s %d\n", frame, Demo::KindName(event.kind), event.a);
-    else
-        m_file.Write("%lu %s %d %d\n", frame, Demo::KindName(event.kind), event.a, event.b);
+    m_file.Write("%s\n", Demo::EventLine(frame, event).c_str());
 }

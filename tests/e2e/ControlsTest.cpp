@@ -221,6 +221,43 @@ TEST_F(LiveGame, DragsTurnTheTableAndTiltTheScene) {
     Quit();
 }
 
+/// Before play the start menu shows at the lower left: a click on one of its items acts
+/// on it and fires nothing, a click elsewhere fires a flipper as always, and the arrows
+/// and Enter choose on it and start.
+TEST_F(LiveGame, TheStartMenuTakesItsKeysAndTheClicksOnItsItemsAndNoOthers) {
+    Start();
+    ASSERT_TRUE(Last()["menuShown"].get<bool>());
+    const auto clickOn = [&](MenuRow row) {
+        int x = 0, y = 0;
+        MenuRowPoint(row, x, y);
+        return GameRun::Xdotool("mousemove --window " + id + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " click 1");
+    };
+    // The rules' item: match rules, a new player's, give way to open ones.
+    ASSERT_TRUE(clickOn(MenuRow::Rules));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["rules"] == "open"; }));
+    EXPECT_EQ(Last()["menuItem"], "rules");
+    // The arrows: up to the level, on to hard; up to the players, two of them.
+    ASSERT_TRUE(GameRun::Xdotool("key Up Right"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["computer"] == "hard"; }));
+    ASSERT_TRUE(GameRun::Xdotool("key Up Left"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["playerCount"] == 2; }));
+    for (const auto& line : game.ReadTraceSoFar("trace.jsonl")) {
+        EXPECT_FALSE(line["leftButtonDown"].get<bool>()) << "a click on an item is no button's";
+        EXPECT_EQ(line["strokeAngle"][0].get<double>(), 0.0) << "and fires no flipper";
+    }
+    // Elsewhere the button fires the flipper, the menu still showing.
+    ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400 click 1"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["strokeAngle"][0].get<double>() > 0.0; }));
+    EXPECT_TRUE(Last()["menuShown"].get<bool>());
+    // Up from the players wraps to Start, and Enter starts play.
+    ASSERT_TRUE(GameRun::Xdotool("key Up Return"));
+    ASSERT_TRUE(WaitForLast([](const nlohmann::json& l) { return l["gameStarted"].get<bool>(); }));
+    EXPECT_FALSE(Last()["menuShown"].get<bool>());
+    EXPECT_EQ(Last()["menuItem"], "start");
+    Quit();
+}
+
 TEST_F(LiveGame, FullScreenAndBack) {
     Start();
     ASSERT_TRUE(GameRun::Xdotool("key f"));

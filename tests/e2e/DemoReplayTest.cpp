@@ -76,13 +76,43 @@ TEST_F(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
     if (IsSkipped())
         return;
     EXPECT_EQ(m_demoText.substr(0, m_demoText.find('\n')),
-              "rinkvane-demo 6 players=2 computer=hard sound=on volume=10 rules=match focus-pause=on");
+              "rinkvane-demo 7 players=2 computer=hard sound=on volume=10 rules=match focus-pause=on "
+              "fullscreen=off");
     EXPECT_EQ(m_played.back()["rules"], "match") << "a new player plays match rules";
     EXPECT_EQ(m_played.back()["playerCount"], 2);
     EXPECT_EQ(m_played.back()["computer"], "hard");
     // Q played the computer's end: its near-side flipper ran a stroke.
     EXPECT_TRUE(std::any_of(m_played.begin(), m_played.end(),
                             [](const nlohmann::json& l) { return l["strokeAngle"][1].get<double>() > 0.0; }));
+}
+
+/// The start menu chosen on with its keys and with clicks on its items: the keys are
+/// kept as keys, the clicks as the items they picked, and the replay shows the menu as
+/// the run did.
+TEST_F(DemoReplay, TheStartMenusInputReplaysToTheSameTrace) {
+    int x = 0, rulesY = 0, startY = 0;
+    MenuRowPoint(MenuRow::Rules, x, rulesY);
+    MenuRowPoint(MenuRow::Start, x, startY);
+    // From the pointer's place at 400, 400.
+    const std::string toRules = std::to_string(x - 400) + " " + std::to_string(rulesY - 400);
+    ASSERT_NO_FATAL_FAILURE(
+        RecordAndReplay({}, {"key Down Right", "mousemove_relative -- " + toRules + " click 1",
+                             "mousemove_relative -- 0 " + std::to_string(startY - rulesY) + " click 1",
+                             "mousemove_relative -- " + std::to_string(400 - x) + " " +
+                                 std::to_string(400 - startY) + " click 1"}));
+    if (IsSkipped())
+        return;
+    EXPECT_NE(m_demoText.find(" menu pick rules\n"), std::string::npos) << m_demoText;
+    EXPECT_NE(m_demoText.find(" menu pick start\n"), std::string::npos) << m_demoText;
+    EXPECT_TRUE(m_played.front()["menuShown"].get<bool>());
+    const nlohmann::json& last = m_played.back();
+    EXPECT_EQ(last["computer"], "hard");
+    EXPECT_EQ(last["rules"], "open");
+    EXPECT_TRUE(last["gameStarted"].get<bool>());
+    EXPECT_FALSE(last["menuShown"].get<bool>());
+    // The last click, off the menu, fired the flipper.
+    EXPECT_TRUE(std::any_of(m_played.begin(), m_played.end(),
+                            [](const nlohmann::json& l) { return l["strokeAngle"][0].get<double>() > 0.0; }));
 }
 
 /// A choice the demo keeps, named again on the command line: another value is refused

@@ -315,6 +315,14 @@ int PanelRowY(int row, int windowHeight) {
     return static_cast<int>(std::lround(windowHeight - (half + half * (row - 1) / halfHeight)));
 }
 
+void MenuRowPoint(MenuRow row, int& x, int& y) {
+    constexpr int Line = 18, RowHeight = 22, Padding = 9, Bottom = 3 * Line, Rows = 8;
+    constexpr int Top = Bottom + Rows * RowHeight + 2 * Padding;
+    const int rowBottom = Top - Padding - (static_cast<int>(row) + 2) * RowHeight;
+    x = 3 * Line;
+    y = DefaultWindowHeight - 1 - (rowBottom + RowHeight / 2);
+}
+
 PictureDifference& PictureDifference::operator+=(const PictureDifference& other) {
     compared += other.compared;
     changed += other.changed;

@@ -129,6 +129,15 @@ constexpr int DefaultWindowHeight = 800;
 /// `windowHeight` pixels high.
 int PanelRowY(int row, int windowHeight = DefaultWindowHeight);
 
+/// The start menu's items, top to bottom, as MenuItem numbers them.
+enum class MenuRow { Players, Computer, Rules, Volume, Start };
+
+/// A point inside the start menu's row for `row` in the default window, top-left
+/// based as xdotool takes it: the box scene/StartMenu.cpp lays out at the lower left
+/// with the text at its first scale (18-pixel lines, rows 22 high, 9 pixels of padding,
+/// 54 pixels up from the bottom; a title row over the items and two hint rows under them).
+void MenuRowPoint(MenuRow row, int& x, int& y);
+
 /// How far a picture strays from a reference inside one rectangle of both.
 struct PictureDifference {
     long compared = 0;

@@ -92,6 +92,56 @@ protected:
     GameRun game;
 };
 
+/// The start menu's choices and full screen, remembered; the next run starts full screen,
+/// its demo says so, and the demo's replay starts so too.
+TEST_F(RememberedChoices, TheStartMenusChoicesAndFullScreenAreThereOnTheNextStart) {
+    StartLive();
+    ASSERT_TRUE(WaitForLive([](const nlohmann::json& l) { return l["menuShown"].get<bool>(); }));
+    // The level on to hard, two players, then past the level (not used now) to the
+    // rules, open; the volume one step down; full screen; Start.
+    ASSERT_TRUE(GameRun::Xdotool("key Down Right"));
+    ASSERT_TRUE(WaitForLive([](const nlohmann::json& l) { return l["computer"] == "hard"; }));
+    ASSERT_TRUE(GameRun::Xdotool("key Up Right"));
+    ASSERT_TRUE(WaitForLive([](const nlohmann::json& l) { return l["playerCount"] == 2; }));
+    ASSERT_TRUE(GameRun::Xdotool("key Down Left"));
+    ASSERT_TRUE(WaitForLive([](const nlohmann::json& l) { return l["rules"] == "open"; }));
+    ASSERT_TRUE(GameRun::Xdotool("key Down Left f"));
+    ASSERT_TRUE(WaitForLive([](const nlohmann::json& l) { return l["fullscreen"].get<bool>(); }));
+    ASSERT_TRUE(GameRun::Xdotool("key Down Return"));
+    ASSERT_TRUE(WaitForLive([](const nlohmann::json& l) { return l["gameStarted"].get<bool>(); }));
+    ASSERT_TRUE(GameRun::Xdotool("key Escape"));
+    ASSERT_EQ(game.Wait(300), 0) << game.Stderr();
+    Settings expected;
+    expected.twoPlayers = true;
+    expected.computerLevel = ComputerLevel::Hard;
+    expected.rules = RuleSet::Open;
+    expected.volume = Sound::MaxVolume - 1;
+    expected.fullscreen = true;
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile::Format(expected));
+
+    const std::string demo = game.Path("full.demo");
+    game.Start({"--fps", "60", "--trace", game.Path("again.jsonl"), "--record", demo});
+    const unsigned long window = game.FindWindow();
+    ASSERT_NE(window, 0u) << game.Stderr();
+    ASSERT_TRUE(game.WaitForLastLine("again.jsonl", [](const nlohmann::json& l) {
+        return l["fullscreen"].get<bool>() && l["menuShown"].get<bool>() && l["playerCount"] == 2;
+    }));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(GameRun::WindowGeometry(window, x, y, width, height));
+    EXPECT_EQ(width, 1280) << "the test display's size";
+    EXPECT_EQ(height, 1024);
+    GameRun::CloseWindow(window);
+    ASSERT_EQ(game.Wait(300), 0) << game.Stderr();
+    const std::string text = ReadFileBytes(demo);
+    EXPECT_EQ(
+        text.substr(0, text.find('\n')),
+        "rinkvane-demo 7 players=2 computer=hard sound=on volume=9 rules=open focus-pause=on fullscreen=on");
+    nlohmann::json first, last;
+    RunTraced({"--headless", "--play", demo}, first, last);
+    EXPECT_TRUE(first["fullscreen"].get<bool>());
+    EXPECT_TRUE(first["menuShown"].get<bool>());
+}
+
 TEST_F(RememberedChoices, KeysChosenInPlayAreThereOnTheNextStart) {
     // With nothing remembered yet the game starts as it always has.
     StartLive();

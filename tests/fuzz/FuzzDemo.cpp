@@ -1,27 +1,15 @@
 // Fuzzes the demo reader from text in memory. What it accepts must be a demo the
-// recorder could have written: written back line by line, with its choices, it reads the same.
+// recorder could have written: written back line by line as the recorder writes it, with its
+// choices, it reads the same.
 
 #include "Demo.h"
 #include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace {
-
-/// The line the recorder writes for an event.
-std::string Line(const DemoEvent& demoEvent) {
-    char line[80];
-    const char* kind = Demo::KindName(demoEvent.event.kind);
-    if (demoEvent.event.kind == InputEvent::Kind::Focus)
-        std::snprintf(line, sizeof line, "%lu %s %d\n", demoEvent.frame, kind, demoEvent.event.a);
-    else
-        std::snprintf(line, sizeof line, "%lu %s %d %d\n", demoEvent.frame, kind, demoEvent.event.a,
-                      demoEvent.event.b);
-    return line;
-}
 
 bool Same(const DemoEvent& a, const DemoEvent& b) {
     return a.frame == b.frame && a.event.kind == b.event.kind && a.event.a == b.event.a &&
@@ -50,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < events.size(); ++i) {
         const DemoEvent& e = events[i];
         FUZZ_CHECK(i == 0 || events[i - 1].frame <= e.frame);
-        FUZZ_CHECK(e.event.kind == InputEvent::Kind::Move || e.event.b == 0 || e.event.b == 1);
-        written += Line(e);
+        FUZZ_CHECK(e.event.kind == InputEvent::Kind::Move || e.event.kind == InputEvent::Kind::Menu ||
+                   e.event.b == 0 || e.event.b == 1);
+        written += Demo::EventLine(e.frame, e.event) + "\n";
     }
     FUZZ_CHECK(demo.LastFrame() == (events.empty() ? 0 : events.back().frame));
 

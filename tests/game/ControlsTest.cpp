@@ -36,6 +36,14 @@ constexpr bool Yes = true, No = false;
 
 std::vector<KeyRow> KeyTable() {
     const auto pressed = [](int key) { return [key](Game& w) { w.OnKeyboard(key, true); }; };
+    const auto offered = [](std::vector<int> keys) {
+        return [keys](Game& w) {
+            w.SetMenuOffered(true);
+            for (int key : keys)
+                w.OnKeyboard(key, true);
+        };
+    };
+    const auto selection = [](Game& w) { return static_cast<float>(w.MenuSelection()); };
     return {
         {'1', [](Game& w) { return B(w.LightsOn()[0]); }, 1, 0, No, No},
         {'2', [](Game& w) { return B(w.LightsOn()[1]); }, 1, 0, No, No},
@@ -58,6 +66,12 @@ std::vector<KeyRow> KeyTable() {
         {'O', [](Game& w) { return w.Yaw(); }, 30, 0, No, No, [](Game& w) { GameSetup(w).Yaw() = 30.0f; }},
         {'B', [](Game& w) { return B(w.GameStarted()); }, 0, 1, No, No},
         {'C', [](Game& w) { return B(w.BlendTextures()); }, 0, 1, No, No},
+        // The menu's keys, with the menu offered as a new game offers it.
+        {KeyUp, selection, 0, MenuItemCount - 1, No, No, offered({})},
+        {KeyDown, selection, 0, 1, No, No, offered({})},
+        {KeyLeft, [](Game& w) { return B(w.TwoPlayers()); }, 0, 1, No, No, offered({})},
+        {KeyRight, [](Game& w) { return static_cast<float>(w.Level()); }, 1, 2, No, No, offered({KeyDown})},
+        {KeyEnter, [](Game& w) { return B(w.GameStarted()); }, 0, 1, No, No, offered({KeyUp})},
         {'F', [](Game& w) { return B(w.Fullscreen()); }, 0, 1, Yes, No},
         {'V', [](Game& w) { return B(w.FollowsPuck()); }, 0, 1, No, No},
         {'N', [](Game& w) { return B(w.Wireframe()); }, 0, 1, No, No},

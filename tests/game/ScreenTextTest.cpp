@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,11 @@ int KeyCode(const std::string& name) {
         return 27;
     if (name == "F1")
         return KeyF1;
+    const std::pair<const char*, int> menuKeys[] = {
+        {"Up", KeyUp}, {"Down", KeyDown}, {"Left", KeyLeft}, {"Right", KeyRight}, {"Enter", KeyEnter}};
+    for (const auto& key : menuKeys)
+        if (name == key.first)
+            return key.second;
     return name.size() == 1 ? name[0] : -1;
 }
 
@@ -103,6 +109,21 @@ TEST(ScreenText, EveryHintReadsAsOnScreenAndNamesTheKeyTheTableBinds) {
          Line(t, &ScreenText::reserved),
          "Served again: no flipper played the puck for 10 seconds",
          {}},
+        {"start menu's first hint",
+         Line(t, &ScreenText::menuMoveHint),
+         "Up, Down: choose    Left, Right: change",
+         {{"Up", A::Menu, static_cast<int>(MenuCommand::Up)},
+          {"Down", A::Menu, static_cast<int>(MenuCommand::Down)},
+          {"Left", A::Menu, static_cast<int>(MenuCommand::Left)},
+          {"Right", A::Menu, static_cast<int>(MenuCommand::Right)}}},
+        {"start menu's second hint",
+         Line(t, &ScreenText::menuActHint),
+         "Enter or a click: start, or the next value",
+         {{"Enter", A::Menu, static_cast<int>(MenuCommand::Enter)}}},
+        {"start menu's Start",
+         Line(t, &ScreenText::menuStart),
+         "START  (Enter or B)",
+         {{"Enter", A::Menu, static_cast<int>(MenuCommand::Enter)}, {"B", A::StartPlay, 0}}},
         {"help's title",
          Line(t, &ScreenText::helpTitle),
          "RINKVANE - RULES AND CONTROLS (the game is paused; H, F1 or Escape to go back)",

@@ -47,6 +47,8 @@ std::string Describe(const InputEvent& event) {
         return Text("move", event.a, event.b);
     case InputEvent::Kind::Focus:
         return Text("focus", event.a, event.b);
+    case InputEvent::Kind::Menu:
+        return Text("menu", event.a, event.b);
     }
     return "?";
 }

@@ -16,8 +16,16 @@ const std::string FirstLineRule =
     "'rinkvane-demo 4 players=1|2 computer=easy|normal|hard sound=on|off volume=0..10 rules=match|open', "
     "'rinkvane-demo 5 players=1|2 computer=" +
     ComputerLevelNames("|", "|") +
-    " sound=on|off volume=0..10 rules=match|open' or 'rinkvane-demo 6 players=1|2 computer=" +
-    ComputerLevelNames("|", "|") + " sound=on|off volume=0..10 rules=match|open focus-pause=on|off'";
+    " sound=on|off volume=0..10 rules=match|open', 'rinkvane-demo 6 players=1|2 computer=" +
+    ComputerLevelNames("|", "|") +
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off' or 'rinkvane-demo 7 players=1|2 "
+    "computer=" +
+    ComputerLevelNames("|", "|") +
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off'";
+
+/// The first line of a version 7 demo with the default choices.
+const std::string VersionSevenLine = "rinkvane-demo 7 players=1 computer=normal sound=on volume=10 "
+                                     "rules=match focus-pause=on fullscreen=off\n";
 
 struct BadDemo {
     const char* name;
@@ -49,6 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
                 "3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button, move or focus"},
+        BadDemo{"MenuBeforeVersionSeven",
+                "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
+                "3 menu up\n",
+                "2: unknown event kind 'menu', expected key, button, move or focus"},
+        BadDemo{"UnknownKindInVersionSeven", VersionSevenLine + "3 jump 1 1\n",
+                "2: unknown event kind 'jump', expected key, button, move, focus or menu"},
+        BadDemo{"MenuSideways", VersionSevenLine + "3 menu sideways\n",
+                "2: a menu's input is up, down, left, right, enter or pick, not 'sideways'"},
+        BadDemo{"MenuPickNothing", VersionSevenLine + "3 menu pick\n",
+                "2: line ends early, expected '<frame> menu <command> [<item>]'"},
+        BadDemo{"MenuPickUnknown", VersionSevenLine + "3 menu pick level\n",
+                "2: a menu's item is players, computer, rules, volume or start, not 'level'"},
+        BadDemo{"MenuUpWithAnItem", VersionSevenLine + "3 menu up start\n",
+                "2: too many fields, expected '<frame> menu <command> [<item>]'"},
         BadDemo{"FocusTwo",
                 "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on\n"
                 "3 focus 2\n",
@@ -132,6 +154,47 @@ TEST(Demo, ReadsFocusChangesFromVersionSix) {
     EXPECT_EQ(events[1].event.a, 0);
 }
 
+TEST(Demo, ReadsTheMenusInputFromVersionSeven) {
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(demo.Parse(VersionSevenLine + "2 menu down\n2 menu enter\n8 menu pick volume\n", "d", error))
+        << error;
+    EXPECT_EQ(demo.VersionRead(), 7);
+    const auto& events = demo.Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].event.kind, InputEvent::Kind::Menu);
+    EXPECT_EQ(events[0].event.a, static_cast<int>(MenuCommand::Down));
+    EXPECT_EQ(events[1].event.a, static_cast<int>(MenuCommand::Enter));
+    EXPECT_EQ(events[2].frame, 8u);
+    EXPECT_EQ(events[2].event.a, static_cast<int>(MenuCommand::Pick));
+    EXPECT_EQ(events[2].event.b, static_cast<int>(MenuItem::Volume));
+}
+
+TEST(Demo, TheRecordersEventLinesReadBackAsTheirEvents) {
+    using K = InputEvent::Kind;
+    const int pick = static_cast<int>(MenuCommand::Pick);
+    const struct {
+        InputEvent event;
+        const char* line;
+    } cases[] = {
+        {{K::Key, 66, 1}, "7 key 66 1"},
+        {{K::Button, 2, 0}, "7 button 2 0"},
+        {{K::Move, -4, 799}, "7 move -4 799"},
+        {{K::Focus, 1, 0}, "7 focus 1"},
+        {{K::Menu, static_cast<int>(MenuCommand::Left), 0}, "7 menu left"},
+        {{K::Menu, pick, static_cast<int>(MenuItem::Computer)}, "7 menu pick computer"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Demo::EventLine(7, c.event), c.line);
+        DemoEvent read;
+        std::string error;
+        ASSERT_TRUE(Demo::ParseEvent(c.line, read, error)) << error;
+        EXPECT_EQ(read.event.kind, c.event.kind) << c.line;
+        EXPECT_EQ(read.event.a, c.event.a) << c.line;
+        EXPECT_EQ(read.event.b, c.event.b) << c.line;
+    }
+}
+
 TEST(Demo, MissingFileIsNamed) {
     Demo demo;
     std::string error;
@@ -172,6 +235,8 @@ const DemoChoices QuietOff{false, ComputerLevel::Easy, false, 3};
 const DemoChoices TwoHardMatch{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match};
 const DemoChoices ExpertMatch{false, ComputerLevel::Expert, true, LoudestVolume, RuleSet::Match};
 const DemoChoices TwoHardMatchPlaysOn{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match, false};
+const DemoChoices TwoHardMatchFullScreen{
+    true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DemoFirstLine,
@@ -228,8 +293,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match",
                   false,
                   {}},
+        // Version 7 keeps whether the run started full screen.
         FirstLine{"VersionSeven",
+                  "rinkvane-demo 7 players=2 computer=hard sound=on volume=10 rules=match focus-pause=off "
+                  "fullscreen=on",
+                  true, TwoHardMatchFullScreen},
+        FirstLine{"VersionSevenWithoutFullScreen",
                   "rinkvane-demo 7 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on",
+                  false,
+                  {}},
+        FirstLine{"VersionEight",
+                  "rinkvane-demo 8 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on "
+                  "fullscreen=off",
                   false,
                   {}},
         FirstLine{"VersionWithALeadingZero",
@@ -283,10 +358,10 @@ TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
 }
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
-    EXPECT_EQ(Demo::HeaderOf(QuietOff),
-              "rinkvane-demo 6 players=1 computer=easy sound=off volume=3 rules=open focus-pause=off");
-    for (const DemoChoices& choices :
-         {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch, TwoHardMatchPlaysOn}) {
+    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 7 players=1 computer=easy sound=off volume=3 "
+                                        "rules=open focus-pause=off fullscreen=off");
+    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch,
+                                       TwoHardMatchPlaysOn, TwoHardMatchFullScreen}) {
         Demo demo;
         std::string error;
         ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;

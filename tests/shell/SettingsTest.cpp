@@ -30,10 +30,10 @@ using namespace std::string_literals;
 
 /// What a line with an unknown key is told.
 const std::string KnownKeys =
-    "the keys this game knows are players, computer, sound, volume, rules and focus-pause";
+    "the keys this game knows are players, computer, sound, volume, rules, focus-pause and fullscreen";
 
 Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume,
-                 RuleSet rules = RuleSet::Match, bool focusPause = true) {
+                 RuleSet rules = RuleSet::Match, bool focusPause = true, bool fullscreen = false) {
     Settings settings;
     settings.twoPlayers = twoPlayers;
     settings.computerLevel = level;
@@ -41,6 +41,7 @@ Settings Choices(bool twoPlayers, ComputerLevel level, bool soundOn, int volume,
     settings.volume = volume;
     settings.rules = rules;
     settings.focusPause = focusPause;
+    settings.fullscreen = fullscreen;
     return settings;
 }
 
@@ -69,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Choices(false, ComputerLevel::Normal, true, 3, RuleSet::Open)},
         GoodText{"PlaysOnWithoutTheFocus", "rinkvane-settings 1\nfocus-pause=off\n",
                  Choices(false, ComputerLevel::Normal, true, 10, RuleSet::Match, false)},
+        GoodText{"FullScreen", "rinkvane-settings 1\nfullscreen=on\n",
+                 Choices(false, ComputerLevel::Normal, true, 10, RuleSet::Match, true, true)},
         GoodText{"NoLastLineFeed", "rinkvane-settings 1\nvolume=0",
                  Choices(false, ComputerLevel::Normal, true, 0)},
         // A person's editor may leave these.
@@ -224,10 +227,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackForEveryChoice) {
 
 TEST(SettingsFile, WrittenTextIsTheDocumentedOne) {
     const std::string text =
-        SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4, RuleSet::Open, false));
+        SettingsFile::Format(Choices(true, ComputerLevel::Easy, false, 4, RuleSet::Open, false, true));
     EXPECT_EQ(text.rfind("rinkvane-settings 1\n", 0), 0u) << text;
     for (const char* line : {"\nplayers=2\n", "\ncomputer=easy\n", "\nsound=off\n", "\nvolume=4\n",
-                             "\nrules=open\n", "\nfocus-pause=off\n"})
+                             "\nrules=open\n", "\nfocus-pause=off\n", "\nfullscreen=on\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
