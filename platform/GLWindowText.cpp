@@ -17,6 +17,9 @@ namespace {
 
 /// The type's em at scale 1, pixels: a line about as large as freeglut's Helvetica 12.
 constexpr float OrdinaryTypePixels = 12.0f;
+/// The largest em drawn, pixels; a larger scale draws at it. Its glyphs' picture is
+/// about 2048 pixels square.
+constexpr int LargestTypePixels = 128;
 /// Baseline to baseline at scale 1, pixels.
 constexpr float OrdinaryLineSpacing = 18.0f;
 
@@ -43,7 +46,8 @@ void* BitmapFontAt(float scale) {
 
 /// The font's glyphs at the window's scale, rasterised on their first use.
 TrueTypeFont::Size& GlyphsAtScale(GLWindow::State& state) {
-    const int pixels = std::max(1, static_cast<int>(std::lround(OrdinaryTypePixels * state.textScale)));
+    const int pixels =
+        std::clamp(static_cast<int>(std::lround(OrdinaryTypePixels * state.textScale)), 1, LargestTypePixels);
     TrueTypeFont::Size& size = state.font.SizeFor(pixels);
     if (size.pixels != pixels) {
         if (size.texture != 0) {

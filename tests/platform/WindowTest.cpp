@@ -501,6 +501,12 @@ TEST_F(LiveWindow, TextFromAFontFileGrowsWithTheScaleWithItsEdgesBlended) {
         EXPECT_NEAR(ink.Height(), ordinary.Height() * scale, 1 + scale);
         EXPECT_NEAR(ink.left, 50, 1 + scale);
     }
+    // A scale past any screen's draws at the largest size, an em of 128 pixels,
+    // rather than making a picture of its glyphs larger than the memory.
+    m_window->SetTextScale(128.0f / 12.0f);
+    const int largest = m_window->TextWidth(text);
+    m_window->SetTextScale(1000.0f);
+    EXPECT_EQ(m_window->TextWidth(text), largest);
 }
 
 TEST_F(LiveWindow, TextFromAFontFileKeepsToTheRasterPositionsDepthAndPutsEverySettingBack) {
