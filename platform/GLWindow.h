@@ -51,7 +51,9 @@ public:
     bool UseFontFile(const char* path);
     /// printf formatting, drawn from the current raster position (its left end on the
     /// baseline) in the current raster colour, at the raster position's depth and
-    /// depth-tested as the caller set; the glyphs' edges blend by their coverage.
+    /// depth-tested as the caller set; the glyphs' edges blend by their coverage with
+    /// what is drawn already, so text goes after the opaque picture behind it (drawn
+    /// before it, the edges keep the clear colour and their depth keeps that out).
     /// Nothing is drawn when the raster position is invalid. Every OpenGL setting is
     /// as it was afterwards but the raster position, which moves past the text as a
     /// bitmap's does. Allocates nothing once a size's glyphs are made (the first
