@@ -49,9 +49,19 @@ public:
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
 
-    /// printf formatting, drawn as bitmap glyphs at the current raster position in
-    /// the current raster colour; nothing is drawn when the raster position is
-    /// invalid. Allocates nothing; text past 511 characters is cut.
+    /// Text from now on is set in the TrueType font in the file at `path`. False, with
+    /// the problem reported, when it cannot be read: text is then drawn in the bitmap
+    /// font of freeglut's nearest the scaled size. Makes no OpenGL call.
+    bool UseFontFile(const char* path);
+    /// printf formatting, drawn from the current raster position (its left end on the
+    /// baseline) in the current raster colour, at the raster position's depth and
+    /// depth-tested as the caller set; the glyphs' edges blend by their coverage with
+    /// what is drawn already, so text goes after the opaque picture behind it (drawn
+    /// before it, the edges keep the clear colour and their depth keeps that out).
+    /// Nothing is drawn when the raster position is invalid. Every OpenGL setting is
+    /// as it was afterwards but the raster position, which moves past the text as a
+    /// bitmap's does. Allocates nothing once a size's glyphs are made (the first
+    /// line at a new size makes them); text past 511 characters is cut.
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     /// Width in pixels that Printf gives `text`; 0 before the window system is open.
     int TextWidth(const char* text) const;

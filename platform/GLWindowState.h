@@ -3,6 +3,7 @@
 #include "GLWindow.h"
 #include "FileAccess.h"
 #include "InputQueue.h"
+#include "TrueTypeFont.h"
 
 #include <X11/Xlib.h>
 
@@ -62,6 +63,9 @@ struct GLWindow::State {
 
     /// SetTextScale's factor.
     float textScale = 1.0f;
+    /// UseFontFile's font; the text is freeglut's bitmap font while none is loaded.
+    /// Its textures belong to the window's context.
+    TrueTypeFont font;
 
     InputQueue input;
 };
@@ -73,3 +77,6 @@ void SelectContext(const GLWindow::State& state);
 /// reports, less FitToScreen's margins, cannot hold it. Called once the window system
 /// is open, just before the native window is made.
 void FitRequestedSizeToScreen(GLWindow::State& state);
+
+/// The window's context is new: the font's textures, made in the old one, are made again.
+void ForgetTextTextures(GLWindow::State& state);

@@ -162,6 +162,7 @@ void CreateNativeWindow(GLWindow::State& state) {
         state.glutId = 0;
         return;
     }
+    ForgetTextTextures(state);
     glutSetWindowData(&state);
     glutDisplayFunc(OnGlutDisplay);
     glutReshapeFunc(OnGlutReshape);

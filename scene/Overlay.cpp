@@ -3,40 +3,56 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "GLWindow.h"
 #include "Report.h"
-#include "StatusPanel.h"
+#include "ScreenLayout.h"
 #include "WindowPixels.h"
 
 namespace {
-/// The overlay covers the main view beside the panel.
-constexpr int PanelWidth = StatusPanel::Width;
-/// Height of a line of the bitmap font with its spacing, pixels.
-constexpr int LineHeight = 18;
-/// Fewest pixels a help line may take where the view is short.
-constexpr int MinLineHeight = 13;
-/// Space above the help's first line and below its last, pixels.
+// The overlay's measures in pixels at text scale 1, the window's size the game was laid
+// out for: each follows the window's text scale, as the lines follow its line spacing.
+
+/// The least a help line may take where the view is short, as a part of the spacing.
+constexpr float MinLineShare = 13.0f / 18.0f;
+/// Space above the help's first line and below its last.
 constexpr int TopMargin = 50;
 constexpr int BottomMargin = 10;
-/// The help's left edge in the view, pixels.
+/// The help's left edge in the view.
 constexpr int Left = 30;
 /// Where the actions start, right of the keys; closer where the view is narrower
 /// than WideView.
 constexpr int ActionColumn = 190;
 constexpr int NarrowActionColumn = 125;
 constexpr int WideView = 700;
+/// The pause banner's top line, below the view's top; its lines' left end, left of the
+/// view's middle.
+constexpr int BannerTop = 40;
+constexpr int BannerLeft = 120;
+/// The start-up problems' band, above the view's bottom, and its line's left end.
+constexpr int ProblemsBottom = 8;
+constexpr int ProblemsLeft = 20;
 } // namespace
+
+Overlay::Spacing::Spacing(const GLWindow& window)
+    : line(std::max(1, window.LineSpacing())), scale(window.TextScale()) {}
+
+int Overlay::Spacing::operator()(int pixels) const {
+    return static_cast<int>(std::lround(static_cast<float>(pixels) * scale));
+}
 
 void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
     const bool problemsLine = StartupProblemCount() > 0 && !frame.anyKeyPressed;
     if (!frame.paused && !problemsLine)
         return;
     m_window = &window;
-    const int width = std::max(1, window.Width() - PanelWidth);
-    const int height = window.Height();
+    const ScreenLayout layout(window.Width(), window.Height());
+    const int width = layout.viewWidth;
+    const int height = layout.viewHeight;
+    const Spacing at(window);
 
     // Window pixels over the main view, flat and unlit, the picture's depth ignored;
     // every setting is put back afterwards.
@@ -49,67 +65,72 @@ void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
         if (frame.helpShown)
-            DrawHelp(width, height, frame);
+            DrawHelp(width, height, at, frame);
         else if (frame.paused)
-            DrawPauseBanner(width, height, frame);
+            DrawPauseBanner(width, height, at, frame);
         if (problemsLine)
-            DrawProblemsLine(width, *frame.text);
+            DrawProblemsLine(width, at, *frame.text);
     }
     glPopAttrib();
     m_window = nullptr;
 }
 
-void Overlay::DrawPauseBanner(int width, int height, const FrameDescription& frame) {
+void Overlay::DrawPauseBanner(int width, int height, const Spacing& at, const FrameDescription& frame) {
     const ScreenText& text = *frame.text;
-    const int top = height - 40;
-    Backdrop(0, top - 2 * LineHeight, width, top + LineHeight, 0.6f);
-    if (frame.pausedByFocusLoss)
-        Line(1.0f, 1.0f, 0.0f, width / 2 - 120, top - 4, text.focusPauseTitle);
-    else
-        Line(1.0f, 1.0f, 0.0f, width / 2 - 28, top - 4, "PAUSED");
-    Line(1.0f, 1.0f, 1.0f, width / 2 - 120, top - 4 - LineHeight, text.pauseHint);
+    const int top = height - at(BannerTop);
+    Backdrop(0, top - 2 * at.line, width, top + at.line, 0.6f);
+    const char* title = frame.pausedByFocusLoss ? text.focusPauseTitle : "PAUSED";
+    // The title's middle over the view's, the hint's left end under its own.
+    const int left = width / 2 - at(BannerLeft);
+    Line(1.0f, 1.0f, 0.0f, frame.pausedByFocusLoss ? left : (width - m_window->TextWidth(title)) / 2,
+         top - at(4), title);
+    Line(1.0f, 1.0f, 1.0f, left, top - at(4) - at.line, text.pauseHint);
 }
 
-void Overlay::DrawHelp(int width, int height, const FrameDescription& frame) {
+void Overlay::DrawHelp(int width, int height, const Spacing& at, const FrameDescription& frame) {
     Backdrop(0, 0, width, height, 0.8f);
     // Every line fits the view: actions wrap to its width, and where the rows still
     // need more than its height they move closer together.
-    const int top = height - TopMargin;
-    int lineHeight = LineHeight;
-    const int rows = HelpRows(frame, width, top, lineHeight, false);
-    const int room = top - BottomMargin;
+    const int top = height - at(TopMargin);
+    int lineHeight = at.line;
+    const int rows = HelpRows(frame, width, top, at, lineHeight, false);
+    const int room = top - at(BottomMargin);
     if (rows > 0 && rows * lineHeight > room)
-        lineHeight = std::max(MinLineHeight, room / rows);
-    const int used = HelpRows(frame, width, top, lineHeight, true);
+        lineHeight =
+            std::max(static_cast<int>(std::lround(MinLineShare * static_cast<float>(at.line))), room / rows);
+    const int used = HelpRows(frame, width, top, at, lineHeight, true);
 
     const std::size_t problems = StartupProblemCount();
     if (problems == 0)
         return;
     // Straight under the controls.
+    const int left = at(Left);
     int y = top - used * lineHeight;
-    Line(1.0f, 0.5f, 0.4f, Left, y, "Some game files could not be read at start:");
+    Line(1.0f, 0.5f, 0.4f, left, y, "Some game files could not be read at start:");
     y -= lineHeight;
     for (std::size_t i = 0; i < problems && y > lineHeight; ++i, y -= lineHeight) {
         if (const char* problem = StartupProblem(i))
-            Line(1.0f, 0.8f, 0.7f, Left, y, problem);
+            Line(1.0f, 0.8f, 0.7f, left, y, problem);
     }
 }
 
-int Overlay::HelpRows(const FrameDescription& frame, int right, int y, int lineHeight, bool draw) {
+int Overlay::HelpRows(const FrameDescription& frame, int right, int y, const Spacing& at, int lineHeight,
+                      bool draw) {
     const ScreenText& text = *frame.text;
-    right -= Left;
+    const int left = at(Left);
+    right -= left;
     int rows = 0;
     auto next = [&](int taken) {
         rows += taken;
         y -= taken * lineHeight;
     };
-    next(Wrapped(1.0f, 1.0f, 0.0f, Left, right, y, lineHeight, text.helpTitle, draw));
+    next(Wrapped(1.0f, 1.0f, 0.0f, left, right, y, lineHeight, text.helpTitle, draw));
     next(1);
     for (const char* rule : text.rules)
-        next(Wrapped(0.6f, 1.0f, 0.6f, Left, right, y, lineHeight, rule, draw));
+        next(Wrapped(0.6f, 1.0f, 0.6f, left, right, y, lineHeight, rule, draw));
     next(1);
     // Narrow views give the actions more of the width.
-    const int actionColumn = right + Left >= WideView ? ActionColumn : NarrowActionColumn;
+    const int actionColumn = right + left >= at(WideView) ? at(ActionColumn) : at(NarrowActionColumn);
     for (int i = 0; i < text.helpRowCount; ++i) {
         const ScreenText::HelpRow& row = text.helpRows[i];
         // The sound's row tells whether it is on, and how loud; K and the volume keys
@@ -127,8 +148,8 @@ int Overlay::HelpRows(const FrameDescription& frame, int right, int y, int lineH
         char action[192];
         std::snprintf(action, sizeof action, "%s%s", row.words, state);
         if (draw)
-            Line(1.0f, 1.0f, 0.0f, Left, y, row.keys);
-        next(Wrapped(1.0f, 1.0f, 1.0f, Left + actionColumn, right, y, lineHeight, action, draw));
+            Line(1.0f, 1.0f, 0.0f, left, y, row.keys);
+        next(Wrapped(1.0f, 1.0f, 1.0f, left + actionColumn, right, y, lineHeight, action, draw));
     }
     return rows;
 }
@@ -168,9 +189,10 @@ int Overlay::Wrapped(float r, float g, float b, int x, int right, int y, int lin
     return rows > 0 ? rows : 1;
 }
 
-void Overlay::DrawProblemsLine(int width, const ScreenText& text) {
-    Backdrop(0, 8, width, 8 + 2 * LineHeight, 0.6f);
-    Line(1.0f, 0.6f, 0.4f, 20, 8 + LineHeight / 2 + 2, text.problemsHint);
+void Overlay::DrawProblemsLine(int width, const Spacing& at, const ScreenText& text) {
+    const int bottom = at(ProblemsBottom);
+    Backdrop(0, bottom, width, bottom + 2 * at.line, 0.6f);
+    Line(1.0f, 0.6f, 0.4f, at(ProblemsLeft), bottom + at.line / 2 + at(2), text.problemsHint);
 }
 
 void Overlay::Backdrop(int x0, int y0, int x1, int y1, float alpha) {

@@ -23,15 +23,25 @@ public:
     void Draw(const FrameDescription& frame, GLWindow& window);
 
 private:
-    void DrawPauseBanner(int width, int height, const FrameDescription& frame);
-    void DrawHelp(int width, int height, const FrameDescription& frame);
+    /// The window's line spacing and text scale, which every measure of the overlay follows.
+    struct Spacing {
+        explicit Spacing(const GLWindow& window);
+        /// `pixels` at text scale 1, at the window's scale.
+        int operator()(int pixels) const;
+        int line;
+        float scale;
+    };
+
+    void DrawPauseBanner(int width, int height, const Spacing& at, const FrameDescription& frame);
+    void DrawHelp(int width, int height, const Spacing& at, const FrameDescription& frame);
     /// The help's lines from `y` down at `lineHeight`, each action wrapped to fit
     /// left of `right`; draws nothing when `draw` is false. Returns the rows taken.
-    int HelpRows(const FrameDescription& frame, int right, int y, int lineHeight, bool draw);
+    int HelpRows(const FrameDescription& frame, int right, int y, const Spacing& at, int lineHeight,
+                 bool draw);
     /// `text` from `x`, wrapped at spaces to end left of `right`; rows taken.
     int Wrapped(float r, float g, float b, int x, int right, int y, int lineHeight, const char* text,
                 bool draw);
-    void DrawProblemsLine(int width, const ScreenText& text);
+    void DrawProblemsLine(int width, const Spacing& at, const ScreenText& text);
     /// A dark band over [x0, x1) x [y0, y1), window pixels from the bottom left.
     void Backdrop(int x0, int y0, int x1, int y1, float alpha);
     void Line(float r, float g, float b, int x, int y, const char* text);

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libstb-dev nlohmann-json3-dev libopenal-dev
+  fonts-dejavu-core
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev

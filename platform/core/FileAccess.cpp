@@ -1,5 +1,7 @@
 #include "FileAccess.h"
 
+#include "Report.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -249,4 +251,17 @@ void MakeStandardDescriptorsSafe() {
             ::close(null);
         }
     }
+}
+
+bool ReadWholeFileOrReport(const char* path, std::size_t limit, std::string& bytes) {
+    const FileRead read = ReadWholeFile(path, limit, bytes);
+    if (read.outcome == ReadOutcome::CannotOpen) {
+        ReportError("%s: cannot open (%s)", path, std::strerror(read.error));
+        return false;
+    }
+    if (read.outcome != ReadOutcome::Ok) {
+        ReportError("%s: %s", path, read.problem.c_str());
+        return false;
+    }
+    return true;
 }

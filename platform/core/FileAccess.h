@@ -37,6 +37,12 @@ struct FileRead {
 /// grows, or lies about its size as files under /proc do, still stops there.
 FileRead ReadWholeFile(const char* path, std::size_t limit, std::string& bytes);
 
+/// ReadWholeFile for a file the program reads for itself (a picture, a font): false,
+/// the problem reported after the file's name, when it was not read whole. A file that
+/// cannot be opened is told with the system's reason ("cannot open (No such file or
+/// directory)").
+bool ReadWholeFileOrReport(const char* path, std::size_t limit, std::string& bytes);
+
 /// What stands at a path that is not a regular file, in the words every reader and
 /// every output uses after the file's name: "is a folder, not a file", "is a FIFO, not
 /// a file", "is a device, not a file", "is a socket, not a file".

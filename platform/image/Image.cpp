@@ -177,15 +177,8 @@ bool Image::Load(const char* fileName) {
     m_width = m_height = 0;
     m_format = Format::None;
     std::string bytes;
-    const FileRead read = ReadWholeFile(fileName, MaxFileBytes, bytes);
-    if (read.outcome == ReadOutcome::CannotOpen) {
-        ReportError("%s: cannot open (%s)", fileName, strerror(read.error));
+    if (!ReadWholeFileOrReport(fileName, MaxFileBytes, bytes))
         return false;
-    }
-    if (read.outcome != ReadOutcome::Ok) {
-        ReportError("%s: %s", fileName, read.problem.c_str());
-        return false;
-    }
     return LoadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fileName);
 }
 

@@ -2,9 +2,19 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+
 #include "Main.h"
 #include "ScreenLayout.h"
 #include "ScreenText.h"
+
+namespace {
+/// The type of every line of text, from Debian's fonts-dejavu-core, read where the
+/// package puts it.
+constexpr char FontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+/// Names another font file to read instead, when set and not empty.
+constexpr char FontFileVariable[] = "RINKVANE_FONT";
+} // namespace
 
 GameWindow::GameWindow(Main& main, const DataFolder& data) : GLWindow(main), m_data(data), m_game(m_data) {
     SetSize(ScreenLayout::DesignWidth, ScreenLayout::DesignHeight);
@@ -20,6 +30,10 @@ GameWindow::GameWindow(Main& main, const DataFolder& data) : GLWindow(main), m_d
 GameWindow::~GameWindow() = default;
 
 void GameWindow::OnCreate() {
+    // A font that cannot be read is a start-up problem like a data file's, and the
+    // text falls back to freeglut's bitmap font.
+    const char* font = std::getenv(FontFileVariable);
+    UseFontFile(font != nullptr && *font != '\0' ? font : FontFile);
     m_renderer.SetUp();
     m_game.Start();
     // A run may start full screen, the window following the game's flag as F makes it.

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+/// A TrueType font every machine that builds the game has (Debian's fonts-dejavu-core,
+/// which tools/install-deps.sh installs), for tests of text set in a font file.
+constexpr char TestFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 /// The whole file as bytes; empty when it cannot be read.
 inline std::string ReadFileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "GameRun.h"
+#include "OwnXServer.h"
 
 namespace {
 
@@ -201,6 +203,102 @@ TEST(PauseHelp, PacedAPausedGameOrTheHelpRestsWhileItsTicksRunOn) {
         // second of the rest.
         EXPECT_GT(trace.back()["fps"].get<double>(), 5.0);
     }
+}
+
+/// The help, shown at tick 5, as its window draws it at tick 30.
+const char* HelpDemo = "5 key 72 1\n";
+
+/// One line of the help as its pixel rows show it: rows where some pixel is brighter
+/// than anything the darkened view behind it holds.
+struct TextBand {
+    int top;
+    int height;
+};
+
+std::vector<TextBand> HelpLines(const Picture& help, int viewWidth) {
+    std::vector<TextBand> bands;
+    for (int y = 0; y < help.height; ++y) {
+        if (help.Bright(0, y, viewWidth, y + 1, 129) == 0)
+            continue;
+        if (!bands.empty() && bands.back().top + bands.back().height == y)
+            ++bands.back().height;
+        else
+            bands.push_back({y, 1});
+    }
+    return bands;
+}
+
+double Median(std::vector<int> values) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
+/// The help's lines' height and their spacing, the middle of each over all its lines.
+struct HelpMeasure {
+    double lineHeight = 0.0;
+    double spacing = 0.0;
+};
+
+HelpMeasure MeasureHelp(const Picture& help) {
+    const std::vector<TextBand> bands = HelpLines(help, help.width - 200);
+    std::vector<int> heights, spacings;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        heights.push_back(bands[i].height);
+        if (i > 0)
+            spacings.push_back(bands[i].top - bands[i - 1].top);
+    }
+    return {Median(heights), Median(spacings)};
+}
+
+TEST(PauseHelp, TheHelpsTextAndItsLinesGrowWithTheWindow) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    const Picture large = Shot(run, "large", HelpDemo, 30);
+    ASSERT_EQ(large.width, 1000);
+
+    // A screen that holds the window at 600 by 480: text at 0.6 of its size.
+    OwnXServer server({}, "640x560x24");
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    const Picture small = Shot(run, "small", HelpDemo, 30);
+    setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(small.width, 600);
+
+    const HelpMeasure at1 = MeasureHelp(large);
+    const HelpMeasure at06 = MeasureHelp(small);
+    EXPECT_NEAR(at1.lineHeight, 12.0, 3.0) << "as large as the game was laid out for";
+    EXPECT_NEAR(at1.spacing, 18.0, 0.5);
+    EXPECT_NEAR(at06.lineHeight, 0.6 * at1.lineHeight, 2.0);
+    EXPECT_NEAR(at06.spacing, 0.6 * at1.spacing, 2.0);
+}
+
+TEST(PauseHelp, AFontThatCannotBeReadIsListedAndTheTextIsInAFontOfFreeglutsInstead) {
+    REQUIRE_DISPLAY();
+    GameRun run;
+    // The help's text pixels blend into the darkened view at the glyphs' edges; a
+    // bitmap font's are its colour or nothing.
+    const auto blended = [](const Picture& help) {
+        return help.Bright(0, 0, 800, 800, 90) - help.Bright(0, 0, 800, 800, 201);
+    };
+    const Picture fromFile = Shot(run, "font", HelpDemo, 30);
+    EXPECT_GT(blended(fromFile), 1000);
+    const std::string missing = run.Path("missing.ttf");
+    setenv("RINKVANE_FONT", missing.c_str(), 1);
+    const Picture bitmap = Shot(run, "bitmap", HelpDemo, 30);
+    unsetenv("RINKVANE_FONT");
+    EXPECT_NE(run.Stderr().find(missing + ": cannot open"), std::string::npos) << run.Stderr();
+    EXPECT_LT(blended(bitmap), 50);
+    // The help's list of files that could not be read at start names it.
+    const auto problemLines = [](const Picture& help) {
+        return help.Count(0, 0, 800, 800, 255, 128, 102, 8) + help.Count(0, 0, 800, 800, 255, 204, 178, 8);
+    };
+    EXPECT_EQ(problemLines(fromFile), 0);
+    EXPECT_GT(problemLines(bitmap), 200);
 }
 
 } // namespace

@@ -405,29 +405,217 @@ void EnterTextState() {
     glColor3f(1, 1, 0);
 }
 
-TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
-    EnterTextState();
+/// The smallest box around every pixel of yellow text on black or blue; empty when
+/// there is none.
+struct Ink {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    /// Pixels mostly covered by the glyphs, and those at their edges, blended part way.
+    int strong = 0, partial = 0;
+    /// Pixels of another hue than the text's.
+    int otherHue = 0;
+    int Width() const { return right - left; }
+    int Height() const { return top - bottom; }
+};
 
+Ink MeasureInk() {
+    const std::vector<unsigned char> pixels = BackPixels();
+    Ink ink{1000, 800, 0, 0};
+    for (int y = 0; y < 800; ++y) {
+        for (int x = 0; x < 1000; ++x) {
+            const unsigned char* pixel = &pixels[(y * 1000 + x) * 3];
+            if (pixel[0] == 0)
+                continue;
+            ink.left = std::min(ink.left, x);
+            ink.bottom = std::min(ink.bottom, y);
+            ink.right = std::max(ink.right, x + 1);
+            ink.top = std::max(ink.top, y + 1);
+            ++(pixel[0] >= 128 ? ink.strong : ink.partial);
+            ink.otherHue += pixel[1] != pixel[0];
+        }
+    }
+    return ink.strong + ink.partial > 0 ? ink : Ink{};
+}
+
+TEST_F(LiveWindow, PrintfDrawsTextOnlyAtAValidRasterPosition) {
+    // freeglut's bitmap font first, then a font file's.
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "font file" : "bitmap font");
+        if (fromFile) {
+            ASSERT_TRUE(m_window->UseFontFile(TestFontFile));
+        }
+        EnterTextState();
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        glRasterPos2f(-0.5f, 0.0f);
+        m_window->Printf("Score %d", 5);
+        const int drawn = DrawnPixels();
+        EXPECT_GT(drawn, 20);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        glRasterPos3f(0.0f, 0.0f, 2.0f); // beyond the far plane: invalid
+        GLboolean valid = GL_TRUE;
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        ASSERT_FALSE(valid);
+        m_window->Printf("Score %d", 5);
+        EXPECT_EQ(DrawnPixels(), 0);
+
+        // Text past 511 characters is cut, never overrun.
+        glClear(GL_COLOR_BUFFER_BIT);
+        glRasterPos2f(-1.0f, 0.0f);
+        const std::string longText(2000, 'W');
+        m_window->Printf("%s", longText.c_str());
+        EXPECT_GT(DrawnPixels(), drawn);
+    }
+}
+
+TEST_F(LiveWindow, TextFromAFontFileGrowsWithTheScaleWithItsEdgesBlended) {
+    ASSERT_TRUE(m_window->UseFontFile(TestFontFile));
+    EnterTextState();
+    const char* text = "Flipper1 Force: 3.000000N gjpqy";
+    const auto measure = [&](float scale, int& width) {
+        m_window->SetTextScale(scale);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glRasterPos2f(-0.9f, 0.0f);
+        m_window->Printf("%s", text);
+        width = m_window->TextWidth(text);
+        return MeasureInk();
+    };
+    int width = 0;
+    const Ink ordinary = measure(1.0f, width);
+    // About as large as freeglut's Helvetica 12, which the game's layout was made for.
+    const int bitmapWidth =
+        glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text));
+    EXPECT_NEAR(width, bitmapWidth, bitmapWidth / 8);
+    EXPECT_NEAR(ordinary.Height(), 15, 2) << "ascenders to descenders";
+    EXPECT_NEAR(ordinary.Width(), width, 2);
+    EXPECT_NEAR(ordinary.left, 50, 2) << "from the raster position";
+    EXPECT_GT(ordinary.strong, 100);
+    EXPECT_GT(ordinary.partial, 100) << "blended at the edges";
+    EXPECT_EQ(ordinary.otherHue, 0) << "in the raster colour";
+
+    // Every size in proportion, within the pixel each glyph's edges round to.
+    for (const float scale : {0.5f, 1.5f, 2.5f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        int scaledWidth = 0;
+        const Ink ink = measure(scale, scaledWidth);
+        EXPECT_NEAR(scaledWidth, width * scale, 1.5);
+        EXPECT_NEAR(ink.Width(), scaledWidth, 2);
+        EXPECT_NEAR(ink.Height(), ordinary.Height() * scale, 1 + scale);
+        EXPECT_NEAR(ink.left, 50, 1 + scale);
+    }
+    // A scale past any screen's draws at the largest size, an em of 128 pixels,
+    // rather than making a picture of its glyphs larger than the memory.
+    m_window->SetTextScale(128.0f / 12.0f);
+    const int largest = m_window->TextWidth(text);
+    m_window->SetTextScale(1000.0f);
+    EXPECT_EQ(m_window->TextWidth(text), largest);
+}
+
+TEST_F(LiveWindow, TextFromAFontFileKeepsToTheRasterPositionsDepthAndPutsEverySettingBack) {
+    ASSERT_TRUE(m_window->UseFontFile(TestFontFile));
+    EnterTextState();
+    // A blue wall half way into the depth; text behind it is hidden, text before it is not.
+    const auto textAt = [&](float z) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glColor3f(0, 0, 1);
+        glRectf(-1, -1, 1, 1);
+        glColor3f(1, 1, 0);
+        glRasterPos3f(-0.5f, 0.0f, z);
+        m_window->Printf("Left Mouse Button");
+        glDisable(GL_DEPTH_TEST);
+        return MeasureInk();
+    };
+    const Ink behind = textAt(0.5f);
+    EXPECT_EQ(behind.strong + behind.partial, 0);
+    const Ink before = textAt(-0.5f);
+    EXPECT_GT(before.strong, 50);
+
+    // Settings text changes, set to something it does not use, and read back after it.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glAlphaFunc(GL_LESS, 0.5f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_CULL_FACE);
+    glViewport(10, 20, 300, 200);
+    glDepthRange(0.1, 0.9);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 900, 700);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.25f, 0, 0);
+    glColor4f(0.5f, 0.25f, 0.75f, 1.0f);
+    const GLenum flags[] = {GL_TEXTURE_2D,   GL_BLEND,      GL_ALPHA_TEST, GL_CULL_FACE,
+                            GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_LIGHTING};
+    const GLenum values[] = {
+        GL_TEXTURE_BINDING_2D, GL_TEXTURE_ENV_MODE, GL_BLEND_SRC,     GL_BLEND_DST,
+        GL_ALPHA_TEST_FUNC,    GL_ALPHA_TEST_REF,   GL_POLYGON_MODE,  GL_VIEWPORT,
+        GL_DEPTH_RANGE,        GL_SCISSOR_BOX,      GL_MATRIX_MODE,   GL_PROJECTION_MATRIX,
+        GL_MODELVIEW_MATRIX,   GL_TEXTURE_MATRIX,   GL_CURRENT_COLOR, GL_UNPACK_ALIGNMENT};
+    const auto settings = [&] {
+        std::vector<float> all;
+        for (const GLenum flag : flags)
+            all.push_back(glIsEnabled(flag));
+        for (const GLenum value : values) {
+            GLfloat read[16] = {};
+            if (value == GL_TEXTURE_ENV_MODE)
+                glGetTexEnvfv(GL_TEXTURE_ENV, value, read);
+            else
+                glGetFloatv(value, read);
+            all.insert(all.end(), read, read + 16);
+        }
+        return all;
+    };
+    const std::vector<float> set = settings();
     glClear(GL_COLOR_BUFFER_BIT);
     glRasterPos2f(-0.5f, 0.0f);
-    m_window->Printf("Score %d", 5);
-    const int drawn = DrawnPixels();
-    EXPECT_GT(drawn, 20);
+    // A new size, so its glyphs are made and uploaded here too.
+    m_window->SetTextScale(1.25f);
+    m_window->Printf("Left Mouse Button");
+    EXPECT_GT(DrawnPixels(), 50) << "filled, whatever the polygon mode";
+    EXPECT_EQ(settings(), set);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteTextures(1, &texture);
+}
 
-    glClear(GL_COLOR_BUFFER_BIT);
-    glRasterPos3f(0.0f, 0.0f, 2.0f); // beyond the far plane: invalid
-    GLboolean valid = GL_TRUE;
-    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
-    ASSERT_FALSE(valid);
-    m_window->Printf("Score %d", 5);
-    EXPECT_EQ(DrawnPixels(), 0);
+TEST_F(LiveWindow, WithoutItsFontFileTextIsInTheBitmapFontNearestTheScaledSize) {
+    const Reports reports =
+        CaptureReports([&] { EXPECT_FALSE(m_window->UseFontFile("/nonexistent/font.ttf")); });
+    EXPECT_EQ(reports.count, 1u);
+    EXPECT_NE(reports.text.find("/nonexistent/font.ttf: cannot open"), std::string::npos) << reports.text;
+    const ScratchFolder scratch;
+    const std::string notAFont = scratch.Path("font.ttf");
+    ASSERT_TRUE(WriteFileBytes(notAFont, std::string(100, 'x')));
+    EXPECT_NE(CaptureReports([&] {
+                  EXPECT_FALSE(m_window->UseFontFile(notAFont.c_str()));
+              }).text.find("not a TrueType font"),
+              std::string::npos);
 
-    // Text past 511 characters is cut, never overrun.
-    glClear(GL_COLOR_BUFFER_BIT);
-    glRasterPos2f(-1.0f, 0.0f);
-    const std::string longText(2000, 'W');
-    m_window->Printf("%s", longText.c_str());
-    EXPECT_GT(DrawnPixels(), drawn);
+    const char* text = "Velocity -0.100000";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    struct Case {
+        float scale;
+        void* font;
+    };
+    const Case cases[] = {{0.5f, GLUT_BITMAP_HELVETICA_10},
+                          {1.0f, GLUT_BITMAP_HELVETICA_12},
+                          {1.4f, GLUT_BITMAP_HELVETICA_18},
+                          {2.5f, GLUT_BITMAP_TIMES_ROMAN_24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        m_window->SetTextScale(c.scale);
+        EXPECT_EQ(m_window->TextWidth(text), glutBitmapLength(c.font, bytes));
+    }
 }
 
 TEST_F(LiveWindow, PrintfSetsTheSamePixelsAsItsGlyphsDrawnOneByOneAndPutsTheScissorBack) {

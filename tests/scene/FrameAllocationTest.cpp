@@ -1,7 +1,7 @@
 // A drawn frame allocates nothing: the game describes and the renderer draws frame after frame of
 // four-puck play in a real OpenGL context, through the intro glide (the scenery
 // drawn every frame), the frame that saves it and the frames that bring it back,
-// with the panel's text, without a single call to operator new.
+// with the panel's text in a font file's glyphs, without a single call to operator new.
 
 #include <string>
 
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "AllocationCount.h"
+#include "Files.h"
 #include "Game.h"
 #include "GameSetup.h"
 #include "GLWindow.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-/// The game's window as the renderer sees it: its size and its bitmap text. It is
+/// The game's window as the renderer sees it: its size and its text. It is
 /// never shown; the frames go to the test's own context, which is as large.
 class TestWindow : public GLWindow {
 public:
@@ -30,8 +31,8 @@ public:
 TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
     if (!GlContext::Ready())
         GTEST_SKIP() << "no X display";
-    // freeglut draws the panel's glyphs; it needs starting, though not a window of its
-    // own, since its glyphs go to whatever context is current.
+    // Text is drawn only once freeglut is started, though it needs no window of its
+    // own: the glyphs go to whatever context is current.
     ASSERT_TRUE(OpenWindowSystem("scene_tests"));
     char oldDir[4096] = {};
     ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
@@ -42,6 +43,7 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
         Renderer renderer;
         Main main("scene_tests");
         TestWindow window(main);
+        ASSERT_TRUE(window.UseFontFile(TestFontFile));
         FrameDescription frame{};
         renderer.SetUp();
         game.Start();
@@ -60,7 +62,9 @@ TEST(Frame, DrawingFramesOfPlayAllocatesNothing) {
                 }
             }
         };
-        frames(2); // the first frames may make lazily made state outside the renderer
+        // The first frames may make lazily made state outside the renderer, and the
+        // glyphs of the text's size.
+        frames(2);
         AllocationCount::Start();
         // The glide settles at tick 200; frames after it restore the scenery.
         frames(300);
