@@ -28,9 +28,7 @@ constexpr int Left = 30;
 constexpr int ActionColumn = 190;
 constexpr int NarrowActionColumn = 125;
 constexpr int WideView = 700;
-/// The pause banner's top line, below the view's top; its lines' left end, left of the
-/// view's middle.
-constexpr int BannerTop = 40;
+/// The pause banner's lines' left end, left of the view's middle.
 constexpr int BannerLeft = 120;
 /// The start-up problems' band, above the view's bottom, and its line's left end.
 constexpr int ProblemsBottom = 8;
@@ -67,7 +65,7 @@ void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
         if (frame.helpShown)
             DrawHelp(width, height, at, frame);
         else if (frame.paused)
-            DrawPauseBanner(width, height, at, frame);
+            DrawPauseBanner(width, height - layout.scoreboardHeight, at, frame);
         if (problemsLine)
             DrawProblemsLine(width, at, *frame.text);
     }
@@ -75,9 +73,10 @@ void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
     m_window = nullptr;
 }
 
-void Overlay::DrawPauseBanner(int width, int height, const Spacing& at, const FrameDescription& frame) {
+void Overlay::DrawPauseBanner(int width, int below, const Spacing& at, const FrameDescription& frame) {
     const ScreenText& text = *frame.text;
-    const int top = height - at(BannerTop);
+    // Straight under the scoreboard, in the room the layout keeps for it there.
+    const int top = below - at.line;
     Backdrop(0, top - 2 * at.line, width, top + at.line, 0.6f);
     const char* title = frame.pausedByFocusLoss ? text.focusPauseTitle : "PAUSED";
     // The title's middle over the view's, the hint's left end under its own.

@@ -32,7 +32,8 @@ private:
         float scale;
     };
 
-    void DrawPauseBanner(int width, int height, const Spacing& at, const FrameDescription& frame);
+    /// The banner under window row `below`, the scoreboard's lower edge.
+    void DrawPauseBanner(int width, int below, const Spacing& at, const FrameDescription& frame);
     void DrawHelp(int width, int height, const Spacing& at, const FrameDescription& frame);
     /// The help's lines from `y` down at `lineHeight`, each action wrapped to fit
     /// left of `right`; draws nothing when `draw` is false. Returns the rows taken.

@@ -150,6 +150,7 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
 
     EnterMainView(width, height);
     DrawMovingPieces(frame, Shading::Full);
+    DrawLabelsOver(frame, width, height);
     m_matchLines.Draw(frame, layout, BoardTop(frame, layout), window);
     if (layout.panelWidth > 0) {
         EnterPanel(width, height);
@@ -229,9 +230,6 @@ int Renderer::BoardTop(const FrameDescription& frame, const ScreenLayout& layout
 
 void Renderer::EnterRoom(const FrameDescription& frame, Room room) {
     EnterIntroFrame(frame.room);
-    // The prompt stands in the intro's frame, before the camera.
-    if (room == Room::DrawnAnew)
-        DrawStartPrompt(frame);
     PlaceCamera(frame);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_LIGHTING);
@@ -249,10 +247,8 @@ void Renderer::DrawTablePart(const FrameDescription& frame) {
     // From here on everything turns with the table; the room and the lights placed
     // before do not.
     TurnTable(frame);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
+    // The colour drives the material: white, whatever text went before.
     glColor3f(1.0f, 1.0f, 1.0f);
-    DrawLabels(frame);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     EnterFollowFrame(frame.table);
@@ -262,6 +258,18 @@ void Renderer::DrawTablePart(const FrameDescription& frame) {
     m_pieces.DrawBoard(*frame.scene);
     glBindTexture(GL_TEXTURE_2D, m_artTexture.Name());
     m_pieces.DrawStand();
+}
+
+void Renderer::DrawLabelsOver(const FrameDescription& frame, int width, int height) {
+    EnterMainView(width, height);
+    glPushMatrix();
+    EnterIntroFrame(frame.room);
+    PlaceCamera(frame);
+    TurnTable(frame);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    DrawLabels(frame);
+    glPopMatrix();
 }
 
 void Renderer::EnterTableFrame(const FrameDescription& frame) {
@@ -326,8 +334,6 @@ void Renderer::DrawMovingPieces(const FrameDescription& frame, Shading shading) 
 }
 
 void Renderer::DrawStartPrompt(const FrameDescription& frame) {
-    if (!frame.room.startPrompt)
-        return;
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -2.0f, 5.0f, -1.5f, "START PLAY");
     DrawTextLine(*m_window, 1.0f, 1.0f, 0.0f, -3.0f, 4.0f, -1.5f, "%s", frame.text->startKey);
     DrawTextLine(*m_window, 1.0f, 1.0f, 1.0f, -3.0f, 3.0f, -1.5f, "%s", frame.text->startHelp);
@@ -367,6 +373,19 @@ void Renderer::DrawRoom(const FrameDescription& frame) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_corridorTexture.Name());
     m_pieces.DrawRoom(*frame.scene);
+    // The prompt stands in the intro's frame, before the camera, and goes after the
+    // room behind it, with which its type's edges blend.
+    if (frame.room.startPrompt) {
+        glPushMatrix();
+        glLoadIdentity();
+        EnterIntroFrame(frame.room);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        DrawStartPrompt(frame);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glPopMatrix();
+    }
 }
 
 void Renderer::SetGoldMaterial() {

@@ -45,17 +45,22 @@ private:
     /// Whether this frame draws the room or brought it back from its copy.
     enum class Room { DrawnAnew, BroughtBack };
     /// The room's frame (the intro's translation and the camera). A room drawn anew
-    /// also gets the start prompt and the lights with their markers: all that stays
-    /// put, with the room, while the table turns or the camera follows a puck. One
-    /// brought back gets the state drawing it would have left.
+    /// also gets the lights with their markers, and DrawRoom the start prompt: all that
+    /// stays put, with the room, while the table turns or the camera follows a puck.
+    /// One brought back gets the state drawing it would have left.
     void EnterRoom(const FrameDescription& frame, Room room);
-    /// The rest of the scenery, which turns with the table: the labels, the stand and
-    /// the board.
+    /// The rest of the scenery, which turns with the table: the stand and the board.
     void DrawTablePart(const FrameDescription& frame);
+    /// The board's labels, every frame after the moving pieces: the edges of their
+    /// type blend with what is behind them, which must be there already, and in every
+    /// frame the same, whether the scenery was drawn or brought back, and whether the
+    /// pieces' depth went first.
+    void DrawLabelsOver(const FrameDescription& frame, int width, int height);
     void EnterIntroFrame(const FrameDescription::Room& room);
     void DrawStartPrompt(const FrameDescription& frame);
     void PlaceCamera(const FrameDescription& frame);
     void PlaceLights(const FrameDescription& frame);
+    /// The room, then the start prompt in front of it.
     void DrawRoom(const FrameDescription& frame);
     void SetGoldMaterial();
     void TurnTable(const FrameDescription& frame);

@@ -6,7 +6,7 @@
 /// Kept pictures of the scenery, at two levels, each brought back in place of
 /// clearing the window and drawing what it holds while nothing it depends on changes:
 /// - the whole scenery (the room, the lights and their markers, the start prompt, the
-///   labels, the stand and the board) with the panel's still lines, which holds while
+///   stand and the board) with the panel's still lines, which holds while
 ///   the view holds still;
 /// - the room alone (with the lights' markers and the start prompt) and the panel's
 ///   still lines beside it, which holds while only the table moves: its turn and the

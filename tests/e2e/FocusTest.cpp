@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 
 #include "GameRun.h"
+#include "ScreenLayout.h"
 
 namespace {
 
@@ -138,11 +139,13 @@ TEST(FocusPause, TheBannerSaysTheWindowLostTheFocusWhereSpacesPauseSaysPausedAlo
     };
     const Picture focus = shot("focus", "20 focus 0\n");
     const Picture space = shot("space", "20 key 32 1\n");
-    // Both banners' first lines are yellow; only the focus's, longer, starts left of
-    // where PAUSED stands alone.
-    EXPECT_GT(space.Count(300, 20, 500, 80, 255, 255, 0, 40), 30);
-    EXPECT_EQ(space.Count(200, 20, 360, 80, 255, 255, 0, 40), 0);
-    EXPECT_GT(focus.Count(200, 20, 360, 80, 255, 255, 0, 40), 30) << "the banner does not say why";
+    // Both banners' first lines, under the scoreboard, are yellow; only the focus's,
+    // longer, starts left of where PAUSED stands alone.
+    const int top = ScreenLayout(1000, 800).scoreboardHeight;
+    const int bottom = top + ScreenLayout(1000, 800).bannerHeight;
+    EXPECT_GT(space.Count(300, top, 500, bottom, 255, 255, 0, 40), 30);
+    EXPECT_EQ(space.Count(200, top, 360, bottom, 255, 255, 0, 40), 0);
+    EXPECT_GT(focus.Count(200, top, 360, bottom, 255, 255, 0, 40), 30) << "the banner does not say why";
 }
 
 } // namespace

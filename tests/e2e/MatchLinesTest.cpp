@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -299,9 +300,13 @@ namespace {
 /// The goal line's ink and the scoreboard's band in a picture of the goal at tick 230.
 struct GoalPicture {
     Picture shot;
-    /// Top-first rows of the yellow goal line's ink; -1 where none shows.
+    /// Top-first rows of the yellow goal line's ink, and its leftmost and rightmost
+    /// columns; -1 where none shows. Its width is the steadier measure of its size:
+    /// at small sizes the thin strokes that bound its height are mostly edge pixels.
     int inkTop = -1;
     int inkBottom = -1;
+    int inkLeft = -1;
+    int inkRight = -1;
     /// Rows from the top in the scoreboard's colour down the view's left edge.
     int band = 0;
 };
@@ -337,10 +342,14 @@ GoalPicture GoalAt(const char* screen, const char* resize) {
     }
     const ScreenLayout layout(goal.shot.width, goal.shot.height);
     for (int y = 0; y < goal.shot.height; ++y) {
-        if (goal.shot.Count(0, y, layout.viewWidth, y + 1, 255, 255, 0, 40) == 0)
-            continue;
-        goal.inkTop = goal.inkTop < 0 ? y : goal.inkTop;
-        goal.inkBottom = y;
+        for (int x = 0; x < layout.viewWidth; ++x) {
+            if (goal.shot.Count(x, y, x + 1, y + 1, 255, 255, 0, 40) == 0)
+                continue;
+            goal.inkTop = goal.inkTop < 0 ? y : goal.inkTop;
+            goal.inkBottom = y;
+            goal.inkLeft = goal.inkLeft < 0 ? x : std::min(goal.inkLeft, x);
+            goal.inkRight = std::max(goal.inkRight, x);
+        }
     }
     while (goal.band < goal.shot.height &&
            goal.shot.Count(1, goal.band, 2, goal.band + 1, 10, 13, 25, 6) == 1)
@@ -352,7 +361,7 @@ TEST(MatchLines, TextGrowsWithTheWindowAndNothingOverlapsDownToTheSmallestWindow
     REQUIRE_DISPLAY();
     const GoalPicture designed = GoalAt("1280x1024x24", "1000 800");
     ASSERT_GT(designed.inkTop, 0) << "no goal line at 1000x800";
-    const int designedInk = designed.inkBottom - designed.inkTop + 1;
+    const int designedInk = designed.inkRight - designed.inkLeft + 1;
     struct Case {
         const char* screen;
         const char* resize;
@@ -366,7 +375,7 @@ TEST(MatchLines, TextGrowsWithTheWindowAndNothingOverlapsDownToTheSmallestWindow
         SCOPED_TRACE(testing::Message() << goal.shot.width << "x" << goal.shot.height);
         ASSERT_GT(goal.inkTop, 0) << "no goal line";
         // The goal line's ink, and the scoreboard's band, as much larger as the text.
-        const double ratio = static_cast<double>(goal.inkBottom - goal.inkTop + 1) / designedInk;
+        const double ratio = static_cast<double>(goal.inkRight - goal.inkLeft + 1) / designedInk;
         EXPECT_NEAR(ratio, layout.textScale, 0.15 * layout.textScale);
         EXPECT_NEAR(goal.band, layout.scoreboardHeight, 1);
         // Under the scoreboard and the pause banner's place.

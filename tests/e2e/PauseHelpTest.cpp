@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "GameRun.h"
+#include "ScreenLayout.h"
 #include "OwnXServer.h"
 
 namespace {
@@ -56,11 +57,15 @@ TEST(PauseHelp, PausedShowsABannerAndTheHelpListsTheControlsOverADarkenedView) {
     const Picture paused = Shot(run, "paused", "0 key 66 1\n20 key 32 1\n", 30);
     const Picture help = Shot(run, "help", "0 key 66 1\n20 key 257 1\n", 30);
 
-    // "PAUSED" in yellow in a band at the top of the view; nowhere else changed.
-    const int yellowBanner = paused.Count(300, 20, 500, 80, 255, 255, 0, 40);
+    // "PAUSED" in yellow in a band under the scoreboard; nowhere else changed.
+    const ScreenLayout layout(1000, 800);
+    const int top = layout.scoreboardHeight;
+    const int bottom = top + layout.bannerHeight;
+    const int yellowBanner = paused.Count(300, top, 500, bottom, 255, 255, 0, 40);
     EXPECT_GT(yellowBanner, 30);
-    EXPECT_EQ(plain.Count(300, 20, 500, 80, 255, 255, 0, 40), 0);
-    EXPECT_EQ(ComparePictures(paused, plain, 0, 100, ViewWidth, ViewHeight, 0).far, 0);
+    EXPECT_EQ(plain.Count(300, top, 500, bottom, 255, 255, 0, 40), 0);
+    EXPECT_EQ(ComparePictures(paused, plain, 0, 0, ViewWidth, top, 0).far, 0) << "the scoreboard";
+    EXPECT_EQ(ComparePictures(paused, plain, 0, bottom, ViewWidth, ViewHeight, 0).far, 0);
 
     // The help: twenty rows of keys in yellow down the left, over a view made dark.
     const int keyColumn = help.Count(25, 60, 200, 440, 255, 255, 0, 40);
