@@ -71,6 +71,9 @@ public:
     float TextScale() const;
     /// Pixels from one line's baseline to the next at the current scale.
     int LineSpacing() const;
+    /// Makes the glyphs of text at `scale` now, where they are not made yet, so that
+    /// text at that scale later allocates nothing; the current scale stays.
+    void PrepareTextScale(float scale);
 
     /// Queues an event; it reaches the callbacks at the next frame boundary.
     void PostInput(const InputEvent& event);

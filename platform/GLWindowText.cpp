@@ -253,3 +253,18 @@ float GLWindow::TextScale() const {
 int GLWindow::LineSpacing() const {
     return static_cast<int>(std::lround(OrdinaryLineSpacing * m_state->textScale));
 }
+
+void GLWindow::PrepareTextScale(float scale) {
+    State& state = *m_state;
+    if (!WindowSystemReady() || !state.font.Loaded())
+        return;
+    const float kept = state.textScale;
+    state.textScale = scale;
+    TrueTypeFont::Size& size = GlyphsAtScale(state);
+    if (size.texture == 0) {
+        glPushAttrib(GL_TEXTURE_BIT);
+        Upload(size);
+        glPopAttrib();
+    }
+    state.textScale = kept;
+}

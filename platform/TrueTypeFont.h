@@ -13,7 +13,7 @@ public:
     static constexpr int FirstCharacter = 32;
     static constexpr int CharacterCount = 256 - FirstCharacter;
     /// Type sizes kept at once; a new one takes the place of the one used longest ago.
-    static constexpr int MaxSizes = 4;
+    static constexpr int MaxSizes = 6;
 
     /// One glyph's box in its size's picture (rows from the top) and where the box goes
     /// from the pen: `left` pixels to its right, `top` pixels above the baseline. An

@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "GLWindow.h"
+#include "Scoreboard.h"
+#include "TextFit.h"
 #include "WindowPixels.h"
 
 namespace {
 /// The text's depth: at the near plane of the flat projection, in front of the picture.
 constexpr float NearPlane = 0.999f;
-/// The backing's opacity: dark enough for white type over the lit board.
-constexpr float BackingAlpha = 0.7f;
 /// Space between the board's top edge and the stack, and around the lines on their
 /// backing, at text scale 1, pixels.
 constexpr float Margin = 10.0f;
@@ -62,7 +62,7 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
         std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "SERVE IN %d   (%s)",
                       frame.serveCountdownSeconds, frame.text->serveCount);
 
-    // Each line at the largest size up to its own that fits the view's width.
+    // Each line as large as fits the view's width, up to its own size.
     const float scale = layout.textScale;
     const float margin = Margin * scale;
     int widths[MaxShown];
@@ -71,11 +71,7 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
     int widest = 0;
     for (int i = 0; i < m_count; ++i) {
         Shown& line = m_shown[i];
-        window.SetTextScale(scale * line.size);
-        const int room = layout.viewWidth - static_cast<int>(2 * margin);
-        const int width = window.TextWidth(line.text);
-        if (width > room && width > 0)
-            line.size *= static_cast<float>(room) / static_cast<float>(width);
+        line.size = FittingSize(window, scale, line.size, line.text, layout.viewWidth - 2.0f * margin);
         window.SetTextScale(scale * line.size);
         widths[i] = window.TextWidth(line.text);
         spacings[i] = window.LineSpacing();
@@ -93,9 +89,9 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
     const int backingLeft = std::max(0, (layout.viewWidth - widest) / 2 - static_cast<int>(2 * margin));
     const int backingRight =
         std::min(layout.viewWidth, (layout.viewWidth + widest) / 2 + static_cast<int>(2 * margin));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, BackingAlpha);
+    // Opaque: a blended backing would cost the software renderer a pipeline of its own
+    // the first time a line shows, in the middle of play.
+    glColor3fv(Scoreboard::BandColour);
     glPushAttrib(GL_POLYGON_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBegin(GL_QUADS);
@@ -105,7 +101,6 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
     glVertex3f(static_cast<float>(backingLeft), static_cast<float>(foot + stackHeight), NearPlane);
     glEnd();
     glPopAttrib();
-    glDisable(GL_BLEND);
 
     // Baselines from the top down, each a line's spacing under the last, the descent
     // taking about a quarter of it.

@@ -89,6 +89,8 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
     const int height = window.Height();
     const ScreenLayout layout(width, height);
     window.SetTextScale(layout.textScale);
+    for (const float size : ScreenLayout::TextSizes)
+        window.PrepareTextScale(layout.textScale * size);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, frame.room.blendTextures ? GL_BLEND : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, frame.room.wireframe ? GL_LINE : GL_FILL);
     m_pieces.SetWireframe(frame.room.wireframe);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "GLWindow.h"
+#include "TextFit.h"
 #include "WindowPixels.h"
 
 namespace {
@@ -28,7 +30,7 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     const float scale = layout.textScale;
     const float top = static_cast<float>(layout.viewHeight);
     const float bottom = top - static_cast<float>(layout.scoreboardHeight);
-    glColor3f(0.04f, 0.05f, 0.10f);
+    glColor3fv(BandColour);
     // Filled in wireframe too: an outline would let what is drawn after it show through.
     glPushAttrib(GL_POLYGON_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -48,12 +50,13 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     char right[48];
     std::snprintf(left, sizeof left, "%s  %u", still.sides[0].name, still.sides[0].score);
     std::snprintf(right, sizeof right, "%u  %s", still.sides[1].score, still.sides[1].name);
-    // Both halves fit either side of the middle: smaller type where they would not.
-    window.SetTextScale(scale * ScreenLayout::LargeText);
-    const float half = static_cast<float>(std::max(window.TextWidth(left), window.TextWidth(right)) +
-                                          window.TextWidth(" : ") / 2);
-    if (half > middle - Margin * scale && half > 0.0f)
-        window.SetTextScale(scale * ScreenLayout::LargeText * (middle - Margin * scale) / half);
+    // Both halves fit either side of the middle where the longer one does, twice over
+    // with the colon between: smaller type where it would not.
+    const char* longer = std::strlen(left) > std::strlen(right) ? left : right;
+    char both[104];
+    std::snprintf(both, sizeof both, "%s : %s", longer, longer);
+    window.SetTextScale(scale * FittingSize(window, scale, ScreenLayout::LargeText, both,
+                                            layout.viewWidth - 2.0f * Margin * scale));
     const float gap = static_cast<float>(window.TextWidth(" : ")) * 0.5f;
     glColor3f(1.0f, 1.0f, 1.0f);
     Text(window, middle - gap - static_cast<float>(window.TextWidth(left)), largeBaseline, left);
@@ -68,11 +71,8 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
         std::snprintf(line, sizeof line, "%s      Computer: %s", rules, still.level);
     else
         std::snprintf(line, sizeof line, "%s", rules);
-    window.SetTextScale(scale);
-    const float lineWidth = static_cast<float>(window.TextWidth(line));
-    const float room = static_cast<float>(layout.viewWidth) - 2.0f * Margin * scale;
-    if (lineWidth > room && lineWidth > 0.0f)
-        window.SetTextScale(scale * room / lineWidth);
+    window.SetTextScale(scale *
+                        FittingSize(window, scale, 1.0f, line, layout.viewWidth - 2.0f * Margin * scale));
     glColor3f(0.75f, 0.85f, 1.0f);
     Text(window, middle - static_cast<float>(window.TextWidth(line)) * 0.5f, bottom + 10.0f * scale, line);
     window.SetTextScale(scale);

@@ -12,6 +12,10 @@ class GLWindow;
 /// the front, so the picture is the same whether it goes before the table or after.
 namespace Scoreboard {
 
+/// The colour of the scoreboard's band, and of the match lines' backing: dark, so any
+/// text over it reads, and opaque, so nothing behind it shows through.
+constexpr float BandColour[3] = {0.04f, 0.05f, 0.10f};
+
 void Draw(const FrameDescription::StillLines& still, const ScreenText& text, const ScreenLayout& layout,
           GLWindow& window);
 

@@ -44,4 +44,9 @@ struct ScreenLayout {
     /// from across the room.
     static constexpr float LargeText = 2.0f;
     static constexpr float MediumText = 1.3f;
+    /// Every size text takes in a frame, largest first: the glyphs of each are made
+    /// ahead, and a line too wide for its own size steps down through them, so a
+    /// frame keeps to these few. Only in a window below the smallest size asked for
+    /// does a line shrink further.
+    static constexpr float TextSizes[] = {LargeText, MediumText, 1.0f};
 };
