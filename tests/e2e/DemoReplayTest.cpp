@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Files.h"
@@ -31,6 +33,12 @@ protected:
         const unsigned long window = m_live.FindWindow();
         ASSERT_NE(window, 0u) << m_live.Stderr();
         const std::string id = std::to_string(window);
+        // The window shows before the first tick, the more so in a slow build: input
+        // sent before it would all land at once in that tick.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadFileBytes(m_live.Path("live.jsonl")).find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(GameRun::Xdotool("windowfocus --sync " + id));
         ASSERT_TRUE(GameRun::Xdotool("mousemove --window " + id + " 400 400"));
         for (const std::string& input : inputs)
