@@ -297,95 +297,85 @@ TEST(MatchLines, AWindowOnALaptopScreenFitsItInTheSameShape) {
 
 namespace {
 
-/// The goal line's ink and the scoreboard's band in a picture of the goal at tick 230.
-struct GoalPicture {
+/// A window's first second of match rules, full screen on a screen of its own.
+struct ServePicture {
     Picture shot;
-    /// Top-first rows of the yellow goal line's ink, and its leftmost and rightmost
-    /// columns; -1 where none shows. Its width is the steadier measure of its size:
-    /// at small sizes the thin strokes that bound its height are mostly edge pixels.
-    int inkTop = -1;
-    int inkBottom = -1;
-    int inkLeft = -1;
-    int inkRight = -1;
+    /// Columns from the leftmost to the rightmost of the scoreboard's white ink.
+    int inkWidth = 0;
     /// Rows from the top in the scoreboard's colour down the view's left edge.
     int band = 0;
+    /// The first row under the band where the serve count's backing shows; -1 for none.
+    int backingTop = -1;
 };
 
-GoalPicture GoalAt(const char* screen, const char* resize) {
-    GoalPicture goal;
+ServePicture ServeAt(const char* screen) {
+    ServePicture serve;
     OwnXServer server({}, screen);
     if (server.Display().empty()) {
         ADD_FAILURE() << "Xvfb did not start";
-        return goal;
+        return serve;
     }
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     setenv("DISPLAY", server.Display().c_str(), 1);
     GameRun run;
-    // Full screen (F) where no size is asked for by a resize, then the recorded match.
-    std::ifstream match(MatchDemo());
-    std::string header, rest, line;
-    std::getline(match, header);
-    while (std::getline(match, line))
-        rest += line + "\n";
-    const std::string demo = run.Path("goal.demo");
-    std::ofstream(demo) << header << "\n" << (resize == nullptr ? "0 key 70 1\n" : "") << rest;
-    run.Start({"--play", demo, "--fps", "60", "--frames", "230", "--screenshot", run.Path("goal.png")});
-    const unsigned long window = run.FindWindow();
-    if (resize != nullptr && window != 0)
-        GameRun::Xdotool(std::string("windowsize --sync ") + std::to_string(window) + " " + resize);
-    EXPECT_EQ(run.Wait(120), 0) << run.Stderr();
+    // F fills the screen; B starts the match, whose first serve is counted down over
+    // the board.
+    const std::string demo = run.Path("serve.demo");
+    std::ofstream(demo) << "rinkvane-demo 6 players=1 computer=normal sound=on volume=10 rules=match "
+                           "focus-pause=off\n0 key 70 1\n0 key 66 1\n";
+    const bool shot = run.Screenshot({"--play", demo, "--fps", "60"}, 40, "serve.png", serve.shot);
     setenv("DISPLAY", saved.c_str(), 1);
-    if (!goal.shot.Load(run.Path("goal.png"))) {
-        ADD_FAILURE() << "no picture at " << screen;
-        return goal;
+    if (!shot) {
+        ADD_FAILURE() << "no picture at " << screen << ": " << run.Stderr();
+        return serve;
     }
-    const ScreenLayout layout(goal.shot.width, goal.shot.height);
-    for (int y = 0; y < goal.shot.height; ++y) {
+    const ScreenLayout layout(serve.shot.width, serve.shot.height);
+    // The scoreboard's and the backing's colour: dark blue-grey.
+    while (serve.band < serve.shot.height &&
+           serve.shot.Count(1, serve.band, 2, serve.band + 1, 10, 13, 25, 6) == 1)
+        ++serve.band;
+    int left = serve.shot.width, right = -1;
+    for (int y = 0; y < serve.band; ++y) {
         for (int x = 0; x < layout.viewWidth; ++x) {
-            if (goal.shot.Count(x, y, x + 1, y + 1, 255, 255, 0, 40) == 0)
-                continue;
-            goal.inkTop = goal.inkTop < 0 ? y : goal.inkTop;
-            goal.inkBottom = y;
-            goal.inkLeft = goal.inkLeft < 0 ? x : std::min(goal.inkLeft, x);
-            goal.inkRight = std::max(goal.inkRight, x);
+            if (serve.shot.Count(x, y, x + 1, y + 1, 255, 255, 255, 40) == 1) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
     }
-    while (goal.band < goal.shot.height &&
-           goal.shot.Count(1, goal.band, 2, goal.band + 1, 10, 13, 25, 6) == 1)
-        ++goal.band;
-    return goal;
+    serve.inkWidth = right >= left ? right - left + 1 : 0;
+    for (int y = serve.band; y < serve.shot.height && serve.backingTop < 0; ++y) {
+        if (serve.shot.Count(layout.viewWidth / 3, y, layout.viewWidth * 2 / 3, y + 1, 10, 13, 25, 6) >
+            layout.viewWidth / 6)
+            serve.backingTop = y;
+    }
+    return serve;
 }
 
 TEST(MatchLines, TextGrowsWithTheWindowAndNothingOverlapsDownToTheSmallestWindow) {
     REQUIRE_DISPLAY();
-    const GoalPicture designed = GoalAt("1280x1024x24", "1000 800");
-    ASSERT_GT(designed.inkTop, 0) << "no goal line at 1000x800";
-    const int designedInk = designed.inkRight - designed.inkLeft + 1;
-    struct Case {
-        const char* screen;
-        const char* resize;
-    };
-    // Full screen on a 16:9 screen, a laptop's window, the smallest window, and a narrow
-    // one where the panel folds away.
-    for (const Case& c : {Case{"1920x1080x24", nullptr}, Case{"1280x1024x24", "1366 768"},
-                          Case{"1280x1024x24", "480 360"}, Case{"1280x1024x24", "400 800"}}) {
-        const GoalPicture goal = GoalAt(c.screen, c.resize);
-        const ScreenLayout layout(goal.shot.width, goal.shot.height);
-        SCOPED_TRACE(testing::Message() << goal.shot.width << "x" << goal.shot.height);
-        ASSERT_GT(goal.inkTop, 0) << "no goal line";
-        // The goal line's ink, and the scoreboard's band, as much larger as the text.
-        const double ratio = static_cast<double>(goal.inkRight - goal.inkLeft + 1) / designedInk;
-        EXPECT_NEAR(ratio, layout.textScale, 0.15 * layout.textScale);
-        EXPECT_NEAR(goal.band, layout.scoreboardHeight, 1);
-        // Under the scoreboard and the pause banner's place.
-        EXPECT_GT(goal.inkTop, layout.scoreboardHeight + layout.bannerHeight);
+    const ServePicture designed = ServeAt("1000x800x24");
+    ASSERT_GT(designed.inkWidth, 100) << "no scores at 1000x800";
+    EXPECT_NEAR(designed.band, ScreenLayout(1000, 800).scoreboardHeight, 1);
+    // Full screen on a 16:9 screen, a laptop's, the smallest window asked for, and a
+    // narrow one, where the panel folds away and the text shrinks with the width.
+    for (const char* screen : {"1920x1080x24", "1366x768x24", "480x360x24", "400x800x24"}) {
+        const ServePicture serve = ServeAt(screen);
+        const ScreenLayout layout(serve.shot.width, serve.shot.height);
+        SCOPED_TRACE(testing::Message() << serve.shot.width << "x" << serve.shot.height);
+        // The scores' ink, and the scoreboard's band, as much larger as the text.
+        const double ratio = static_cast<double>(serve.inkWidth) / designed.inkWidth;
+        EXPECT_NEAR(ratio, layout.textScale, 0.1 * layout.textScale);
+        EXPECT_NEAR(serve.band, layout.scoreboardHeight, 1);
+        // The serve count under the scoreboard and the pause banner's place.
+        EXPECT_GE(serve.backingTop, layout.scoreboardHeight + layout.bannerHeight);
         // With the panel folded away the view reaches the window's right edge.
         if (layout.panelWidth == 0) {
-            EXPECT_GT(goal.shot.Bright(goal.shot.width - 40, 0, goal.shot.width, goal.shot.height, 60), 1000);
+            EXPECT_GT(serve.shot.Bright(serve.shot.width - 40, 0, serve.shot.width, serve.shot.height, 60),
+                      1000);
         }
     }
-    EXPECT_NEAR(designed.band, ScreenLayout(1000, 800).scoreboardHeight, 1);
 }
 
 } // namespace
