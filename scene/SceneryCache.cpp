@@ -1,6 +1,7 @@
 #include "SceneryCache.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 void SceneryCache::SetUp() {
@@ -9,16 +10,22 @@ void SceneryCache::SetUp() {
 }
 
 SceneryCache::Kept SceneryCache::Restore(const FrameDescription& frame, int width, int height) {
-    // Before anything is drawn, so what the storage's first blit took is the window's
-    // clear picture, and the frame that saves a copy only copies.
-    m_room.copy.Prepare(width, height);
-    m_scenery.copy.Prepare(width, height);
     Key key;
     KeyOf(frame, width, height, key);
     m_scenery.steady = m_hasLastKey && std::memcmp(&key, &m_lastKey, sizeof key) == 0;
     m_room.steady = m_hasLastKey && std::memcmp(&key.room, &m_lastKey.room, sizeof key.room) == 0;
     std::memcpy(&m_lastKey, &key, sizeof key);
     m_hasLastKey = true;
+    // A copy's storage is made in the first frame whose key held from the last, for the
+    // next frame to save into if it holds still: a run that never holds still (the
+    // intro's glide, a short run) never pays for it, and the first blit, which is what
+    // costs, falls in a frame that shows what the last one did. Before anything is
+    // drawn, so what that blit took is the window's clear picture.
+    for (Level* level : {&m_room, &m_scenery}) {
+        level->stored = level->copy.HasStorage(width, height);
+        if (level->steady && !level->stored)
+            level->copy.Prepare(width, height);
+    }
     if (m_scenery.Restore(width, height))
         return Kept::Scenery;
     // The room's copy leaves the lights where OpenGL has them: every frame since the

@@ -65,13 +65,16 @@ private:
         ViewCopy copy;
         bool steady = false;
         bool held = false;
+        /// The copy had its storage at this frame's size before this frame.
+        bool stored = false;
         /// Each light's marker is lit by the lights placed before it in this frame and
         /// by the rest where the previous frame placed them, so a picture settles only
         /// in the second frame of the same key: `keep` is true at most from then on.
         void Drawn(bool keep, int width, int height) { held = keep && copy.Save(width, height); }
         /// Whether this frame's picture at this level may be kept: the second frame of
-        /// the same key, with a copy to keep it in.
-        bool Settled() const { return steady && copy.Available(); }
+        /// the same key, with a copy to keep it in that has its storage already (the
+        /// first time at a size, the storage is made in that frame, and the third keeps).
+        bool Settled() const { return steady && stored && copy.Available(); }
         bool Restore(int width, int height) { return steady && held && copy.Restore(width, height); }
     };
 

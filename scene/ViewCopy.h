@@ -33,6 +33,10 @@ public:
     /// Puts a copy saved at this size back in place; false, changing nothing, when
     /// none is held at that size.
     bool Restore(int width, int height);
+    /// Whether the copy has its storage at this size.
+    bool HasStorage(int width, int height) const {
+        return m_available && width == m_width && height == m_height;
+    }
     /// Whether SetUp found what the copy needs.
     bool Available() const { return m_available; }
 
