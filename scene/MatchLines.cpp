@@ -28,8 +28,8 @@ MatchLines::Shown& MatchLines::Add(float r, float g, float b, float size) {
     return line;
 }
 
-void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout, int boardTop,
-                      GLWindow& window) {
+bool MatchLines::Collect(const FrameDescription& frame) {
+    m_count = 0;
     const MatchMemory& match = frame.match;
     const bool goal = match.lastGoalSide >= 0 && match.ticks - match.lastGoalTick < GoalTicks;
     const bool won = frame.winnerHolds;
@@ -38,10 +38,9 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
     const bool reserved = match.lastReserveTick > 0 && match.ticks - match.lastReserveTick < GoalTicks;
     const FrameDescription::StillLines::Side* sides = frame.still.sides;
     if (!goal && !won && !serve && !count && !reserved)
-        return;
+        return false;
 
     // Top line first.
-    m_count = 0;
     constexpr float large = ScreenLayout::LargeText;
     constexpr float medium = ScreenLayout::MediumText;
     if (goal)
@@ -62,6 +61,10 @@ void MatchLines::Draw(const FrameDescription& frame, const ScreenLayout& layout,
         std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "SERVE IN %d   (%s)",
                       frame.serveCountdownSeconds, frame.text->serveCount);
 
+    return true;
+}
+
+void MatchLines::Draw(const ScreenLayout& layout, int boardTop, GLWindow& window) {
     // Each line as large as fits the view's width, up to its own size.
     const float scale = layout.textScale;
     const float margin = Margin * scale;

@@ -16,9 +16,13 @@ public:
     /// Ticks a goal's line stays up.
     static constexpr unsigned long GoalTicks = 120;
 
-    /// Over the main view of `layout`, the stack's foot at window row `boardTop` where
-    /// there is room above it, under the scoreboard and the pause banner's place.
-    void Draw(const FrameDescription& frame, const ScreenLayout& layout, int boardTop, GLWindow& window);
+    /// Takes the lines `frame` shows; false when it shows none, and then nothing is
+    /// drawn, nor need the board's place on the screen be found.
+    bool Collect(const FrameDescription& frame);
+    /// The lines taken over the main view of `layout`, the stack's foot at window row
+    /// `boardTop` where there is room above it, under the scoreboard and the pause
+    /// banner's place.
+    void Draw(const ScreenLayout& layout, int boardTop, GLWindow& window);
 
 private:
     /// One line to show: its colour, its size against the layout's text, its words.

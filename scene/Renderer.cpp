@@ -153,7 +153,8 @@ void Renderer::Draw(const FrameDescription& frame, float fps, GLWindow& window) 
     EnterMainView(width, height);
     DrawMovingPieces(frame, Shading::Full);
     DrawLabelsOver(frame, width, height);
-    m_matchLines.Draw(frame, layout, BoardTop(frame, layout), window);
+    if (m_matchLines.Collect(frame))
+        m_matchLines.Draw(layout, BoardTop(frame, layout), window);
     if (layout.panelWidth > 0) {
         EnterPanel(width, height);
         StatusPanel::DrawMovingLines(frame, fps, window);
