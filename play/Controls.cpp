@@ -147,6 +147,42 @@ const char* InputName(const ControlInput& input, char (&letter)[2]) {
 
 } // namespace
 
+bool ActsOnMatch(GameAction action) {
+    switch (action) {
+    case GameAction::None:
+    case GameAction::Quit:
+    case GameAction::ToggleLight:
+    case GameAction::ViewNearer:
+    case GameAction::ViewFarther:
+    case GameAction::ViewUp:
+    case GameAction::ViewDown:
+    case GameAction::ResetView:
+    case GameAction::ToggleBlend:
+    case GameAction::ToggleFullscreen:
+    case GameAction::ToggleFollow:
+    case GameAction::ToggleWireframe:
+        return false;
+    case GameAction::ToggleHelp:
+    case GameAction::TogglePause:
+    case GameAction::Fire:
+    case GameAction::FireAndTurn:
+    case GameAction::FireAndTilt:
+    case GameAction::StrengthUp:
+    case GameAction::StrengthDown:
+    case GameAction::StartPlay:
+    case GameAction::AddPuck:
+    case GameAction::RemovePuck:
+    case GameAction::ResetPucksAndWinners:
+    case GameAction::ResetScores:
+    case GameAction::StepComputerLevel:
+    case GameAction::ToggleTwoPlayers:
+    case GameAction::SecondPlayerFire:
+    case GameAction::Menu:
+        break;
+    }
+    return true;
+}
+
 const Control* ControlTable::begin() const {
     return std::begin(Table);
 }

@@ -39,6 +39,11 @@ enum class GameAction : unsigned char {
     Menu,             ///< target: the MenuCommand; only while the start menu shows
 };
 
+/// Whether `action` acts on the match, which two machines playing together share: there
+/// it is carried out on both, for the same tick. The others are the player's own (the
+/// view, the window, the sound, quitting) and stay on the machine whose input they were.
+bool ActsOnMatch(GameAction action);
+
 /// One key or mouse button of a row.
 struct ControlInput {
     enum class Device : unsigned char { Key, Button };

@@ -21,7 +21,7 @@ Game::~Game() {
 }
 
 void Game::Start() {
-    for (bool& on : m_lightOn)
+    for (bool& on : m_local.lightOn)
         on = true;
 
     PlaceViewAtStart();
@@ -43,7 +43,7 @@ void Game::Start() {
 
     for (float& angle : m_strokeAngle)
         angle = 0.0f;
-    m_blendTextures = false;
+    m_local.blendTextures = false;
     // Full screen is the shell's choice at the start, as the level and the players are.
     m_computerArmed = true;
 
@@ -51,10 +51,10 @@ void Game::Start() {
     NamePlayers();
 
     m_gameStarted = false;
-    m_followPuck = false;
-    m_wireframe = false;
-    m_introY = -10.0f;
-    m_introZ = -40.0f;
+    m_local.followPuck = false;
+    m_local.wireframe = false;
+    m_local.introY = -10.0f;
+    m_local.introZ = -40.0f;
 }
 
 void Game::Tick() {
@@ -85,11 +85,19 @@ void Game::NamePlayers() {
     m_players[1].SetName(m_twoPlayers ? "PLAYER 1" : "USER");
 }
 
+void Game::SetNetworkSide(int side) {
+    m_networkSide = side;
+    // Neither the players nor the computer's level is a choice of the match.
+    if (NetworkMatch())
+        m_menuItem = MenuItem::Rules;
+}
+
 void Game::PlaceViewAtStart() {
-    m_viewZ = 0.0f;
-    m_viewY = 0.0f;
-    m_yaw = 0.0f;
-    m_pitch = 10.0f;
+    m_local.viewZ = 0.0f;
+    m_local.viewY = 0.0f;
+    // The left end's player between two machines has their own end nearest, on the right.
+    m_local.yaw = m_networkSide == 0 ? 180.0f : 0.0f;
+    m_local.pitch = 10.0f;
 }
 
 void Game::ComputeForces() {
@@ -98,23 +106,23 @@ void Game::ComputeForces() {
 }
 
 void Game::GlideIntro() {
-    m_view.introShown = !m_followPuck;
-    m_view.introY = m_introY;
-    m_view.introZ = m_introZ;
+    m_view.introShown = !m_local.followPuck;
+    m_view.introY = m_local.introY;
+    m_view.introZ = m_local.introZ;
     // The glide goes on in follow mode too; the new values show next tick.
-    if (m_introY < -1.0f)
-        m_introY += 0.1f;
-    if (m_introZ < -20.0f)
-        m_introZ += 0.1f;
+    if (m_local.introY < -1.0f)
+        m_local.introY += 0.1f;
+    if (m_local.introZ < -20.0f)
+        m_local.introZ += 0.1f;
 }
 
 void Game::FollowPuck() {
-    m_view.followed = m_followPuck;
-    if (!m_followPuck)
+    m_view.followed = m_local.followPuck;
+    if (!m_local.followPuck)
         return;
     const Puck& first = m_pucks[0];
     if (first.m_parked)
-        m_followPuck = false;
+        m_local.followPuck = false;
     // The camera still follows in the tick in which following ends.
     m_view.followX = 2.0f * first.Radius() - first.m_x;
     m_view.followZ = -first.m_z;
@@ -183,22 +191,32 @@ void Game::RefreshWinners() {
 namespace {
 
 /// FNV-1a over the bytes of each hashed field in turn, as the state walk gives them.
+/// With `matchOnly`, the player's view is left out.
 class StateHash {
 public:
-    explicit StateHash(std::uint64_t seed) : m_hash(seed) {}
+    StateHash(std::uint64_t seed, bool matchOnly) : m_hash(seed), m_matchOnly(matchOnly) {}
 
-    template <typename T> void Field(const char*, const T& value) { Bytes(value); }
-    void Field(const char*, const char* text) {
+    template <typename T> void Field(const char* key, const T& value) {
+        if (Hashed(key))
+            Bytes(value);
+    }
+    void Field(const char* key, const char* text) {
+        if (!Hashed(key))
+            return;
         for (; *text != '\0'; ++text)
             Bytes(*text);
         Bytes('\0');
     }
-    void Field(const char*, const Vector3& v) {
+    void Field(const char* key, const Vector3& v) {
+        if (!Hashed(key))
+            return;
         Bytes(v.x);
         Bytes(v.y);
         Bytes(v.z);
     }
-    template <typename T> void Fields(const char*, const T* values, std::size_t count) {
+    template <typename T> void Fields(const char* key, const T* values, std::size_t count) {
+        if (!Hashed(key))
+            return;
         for (std::size_t i = 0; i < count; ++i)
             Bytes(values[i]);
     }
@@ -211,6 +229,16 @@ public:
     std::uint64_t Value() const { return m_hash; }
 
 private:
+    bool Hashed(const char* key) const {
+        if (!m_matchOnly)
+            return true;
+        for (const char* local : LocalViewKeys) {
+            if (std::strcmp(key, local) == 0)
+                return false;
+        }
+        return true;
+    }
+
     template <typename T> void Bytes(const T& value) {
         unsigned char bytes[sizeof value];
         std::memcpy(bytes, &value, sizeof value);
@@ -221,12 +249,19 @@ private:
     }
 
     std::uint64_t m_hash;
+    bool m_matchOnly;
 };
 
 } // namespace
 
 std::uint64_t HashGameState(const Game& g, std::uint64_t seed) {
-    StateHash h(seed);
+    StateHash h(seed, false);
+    WalkGameState(g, h);
+    return h.Value();
+}
+
+std::uint64_t HashMatchState(const Game& g, std::uint64_t seed) {
+    StateHash h(seed, true);
     WalkGameState(g, h);
     return h.Value();
 }

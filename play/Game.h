@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "GameEvent.h"
 #include "InputEvent.h"
+#include "LocalView.h"
 #include "Flipper.h"
 #include "Puck.h"
 #include "SceneGeometry.h"
@@ -14,6 +15,7 @@
 #include "MenuItems.h"
 
 class Player;
+enum class GameAction : unsigned char;
 struct Control;
 struct ControlInput;
 
@@ -80,7 +82,9 @@ struct TickView {
 
 /// The whole game: its state and one tick at a time, with no window, no OpenGL and no
 /// clock. A tick is one fixed step of every motion; input changes the state only
-/// between ticks, through the three input operations. Fields are in the order of the
+/// between ticks, through the three input operations. The state is in two parts: the
+/// player's view of the match (LocalView), and the match itself, which two machines
+/// playing together share tick for tick. The match's fields are in the order of the
 /// game's data model; a field that neither the constructor nor Start sets starts at
 /// zero. The shell, the trace and the tests read them through the accessors; only the
 /// game's own steps and input rules write them.
@@ -107,6 +111,18 @@ public:
     /// shell's input enters the game. Says what the shell must do for it (the sound,
     /// the window, the end of the run), decided in the same look-up of the controls.
     ShellRequest OnInput(const InputEvent& event);
+    /// In a match between two machines an input is carried out in two parts. Its own
+    /// part (the view, the drags, the window, the sound, quitting) at once, on the
+    /// machine whose input it was; OnOwnInput carries that out and says what the shell
+    /// must do for it.
+    ShellRequest OnOwnInput(const InputEvent& event);
+    /// Whether the input has a part for the match, which goes to both machines.
+    bool HasMatchPart(const InputEvent& event) const;
+    /// The match's part, on both machines at the tick the two agree on: `side` is the
+    /// end of the player whose input it was, 0 the left, 1 the right. Their fire and
+    /// strength keys act on their own end's flippers alone, and G and D on nothing.
+    /// The shell carries out what it asks for only on the machine whose input it was.
+    ShellRequest OnMatchInput(int side, const InputEvent& event);
     ShellRequest OnMouseButton(int button, bool down);
     void OnMouseMove(int x, int y);
     ShellRequest OnKeyboard(int key, bool down);
@@ -154,16 +170,16 @@ public:
     bool ControlActs(const Control& control) const;
 
     // The state, read-only. Only the game's own steps and input rules change it.
-    const bool* LightsOn() const { return m_lightOn; }
+    const bool* LightsOn() const { return m_local.lightOn; }
     const SceneGeometry& Scene() const { return m_scene; }
-    float ViewZ() const { return m_viewZ; }
-    float ViewY() const { return m_viewY; }
-    float Yaw() const { return m_yaw; }
-    float Pitch() const { return m_pitch; }
-    bool LeftButtonDown() const { return m_leftButtonDown; }
-    bool RightButtonDown() const { return m_rightButtonDown; }
-    bool BlendTextures() const { return m_blendTextures; }
-    bool Fullscreen() const { return m_fullscreen; }
+    float ViewZ() const { return m_local.viewZ; }
+    float ViewY() const { return m_local.viewY; }
+    float Yaw() const { return m_local.yaw; }
+    float Pitch() const { return m_local.pitch; }
+    bool LeftButtonDown() const { return m_local.leftButtonDown; }
+    bool RightButtonDown() const { return m_local.rightButtonDown; }
+    bool BlendTextures() const { return m_local.blendTextures; }
+    bool Fullscreen() const { return m_local.fullscreen; }
     const Flipper* Flippers() const { return m_flippers; }
     /// MaxPucks of them from Start on, null before it.
     const Puck* Pucks() const { return m_pucks; }
@@ -174,12 +190,12 @@ public:
     bool ComputerArmed() const { return m_computerArmed; }
     const float* StrokeAngles() const { return m_strokeAngle; }
     bool GameStarted() const { return m_gameStarted; }
-    bool FollowsPuck() const { return m_followPuck; }
-    bool Wireframe() const { return m_wireframe; }
-    float IntroY() const { return m_introY; }
-    float IntroZ() const { return m_introZ; }
-    int LastMouseX() const { return m_lastMouseX; }
-    int LastMouseY() const { return m_lastMouseY; }
+    bool FollowsPuck() const { return m_local.followPuck; }
+    bool Wireframe() const { return m_local.wireframe; }
+    float IntroY() const { return m_local.introY; }
+    float IntroZ() const { return m_local.introZ; }
+    int LastMouseX() const { return m_local.lastMouseX; }
+    int LastMouseY() const { return m_local.lastMouseY; }
     float ParkingSlot() const { return m_parkingSlot; }
     ComputerLevel Level() const { return m_computerLevel; }
     bool TwoPlayers() const { return m_twoPlayers; }
@@ -195,7 +211,8 @@ public:
     bool MenuShown() const;
     /// The menu's selected item, kept while it is hidden too.
     MenuItem MenuSelection() const { return m_menuItem; }
-    /// Whether the menu's item takes a choice now: the computer's level is not used by two players.
+    /// Whether the menu's item takes a choice now: the computer's level is not used by two
+    /// players, and neither it nor the players between two machines.
     bool MenuItemUsed(MenuItem item) const;
     /// The most ticks a puck in play has gone without coming within a flipper's reach
     /// or being struck afresh: the stall that serves it again at MatchRule::StallTicks.
@@ -211,27 +228,22 @@ public:
     /// never shows it. Off unless the shell offers it.
     void SetMenuOffered(bool offered) { m_menuOffered = offered; }
     bool MenuOffered() const { return m_menuOffered; }
+    /// In a match between two machines, the end this machine's player plays: 0 the left
+    /// (the guest's), 1 the right (the host's); -1, as it starts, for a game on one
+    /// machine. Set before Start: the left end's player sees the table turned half round.
+    void SetNetworkSide(int side);
+    int NetworkSide() const { return m_networkSide; }
+    bool NetworkMatch() const { return m_networkSide >= 0; }
     /// The run starts full screen; Start leaves the flag as it finds it.
-    void SetFullscreen(bool fullscreen) { m_fullscreen = fullscreen; }
+    void SetFullscreen(bool fullscreen) { m_local.fullscreen = fullscreen; }
 
 private:
     /// The tests' way to set up a state the keys cannot reach quickly (tests/common/GameSetup.h).
     friend class GameSetup;
 
-    /// The four point lights, red, green, blue and yellow (keys 1, 2, 9, 0).
-    bool m_lightOn[LightCount] = {};
+    /// How this player looks at the match; everything after it is the match itself.
+    LocalView m_local;
     SceneGeometry m_scene;
-    /// View translations along z and y, world units; keys move them by 0.5.
-    float m_viewZ = 0.0f;
-    float m_viewY = 0.0f;
-    /// Table turn about y and scene tilt about x, degrees.
-    float m_yaw = 0.0f;
-    float m_pitch = 0.0f;
-    bool m_leftButtonDown = false;
-    bool m_rightButtonDown = false;
-    bool m_blendTextures = false;
-    /// The full-screen state last asked for; the shell makes the window follow it.
-    bool m_fullscreen = false;
     /// Flipper k+1 at index k: 1 and 4 are the user's (high x), 2 and 3 the computer's.
     Flipper m_flippers[FlipperCount];
     CollisionWorld m_collisionWorld;
@@ -247,15 +259,6 @@ private:
     /// Stroke angle accumulators, degrees, one per flipper.
     float m_strokeAngle[4] = {};
     bool m_gameStarted = false;
-    bool m_followPuck = false;
-    bool m_wireframe = false;
-    /// Intro glide translations; they rise by 0.1 a tick to about -1 and -20.
-    float m_introY = 0.0f;
-    float m_introZ = 0.0f;
-    /// The last pointer position passed to OnMouseMove, in window pixels (y from the
-    /// bottom edge); 0 at the start. Both buttons' drags turn the view by the difference.
-    int m_lastMouseX = 0;
-    int m_lastMouseY = 0;
     /// Next free parking point of a puck that has gone into a goal: x = z = this, 20 at
     /// the start, one further along for every parked puck placed. It grows for the life
     /// of the game and is never reset.
@@ -347,6 +350,18 @@ private:
     /// The sides' names: the computer and the user, or the two players.
     void NamePlayers();
 
+    /// Which part of an input a call carries out: all of it, on one machine; the
+    /// player's own part; the match's part.
+    enum class InputPart : unsigned char { Whole, Own, Match };
+    ShellRequest Dispatch(const InputEvent& event, InputPart part, int side);
+    ShellRequest OnKey(int key, bool down, InputPart part, int side);
+    ShellRequest OnButton(int button, bool down, InputPart part, int side);
+    /// Whether a row's action has a share in the part.
+    bool TakesPart(GameAction action, InputPart part) const;
+    /// What `input` of the player at `side` comes to in a match between two machines:
+    /// their own end's flippers; false where it does nothing there.
+    bool ForSide(const ControlInput& input, int side, ControlInput& mapped) const;
+
     /// The game's part of one input of the controls; what the shell must do beside the
     /// row's own part (the menu's volume item), Nothing for most.
     ShellRequest CarryOut(const ControlInput& input);
@@ -377,8 +392,11 @@ private:
     /// The pause came from the focus loss; Space clears it with the pause.
     bool m_focusPaused = false;
     bool m_anyKeyPressed = false;
-    /// Q and W held down: a held key fires once, as a held mouse button does.
-    bool m_secondPlayerKeyHeld[2] = {};
+    /// Q and W held down, by the left end's player on one machine and by either end's
+    /// between two: a held key fires once, as a held mouse button does.
+    bool m_secondPlayerKeyHeld[2][2] = {};
+    /// The end this machine's player plays between two machines; -1 on one machine.
+    int m_networkSide = -1;
     /// The start menu: whether it is offered, and its selected item.
     bool m_menuOffered = false;
     MenuItem m_menuItem = MenuItem::Players;
@@ -398,3 +416,6 @@ private:
 /// A 64-bit hash of every field the trace shows but the trace-only ones (WalkGameState),
 /// in a fixed order: two runs with the same hash after every tick played the same game.
 std::uint64_t HashGameState(const Game& game, std::uint64_t hash = 14695981039346656037ull);
+/// The same over the match alone, without the player's view: what two machines playing
+/// one match compare to know they still play the same.
+std::uint64_t HashMatchState(const Game& game, std::uint64_t hash = 14695981039346656037ull);

@@ -23,22 +23,22 @@ void Game::Describe(FrameDescription& frame) const {
 
     FrameDescription::Room& room = frame.room;
     Clear(room);
-    room.viewY = m_viewY;
-    room.viewZ = m_viewZ;
-    room.pitch = m_pitch;
+    room.viewY = m_local.viewY;
+    room.viewZ = m_local.viewZ;
+    room.pitch = m_local.pitch;
     // A translation that is not made leaves its values out of the picture.
     room.introShown = view.introShown;
     room.introY = view.introShown ? view.introY : 0.0f;
     room.introZ = view.introShown ? view.introZ : 0.0f;
     for (int i = 0; i < LightCount; ++i)
-        room.lightsOn[i] = m_lightOn[i];
-    room.wireframe = m_wireframe;
-    room.blendTextures = m_blendTextures;
+        room.lightsOn[i] = m_local.lightOn[i];
+    room.wireframe = m_local.wireframe;
+    room.blendTextures = m_local.blendTextures;
     room.startPrompt = !m_gameStarted;
 
     FrameDescription::Table& table = frame.table;
     Clear(table);
-    table.yaw = m_yaw;
+    table.yaw = m_local.yaw;
     table.followed = view.followed;
     table.followX = view.followed ? view.followX : 0.0f;
     table.followZ = view.followed ? view.followZ : 0.0f;

@@ -18,20 +18,67 @@ constexpr double YawPerPixel = 0.5;
 constexpr float PitchPerPixel = 0.05f;
 } // namespace
 
+namespace {
+/// Each end's flippers as its player sees them, the near side's first. In a match
+/// between two machines the left end's player sees the table turned half round, so
+/// their near side is the far side of the right end's player.
+constexpr int EndFlippers[2][2] = {{2, 1}, {0, 3}};
+} // namespace
+
 ShellRequest Game::OnInput(const InputEvent& event) {
+    return Dispatch(event, InputPart::Whole, 0);
+}
+
+ShellRequest Game::OnOwnInput(const InputEvent& event) {
+    return Dispatch(event, InputPart::Own, 0);
+}
+
+ShellRequest Game::OnMatchInput(int side, const InputEvent& event) {
+    return Dispatch(event, InputPart::Match, side);
+}
+
+ShellRequest Game::OnKeyboard(int key, bool down) {
+    return OnKey(key, down, InputPart::Whole, 0);
+}
+
+ShellRequest Game::OnMouseButton(int button, bool down) {
+    return OnButton(button, down, InputPart::Whole, 0);
+}
+
+bool Game::HasMatchPart(const InputEvent& event) const {
+    switch (event.kind) {
+    case InputEvent::Kind::Key: {
+        const ControlHit hit = FindKeyControl(event.a);
+        return hit && !TakesPart(hit.input->action, InputPart::Own);
+    }
+    case InputEvent::Kind::Button:
+    case InputEvent::Kind::Menu:
+        return true;
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Focus:
+        break;
+    }
+    return false;
+}
+
+ShellRequest Game::Dispatch(const InputEvent& event, InputPart part, int side) {
     switch (event.kind) {
     case InputEvent::Kind::Key:
-        return OnKeyboard(event.a, event.b != 0);
+        return OnKey(event.a, event.b != 0, part, side);
     case InputEvent::Kind::Button:
-        return OnMouseButton(event.a, event.b != 0);
+        return OnButton(event.a, event.b != 0, part, side);
     case InputEvent::Kind::Move:
-        OnMouseMove(event.a, event.b);
+        if (part != InputPart::Match)
+            OnMouseMove(event.a, event.b);
         break;
     case InputEvent::Kind::Focus:
-        OnFocus(event.a != 0);
+        if (part != InputPart::Match)
+            OnFocus(event.a != 0);
         break;
     case InputEvent::Kind::Menu:
-        return OnMenu(static_cast<MenuCommand>(event.a), event.b);
+        if (part != InputPart::Own)
+            return OnMenu(static_cast<MenuCommand>(event.a), event.b);
+        break;
     }
     return ShellRequest{};
 }
@@ -41,7 +88,8 @@ void Game::OnFocus(bool focused) {
         m_hadFocus = true;
         return;
     }
-    if (!m_pauseOnFocusLoss || !m_hadFocus)
+    // Between two machines a pause stops both: one player looking away does not.
+    if (!m_pauseOnFocusLoss || !m_hadFocus || NetworkMatch())
         return;
     // Over the help, the pause waits under it, for when the help hides.
     bool& paused = m_helpShown ? m_pausedBeforeHelp : m_paused;
@@ -56,40 +104,99 @@ bool Game::ControlActs(const Control& control) const {
     return !m_paused || control.whilePaused;
 }
 
-ShellRequest Game::OnKeyboard(int key, bool down) {
+bool Game::ForSide(const ControlInput& input, int side, ControlInput& mapped) const {
+    mapped = input;
+    if (!NetworkMatch())
+        return true;
+    switch (input.action) {
+    case GameAction::Fire:
+    case GameAction::FireAndTurn:
+    case GameAction::FireAndTilt:
+    case GameAction::SecondPlayerFire: {
+        // Targets 0 and 1 are the near side's flippers of the right and left ends.
+        const bool nearSide = input.target == 0 || input.target == 1;
+        mapped.action = GameAction::Fire;
+        mapped.target = EndFlippers[side][nearSide ? 0 : 1];
+        return true;
+    }
+    case GameAction::StrengthUp:
+    case GameAction::StrengthDown:
+        return input.target == EndFlippers[side][0] || input.target == EndFlippers[side][1];
+    case GameAction::StepComputerLevel:
+    case GameAction::ToggleTwoPlayers:
+        // The match is two players', and no computer plays it.
+        return false;
+    case GameAction::Quit:
+        // The other machine's Escape closes the help here; it never ends this run.
+        mapped.action = m_helpShown ? GameAction::ToggleHelp : GameAction::None;
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool Game::TakesPart(GameAction action, InputPart part) const {
+    // Escape over the help closes it, and between two machines the help is the match's.
+    const bool closesSharedHelp = action == GameAction::Quit && NetworkMatch() && m_helpShown;
+    switch (part) {
+    case InputPart::Whole:
+        return true;
+    case InputPart::Own:
+        return !ActsOnMatch(action) && !closesSharedHelp;
+    case InputPart::Match:
+        return ActsOnMatch(action) || action == GameAction::Quit;
+    }
+    return false;
+}
+
+ShellRequest Game::OnKey(int key, bool down, InputPart part, int side) {
     const ControlHit hit = FindKeyControl(key);
-    if (hit && hit.input->action == GameAction::SecondPlayerFire) {
-        bool& held = m_secondPlayerKeyHeld[hit.input->target == 1 ? 0 : 1];
+    if (down && part != InputPart::Match)
+        m_anyKeyPressed = true;
+    if (!hit)
+        return ShellRequest{};
+    if (!TakesPart(hit.input->action, part))
+        return ShellRequest{};
+    if (hit.input->action == GameAction::SecondPlayerFire) {
+        // The held flags are each side's own in a match between two machines.
+        const int end = part == InputPart::Match ? side : 0;
+        bool& held = m_secondPlayerKeyHeld[end][hit.input->target == 1 ? 0 : 1];
         const bool wasHeld = held;
         held = down;
         if (down && wasHeld)
             return ShellRequest{}; // the key's own repeat
     }
-    if (!down)
+    if (!down || !ControlActs(*hit.control))
         return ShellRequest{};
-    m_anyKeyPressed = true;
-    if (!hit || !ControlActs(*hit.control))
+    ControlInput input = *hit.input;
+    if (part == InputPart::Match && !ForSide(*hit.input, side, input))
         return ShellRequest{};
     // Whether the row acts is decided before the game's part changes the pause.
     const ShellRequest request{hit.control->shell, hit.input->target};
-    const ShellRequest own = CarryOut(*hit.input);
+    const ShellRequest own = CarryOut(input);
     return own.action != ShellAction::Nothing ? own : request;
 }
 
-ShellRequest Game::OnMouseButton(int button, bool down) {
+ShellRequest Game::OnButton(int button, bool down, InputPart part, int side) {
     const ControlHit hit = FindButtonControl(button);
     if (!hit)
         return ShellRequest{};
     // A release does not stop a stroke: once fired, a flipper runs its stroke. While
     // paused the held-button flags still follow the mouse, so no drag is stuck or
-    // lost when play goes on, but nothing fires.
-    if (hit.input->action == GameAction::FireAndTurn)
-        m_leftButtonDown = down;
-    else if (hit.input->action == GameAction::FireAndTilt)
-        m_rightButtonDown = down;
-    if (!down || !ControlActs(*hit.control))
+    // lost when play goes on, but nothing fires. The drag is the player's own; the
+    // stroke is the match's.
+    if (part != InputPart::Match) {
+        if (hit.input->action == GameAction::FireAndTurn)
+            m_local.leftButtonDown = down;
+        else if (hit.input->action == GameAction::FireAndTilt)
+            m_local.rightButtonDown = down;
+    }
+    if (part == InputPart::Own || !down || !ControlActs(*hit.control))
         return ShellRequest{};
-    CarryOut(*hit.input);
+    ControlInput input = *hit.input;
+    if (part == InputPart::Match && !ForSide(*hit.input, side, input))
+        return ShellRequest{};
+    CarryOut(input);
     return ShellRequest{hit.control->shell, hit.input->target};
 }
 
@@ -118,7 +225,7 @@ ShellRequest Game::CarryOut(const ControlInput& input) {
         m_focusPaused = false;
         break;
     case GameAction::ToggleLight:
-        m_lightOn[target] = !m_lightOn[target];
+        m_local.lightOn[target] = !m_local.lightOn[target];
         break;
     case GameAction::Fire:
     case GameAction::FireAndTurn:
@@ -133,16 +240,16 @@ ShellRequest Game::CarryOut(const ControlInput& input) {
         m_flippers[target].StrengthDown();
         break;
     case GameAction::ViewNearer:
-        m_viewZ += ViewStep;
+        m_local.viewZ += ViewStep;
         break;
     case GameAction::ViewFarther:
-        m_viewZ -= ViewStep;
+        m_local.viewZ -= ViewStep;
         break;
     case GameAction::ViewUp:
-        m_viewY += ViewStep;
+        m_local.viewY += ViewStep;
         break;
     case GameAction::ViewDown:
-        m_viewY -= ViewStep;
+        m_local.viewY -= ViewStep;
         break;
     case GameAction::ResetView:
         // Only the view: the intro's glide and follow mode are left as they are.
@@ -152,17 +259,17 @@ ShellRequest Game::CarryOut(const ControlInput& input) {
         StartPlay();
         break;
     case GameAction::ToggleBlend:
-        m_blendTextures = !m_blendTextures;
+        m_local.blendTextures = !m_local.blendTextures;
         break;
     case GameAction::ToggleFullscreen:
         // The flag follows the requests made, not the window's actual state.
-        m_fullscreen = !m_fullscreen;
+        m_local.fullscreen = !m_local.fullscreen;
         break;
     case GameAction::ToggleFollow:
-        m_followPuck = !m_followPuck;
+        m_local.followPuck = !m_local.followPuck;
         break;
     case GameAction::ToggleWireframe:
-        m_wireframe = !m_wireframe;
+        m_local.wireframe = !m_local.wireframe;
         break;
     case GameAction::AddPuck:
         AddPuck();
@@ -233,12 +340,13 @@ void Game::OnMouseMove(int x, int y) {
     // The differences are taken in 64 bits: two ints apart by more than an int holds
     // (a demo may move from -2147483648 to 2147483647) would overflow, and every
     // difference an int does hold converts to the same double and float as before.
-    if (m_leftButtonDown && !Paused())
-        m_yaw = static_cast<float>(m_yaw + static_cast<double>(std::int64_t{x} - m_lastMouseX) * YawPerPixel);
-    if (m_rightButtonDown && !Paused())
-        m_pitch += static_cast<float>(std::int64_t{m_lastMouseY} - y) * PitchPerPixel;
-    m_lastMouseX = x;
-    m_lastMouseY = y;
+    if (m_local.leftButtonDown && !Paused())
+        m_local.yaw = static_cast<float>(
+            m_local.yaw + static_cast<double>(std::int64_t{x} - m_local.lastMouseX) * YawPerPixel);
+    if (m_local.rightButtonDown && !Paused())
+        m_local.pitch += static_cast<float>(std::int64_t{m_local.lastMouseY} - y) * PitchPerPixel;
+    m_local.lastMouseX = x;
+    m_local.lastMouseY = y;
 }
 
 void Game::HideHelp() {

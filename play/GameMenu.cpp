@@ -10,6 +10,8 @@ bool Game::MenuShown() const {
 }
 
 bool Game::MenuItemUsed(MenuItem item) const {
+    if (item == MenuItem::Players)
+        return !NetworkMatch();
     return item != MenuItem::Computer || !m_twoPlayers;
 }
 

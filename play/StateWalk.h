@@ -44,6 +44,13 @@ inline constexpr TraceOnlyNumber TraceOnlyNumbers[] = {
     {"longestStall", [](const Game& game) { return game.LongestStall(); }, 0},
 };
 
+/// The trace keys of the player's view (LocalView). The match's hash leaves them out:
+/// two machines playing one match each look at it their own way.
+inline constexpr const char* LocalViewKeys[] = {
+    "blendTextures", "followPuck", "fullscreen",      "introY", "introZ", "lastMouse", "leftButtonDown",
+    "lightsOn",      "pitch",      "rightButtonDown", "viewY",  "viewZ",  "wireframe", "yaw",
+};
+
 /// Walks every field of the game's state that the trace shows, each once, under its
 /// trace key: the one list the trace and the state hash both read. The hashed fields
 /// come in the hash's order, which is the keys' alphabetical order; changing it, or a

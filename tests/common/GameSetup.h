@@ -16,7 +16,7 @@ public:
     Player* Players() const { return m_game.m_players; }
     Flipper* Flippers() const { return m_game.m_flippers; }
     bool& ComputerArmed() const { return m_game.m_computerArmed; }
-    float& Yaw() const { return m_game.m_yaw; }
+    float& Yaw() const { return m_game.m_local.yaw; }
     bool& TwoPlayers() const { return m_game.m_twoPlayers; }
     /// The expert's advice for the game as it stands, whatever the level.
     Game::ExpertAdvice ExpertThinking() const { return m_game.ExpertThinking(); }
