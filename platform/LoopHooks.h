@@ -12,6 +12,12 @@ struct LoopHooks {
     /// After OnCreate (tick 0) and after every tick: `ticks` ticks are complete.
     /// Events posted from here are delivered before the next tick.
     void (*tickEnd)(void* context, unsigned long ticks) = nullptr;
+    /// Before each tick that is due, its input delivered: whether it may run now. false
+    /// holds the ticks (the application waits for something outside the program); the
+    /// pass still pumps the window's events and draws a frame when `changed` says so,
+    /// and the pace starts afresh once ticks go on. The loop does not sleep after a held
+    /// pass: the hook waits a little itself, for what it waits on. Null: every tick due runs.
+    bool (*mayTick)(void* context) = nullptr;
     /// Just before an event reaches the window's callback.
     void (*deliver)(void* context, const InputEvent& event) = nullptr;
     /// Paced only, after the ticks of a pass: whether they changed what the windows

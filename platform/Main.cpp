@@ -153,11 +153,19 @@ bool Main::Step() {
         }
     }
     bool ticked = false;
+    bool held = false;
     for (int due = m_tickClock.Due(TickClock::Clock::now()); due > 0 && !m_loopEnded; --due) {
         for (int i = 0; i < m_members.WindowCount(); ++i) {
             DeliverQueued(*m_members.Window(i));
         }
         if (m_loopEnded) {
+            break;
+        }
+        if (m_hooks.mayTick != nullptr && !m_hooks.mayTick(m_hooks.context)) {
+            // What was due while held is not made up for: the ticks go on at their pace
+            // from when they may.
+            m_tickClock.Restart();
+            held = true;
             break;
         }
         if (m_hooks.tick != nullptr) {
@@ -180,10 +188,12 @@ bool Main::Step() {
     }
     // Paced, ticks that changed nothing on screen are not drawn: a paused game rests
     // instead of drawing the same picture at the tick rate.
-    const bool changed =
-        ticked && (!m_tickClock.Paced() || m_hooks.changed == nullptr || m_hooks.changed(m_hooks.context));
-    // A frame shows a tick that no frame has shown yet.
-    for (int i = 0; i < m_members.WindowCount() && ticked; ++i) {
+    // Held, a frame is drawn only for what the application says changed while it waits.
+    const bool changed = (ticked && (!m_tickClock.Paced() || m_hooks.changed == nullptr ||
+                                     m_hooks.changed(m_hooks.context))) ||
+                         (held && !ticked && m_hooks.changed != nullptr && m_hooks.changed(m_hooks.context));
+    // A frame shows a tick that no frame has shown yet, or what changed while held.
+    for (int i = 0; i < m_members.WindowCount() && (ticked || held); ++i) {
         GLWindow* window = m_members.Window(i);
         GLWindow::State& state = *window->PlatformState();
         if (state.glutId == 0 || !state.redrawPending || !(changed || state.damaged)) {

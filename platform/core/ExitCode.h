@@ -14,4 +14,7 @@ constexpr int Refused = 2;
 /// The run ended normally, but something it was asked to write could not be written
 /// whole; the message said which.
 constexpr int OutputLost = 3;
+/// A match between two machines ended before its end: the join was refused, the two
+/// machines' matches differed, or a run with no window lost the other machine.
+constexpr int NetworkLost = 4;
 } // namespace ExitCode

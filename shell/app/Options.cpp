@@ -140,6 +140,40 @@ Outcome TakeFocusPause(Options& options, const char* value) {
     return Outcome::Run;
 }
 
+/// A port number, 1 to 65535, in decimal.
+bool ParsePort(const char* text, unsigned short& port) {
+    errno = 0;
+    char* end = nullptr;
+    if (*text < '0' || *text > '9')
+        return false;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (*end != '\0' || errno != 0 || parsed < 1 || parsed > 65535)
+        return false;
+    port = static_cast<unsigned short>(parsed);
+    return true;
+}
+
+Outcome TakeHost(Options& options, const char* value) {
+    if (!ParsePort(value, options.hostPort)) {
+        ReportError("%s needs a port number from 1 to 65535, not '%s'", Options::Name(Id::Host),
+                    Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    return Outcome::Run;
+}
+
+Outcome TakeJoin(Options& options, const char* value) {
+    const char* colon = std::strrchr(value, ':');
+    if (colon == nullptr || colon == value || !ParsePort(colon + 1, options.joinPort)) {
+        ReportError("%s needs HOST:PORT, a machine's name or IPv4 address and a port from 1 to 65535, "
+                    "not '%s'",
+                    Options::Name(Id::Join), Quoted(value).c_str());
+        return Outcome::ExitError;
+    }
+    options.joinHost.assign(value, colon);
+    return Outcome::Run;
+}
+
 const Options::Choice PlayersChoice{
     &Options::playersGiven, [](const Options& o, Settings& c) { c.twoPlayers = o.twoPlayers; }, "players"};
 const Options::Choice ComputerChoice{&Options::computerGiven,
@@ -229,6 +263,14 @@ const std::vector<Options::Row>& Options::Table() {
          "read the data files from DIR (else from the installed game's data\n"
          "folder, or from this folder for a game run where it was built)",
          &SetText<&Options::dataFolder>},
+        {Id::Host, "--host", nullptr, "PORT",
+         "play a match against another machine: wait on UDP port PORT for it to\n"
+         "join; you play the right end, with your choices (docs/network.md)",
+         &TakeHost},
+        {Id::Join, "--join", nullptr, "HOST:PORT",
+         "join the match of the machine HOST (a name or an IPv4 address) waiting\n"
+         "with --host PORT; you play the left end, with the host's choices",
+         &TakeJoin},
         {Id::Help, "--help", "-h", nullptr, "show this text", &ShowHelp},
         {Id::Version, "--version", nullptr, nullptr, "show the version", &ShowVersion},
     };
@@ -278,7 +320,9 @@ std::string Options::Usage() {
            "lost mid-run; 2 a refused option, demo or output file, before a window opened,\n"
            "or a refused line of a driven run's input; 3 the run ended, but the trace,\n"
            "recording, screenshot, sound file or timedemo line could not be written whole\n"
-           "(the message says which).\n";
+           "(the message says which); 4 a match between two machines ended before its end:\n"
+           "the join was refused, the two machines' matches differed, or a headless run\n"
+           "lost the other machine for 5 seconds (the message says which).\n";
 }
 
 bool Options::NamesAChoice() const {
@@ -382,6 +426,21 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
             ReportError("%s needs an end: give %s, or %s (it ends after the demo), or %s (it ends with "
                         "its input)",
                         Name(Id::Headless), Name(Id::Frames), Name(Id::Play), Name(Id::Drive));
+            return Outcome::ExitError;
+        }
+    }
+    if (NetworkMatch()) {
+        // The match is the host's: its choices, and a pace both machines keep.
+        const char* refused = Hosts() && Joins()          ? Name(Id::Join)
+                              : drive                     ? Name(Id::Drive)
+                              : timedemo                  ? Name(Id::Timedemo)
+                              : unpaced                   ? Name(Id::Unpaced)
+                              : framesPerSecond > 0.0     ? Name(Id::Fps)
+                              : Joins() && NamesAChoice() ? "an option naming a choice of the match"
+                                                          : nullptr;
+        if (refused != nullptr) {
+            ReportError("%s plays a match between two machines: %s cannot go with it",
+                        Name(Hosts() ? Id::Host : Id::Join), refused);
             return Outcome::ExitError;
         }
     }

@@ -44,6 +44,8 @@ public:
         FocusPause,
         NoSettings,
         Data,
+        Host,
+        Join,
         Help,
         Version,
     };
@@ -123,6 +125,15 @@ public:
     bool computerGiven = false;
     bool rulesGiven = false;
     bool focusPauseGiven = false;
+    /// A match between two machines: the port this one waits on for the other
+    /// (--host), or the host and port of the machine it joins (--join); 0 and empty for
+    /// a game on one machine.
+    unsigned short hostPort = 0;
+    std::string joinHost;
+    unsigned short joinPort = 0;
+    bool Hosts() const { return hostPort != 0; }
+    bool Joins() const { return joinPort != 0; }
+    bool NetworkMatch() const { return Hosts() || Joins(); }
     /// Start with the default choices and remember none (--no-settings).
     bool noSettings = false;
     /// How long an output FIFO waits for its reader, and a reader that takes nothing
