@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "NetWire.h"
+
+class NetLink;
+
+/// How the start of a match between two machines ended, or that it has not yet.
+struct MatchStart {
+    enum class Outcome {
+        /// Still connecting or greeting.
+        Pending,
+        /// Both sides agree; the match starts at `firstTick` with the host's `choices`.
+        Connected,
+        /// The sides differ; `message` names the version or the data files.
+        Refused,
+        /// No match: no answer, the host is taken, the other side left; `message` says which.
+        Failed
+    };
+    Outcome outcome = Outcome::Pending;
+    std::string message;
+    std::string choices;
+    std::uint32_t firstTick = 0;
+};
+
+/// The greeting over a link that Host or Join has begun: each side sends its hello (protocol, game
+/// version, data files) as soon as the two are connected, and refuses a hello that differs from its own;
+/// when they agree the host sends its choices and the first tick. Poll it every pass, or Wait.
+class Handshake {
+public:
+    /// The host's side: `choices` and `firstTick` are the match's. `timeoutMs` bounds the wait for an
+    /// opponent, 0 for no bound; once one connects, its hello must come within GreetingMs.
+    static Handshake ForHost(NetLink& link, const NetWire::Hello& local, const std::string& choices,
+                             std::uint32_t firstTick, int timeoutMs);
+    /// The guest's side: the host must answer and greet within `timeoutMs`. `where` names the host in the
+    /// messages ("example.org:5000").
+    static Handshake ForGuest(NetLink& link, const NetWire::Hello& local, const std::string& where,
+                              int timeoutMs);
+
+    /// Services the link and goes on with the greeting. After a refusal or a failure the link is on its
+    /// way to close: keep polling, or destroy the link, which waits briefly for the goodbye to go.
+    MatchStart Poll();
+    /// Polls until the outcome is known; blocks.
+    MatchStart Wait();
+
+    /// How long a connected side has to greet before the other gives up on it.
+    static constexpr int GreetingMs = 5000;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Handshake(NetLink& link, const NetWire::Hello& local, bool host, int timeoutMs);
+    MatchStart Ended(MatchStart::Outcome outcome, std::string message);
+    void Read();
+    void Take(const NetWire::Hello& theirs);
+
+    NetLink& m_link;
+    NetWire::Hello m_local;
+    bool m_host;
+    std::string m_where;
+    NetWire::Start m_start;
+    /// When the wait ends with no match: 0 ms from the start for no end.
+    Clock::time_point m_deadline;
+    bool m_hasDeadline;
+    bool m_sentHello = false;
+    bool m_helloAgreed = false;
+    MatchStart m_result;
+};
