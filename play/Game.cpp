@@ -92,6 +92,18 @@ void Game::SetNetworkSide(int side) {
         m_menuItem = MenuItem::Rules;
 }
 
+void Game::PlayOnAlone() {
+    const bool leftEnd = m_networkSide == 0;
+    m_networkSide = -1;
+    m_twoPlayers = false;
+    NamePlayers();
+    if (leftEnd) {
+        StartNewMatch();
+        PlaceViewAtStart();
+    }
+    m_paused = true;
+}
+
 void Game::PlaceViewAtStart() {
     m_local.viewZ = 0.0f;
     m_local.viewY = 0.0f;

@@ -233,6 +233,10 @@ public:
     /// machine. Set before Start: the left end's player sees the table turned half round.
     void SetNetworkSide(int side);
     int NetworkSide() const { return m_networkSide; }
+    /// The other machine's player is gone: the game goes on here alone, paused, against
+    /// the computer at the left end. A left end's player moves to the right end, as on
+    /// one machine, and starts a new match there.
+    void PlayOnAlone();
     bool NetworkMatch() const { return m_networkSide >= 0; }
     /// The run starts full screen; Start leaves the flag as it finds it.
     void SetFullscreen(bool fullscreen) { m_local.fullscreen = fullscreen; }

@@ -44,7 +44,8 @@ int Overlay::Spacing::operator()(int pixels) const {
 
 void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
     const bool problemsLine = StartupProblemCount() > 0 && !frame.anyKeyPressed;
-    if (!frame.paused && !problemsLine)
+    const bool notice = m_notice[0] != '\0';
+    if (!frame.paused && !problemsLine && !notice)
         return;
     m_window = &window;
     const ScreenLayout layout(window.Width(), window.Height());
@@ -68,6 +69,8 @@ void Overlay::Draw(const FrameDescription& frame, GLWindow& window) {
             DrawPauseBanner(width, height - layout.scoreboardHeight, at, frame);
         if (problemsLine)
             DrawProblemsLine(width, at, *frame.text);
+        if (notice && !frame.helpShown)
+            DrawNotice(width, height, at);
     }
     glPopAttrib();
     m_window = nullptr;
@@ -192,6 +195,17 @@ void Overlay::DrawProblemsLine(int width, const Spacing& at, const ScreenText& t
     const int bottom = at(ProblemsBottom);
     Backdrop(0, bottom, width, bottom + 2 * at.line, 0.6f);
     Line(1.0f, 0.6f, 0.4f, at(ProblemsLeft), bottom + at.line / 2 + at(2), text.problemsHint);
+}
+
+void Overlay::SetNotice(const char* text) {
+    std::snprintf(m_notice, sizeof m_notice, "%s", text);
+}
+
+void Overlay::DrawNotice(int width, int height, const Spacing& at) {
+    const int middle = height / 2;
+    Backdrop(0, middle - at.line, width, middle + at.line, 0.7f);
+    const int x = std::max(at(ProblemsLeft), (width - m_window->TextWidth(m_notice)) / 2);
+    Line(1.0f, 1.0f, 0.6f, x, middle - at.line / 3, m_notice);
 }
 
 void Overlay::Backdrop(int x0, int y0, int x1, int y1, float alpha) {

@@ -18,6 +18,11 @@ public:
         m_maxVolume = maxVolume;
     }
 
+    /// A line across the middle of the view about the match between two machines (the
+    /// wait for the other player, a lost one); empty for none. Kept in place: drawing
+    /// it allocates nothing.
+    void SetNotice(const char* text);
+
     /// Draws over the frame the renderer has just drawn, before the swap. The help
     /// lists the problems the start-up reported.
     void Draw(const FrameDescription& frame, GLWindow& window);
@@ -43,6 +48,7 @@ private:
     int Wrapped(float r, float g, float b, int x, int right, int y, int lineHeight, const char* text,
                 bool draw);
     void DrawProblemsLine(int width, const Spacing& at, const ScreenText& text);
+    void DrawNotice(int width, int height, const Spacing& at);
     /// A dark band over [x0, x1) x [y0, y1), window pixels from the bottom left.
     void Backdrop(int x0, int y0, int x1, int y1, float alpha);
     void Line(float r, float g, float b, int x, int y, const char* text);
@@ -51,4 +57,5 @@ private:
     SoundShown m_sound = SoundShown::NoDevice;
     int m_volume = 0;
     int m_maxVolume = 0;
+    char m_notice[160] = "";
 };

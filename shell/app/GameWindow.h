@@ -36,6 +36,8 @@ public:
     const DataFolder& Data() const { return m_data; }
     /// What the help says of the sound: on or off, and its volume.
     void ShowSound(Sound::State state, int volume);
+    /// A line across the view about the match between two machines; empty for none.
+    void ShowNetworkLine(const char* line) { m_overlay.SetNotice(line); }
     /// The start menu's item drawn at window pixel (x, y), y from the bottom edge, for
     /// the window as it stands; -1 for none.
     int MenuItemAt(int x, int y) const;

@@ -430,14 +430,16 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
         }
     }
     if (NetworkMatch()) {
-        // The match is the host's: its choices, and a pace both machines keep.
-        const char* refused = Hosts() && Joins()          ? Name(Id::Join)
-                              : drive                     ? Name(Id::Drive)
-                              : timedemo                  ? Name(Id::Timedemo)
-                              : unpaced                   ? Name(Id::Unpaced)
-                              : framesPerSecond > 0.0     ? Name(Id::Fps)
-                              : Joins() && NamesAChoice() ? "an option naming a choice of the match"
-                                                          : nullptr;
+        // The match is the host's, with its choices (how it is heard is each player's);
+        // its input is the player's, or a demo's.
+        const bool namesAMatchChoice = std::any_of(table.begin(), table.end(), [this](const Row& row) {
+            return row.choice != nullptr && row.choice->demoKey != nullptr && this->*row.choice->given;
+        });
+        const char* refused = Hosts() && Joins()             ? Name(Id::Join)
+                              : drive                        ? Name(Id::Drive)
+                              : timedemo                     ? Name(Id::Timedemo)
+                              : Joins() && namesAMatchChoice ? "an option naming a choice of the match"
+                                                             : nullptr;
         if (refused != nullptr) {
             ReportError("%s plays a match between two machines: %s cannot go with it",
                         Name(Hosts() ? Id::Host : Id::Join), refused);

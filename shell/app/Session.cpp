@@ -1,6 +1,8 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "Controls.h"
@@ -10,10 +12,15 @@
 #include "LineWriter.h"
 #include "Main.h"
 #include "Report.h"
+#include "StateWalk.h"
 
 namespace {
 /// Frame times kept for a timedemo without a known length; more are dropped.
 constexpr std::size_t DefaultTimedFrames = 1u << 20;
+/// How long a pass that waits for the other machine waits for it at a time.
+constexpr int NetworkWaitMs = 2;
+/// How long a run at its end waits for the other machine to reach it too.
+constexpr auto NetworkEndWait = std::chrono::seconds(5);
 } // namespace
 
 static_assert(DriveInput::MaxEventsPerTick == static_cast<std::size_t>(InputQueue::Capacity),
@@ -44,6 +51,8 @@ bool Session::Prepare(const std::string& settingsPath) {
     // A demo from before the start menu was played without it, and replays so.
     m_window.TheGame().SetMenuOffered(m_options.playFile.empty() ||
                                       m_demo.VersionRead() >= Demo::VersionOfMenu);
+    if (m_options.NetworkMatch() && !PrepareNetwork())
+        return false;
     if (!m_outputs.Open(m_options, settingsPath))
         return false;
     const int wait = m_options.outputWaitSeconds;
@@ -66,6 +75,32 @@ bool Session::Prepare(const std::string& settingsPath) {
     return true;
 }
 
+bool Session::PrepareNetwork() {
+    Game& game = m_window.TheGame();
+    // Two people play the match, and no computer; the host's choices are the match's.
+    game.SetTwoPlayers(true);
+    game.SetNetworkSide(m_options.Hosts() ? 1 : 0);
+    std::string error;
+    const std::string data = m_window.Data().Path("");
+    bool begun = false;
+    if (m_options.Hosts()) {
+        NetworkPlay::MatchChoices choices;
+        choices.rules = RuleSetName(m_start.rules);
+        choices.menu = game.MenuOffered();
+        choices.endTick = m_options.hasFrameLimit ? m_options.frameLimit : 0;
+        begun = m_network.Host(m_options.hostPort, data, choices, error);
+    } else {
+        begun = m_network.Join(m_options.joinHost, m_options.joinPort, data, error);
+    }
+    if (!begun) {
+        ReportError("%s: %s", Options::Name(m_options.Hosts() ? Options::Id::Host : Options::Id::Join),
+                    error.c_str());
+        return false;
+    }
+    ShowNetworkLine(m_network.Message());
+    return true;
+}
+
 void Session::ComputeEnd() {
     if (m_options.hasFrameLimit) {
         m_hasEnd = true;
@@ -84,6 +119,8 @@ int Session::Run() {
     hooks.tickEnd = &Session::OnTickEnd;
     hooks.deliver = &Session::OnDeliver;
     hooks.changed = &Session::OnChanged;
+    if (m_options.NetworkMatch())
+        hooks.mayTick = &Session::OnMayTick;
     Main& main = m_window.Loop();
     main.SetHooks(hooks);
     main.SetLiveInput(m_options.playFile.empty());
@@ -116,6 +153,144 @@ bool Session::OnChanged(void* context) {
     return static_cast<Session*>(context)->Changed();
 }
 
+bool Session::OnMayTick(void* context) {
+    return static_cast<Session*>(context)->MayTick();
+}
+
+bool Session::MayTick() {
+    if (m_networkDone)
+        return true;
+    m_network.Poll(0);
+    if (!m_networkBegun && m_network.CurrentPhase() == NetworkPlay::Phase::Playing && !BeginNetworkMatch())
+        return false;
+    if (m_networkEnding) {
+        // This run is at its end: it waits for the other to reach it too, so that
+        // neither leaves the other short of input. The other leaves once both have.
+        if (m_network.Compared(m_ticks) || m_network.CurrentPhase() != NetworkPlay::Phase::Playing ||
+            std::chrono::steady_clock::now() > m_networkEndBy) {
+            m_network.Leave();
+            m_window.Loop().Quit(ExitCode::Ok);
+        } else {
+            m_network.Poll(NetworkWaitMs);
+        }
+        return false;
+    }
+    switch (m_network.CurrentPhase()) {
+    case NetworkPlay::Phase::Greeting:
+        ShowNetworkLine(m_network.Message());
+        m_network.Poll(NetworkWaitMs);
+        return false;
+    case NetworkPlay::Phase::Playing:
+        break;
+    case NetworkPlay::Phase::Refused:
+    case NetworkPlay::Phase::Desync:
+    case NetworkPlay::Phase::Lost:
+        return EndNetworkMatch();
+    }
+    if (!m_network.CanRun(m_ticks)) {
+        m_network.Poll(NetworkWaitMs);
+        if (!m_network.CanRun(m_ticks))
+            return false;
+    }
+    const Lockstep::Inputs& inputs = m_network.Inputs(m_ticks);
+    for (int side = 0; side < 2; ++side) {
+        for (const NetWire::Event& event : inputs[static_cast<std::size_t>(side)])
+            CarryOutMatchInput(side, NetworkPlay::FromWire(event));
+    }
+    return true;
+}
+
+bool Session::BeginNetworkMatch() {
+    m_networkBegun = true;
+    ShowNetworkLine("");
+    if (m_network.Hosts())
+        return true;
+    // The guest plays by the host's rules, and ends where the host's run ends.
+    const NetworkPlay::MatchChoices& choices = m_network.Choices();
+    RuleSet rules = RuleSet::Match;
+    if (!RuleSetFromName(choices.rules.c_str(), rules)) {
+        ReportError("the host's rules '%s' are unknown here", Quoted(choices.rules).c_str());
+        m_networkDone = true;
+        m_network.Leave();
+        m_window.Loop().Quit(ExitCode::NetworkLost);
+        return false;
+    }
+    Game& game = m_window.TheGame();
+    game.SetRules(rules);
+    game.SetMenuOffered(choices.menu);
+    if (choices.endTick != 0 && (!m_hasEnd || choices.endTick < m_endTick)) {
+        m_hasEnd = true;
+        m_endTick = choices.endTick;
+    }
+    return true;
+}
+
+void Session::CarryOutMatchInput(int side, const InputEvent& event) {
+    // Only the kinds a player's input can be; anything else from the wire is dropped.
+    if (event.kind != InputEvent::Kind::Key && event.kind != InputEvent::Kind::Button &&
+        event.kind != InputEvent::Kind::Menu)
+        return;
+    m_inputSinceAsked = true;
+    const ShellRequest request = m_window.TheGame().OnMatchInput(side, event);
+    // What the shell does for an input (the sound, the window) is its own player's.
+    if (side == m_network.Side())
+        CarryOut(request);
+}
+
+void Session::ShowNetworkLine(const std::string& line) {
+    if (line == m_networkLine)
+        return;
+    m_networkLine = line;
+    m_inputSinceAsked = true;
+    m_window.ShowNetworkLine(line.c_str());
+}
+
+bool Session::EndNetworkMatch() {
+    if (m_networkDone)
+        return true;
+    m_networkDone = true;
+    const std::string message = m_network.Message();
+    const bool lost = m_network.CurrentPhase() == NetworkPlay::Phase::Lost;
+    if (m_network.CurrentPhase() == NetworkPlay::Phase::Desync)
+        WriteDesyncTrace();
+    if (lost && !m_options.headless) {
+        // A player in a window goes on alone, against the computer, or ends it.
+        m_window.TheGame().PlayOnAlone();
+        ShowNetworkLine("The other player is gone (" + message +
+                        "): Space plays on against the computer, Escape ends");
+        return true;
+    }
+    ReportError("%s", message.c_str());
+    m_network.Leave();
+    m_window.Loop().Quit(ExitCode::NetworkLost);
+    return false;
+}
+
+void Session::WriteDesyncTrace() {
+    // The last ticks as each side played them, for finding where the two came apart.
+    std::string path = m_options.traceFile;
+    if (path.empty()) {
+        const char* folder = std::getenv("TMPDIR");
+        path =
+            std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/rinkvane-desync-XXXXXX";
+        std::vector<char> name(path.begin(), path.end());
+        name.push_back('\0');
+        const int descriptor = mkstemp(name.data());
+        if (descriptor < 0) {
+            ReportError("the trace of the match could not be kept: %s", std::strerror(errno));
+            return;
+        }
+        path.assign(name.data());
+        for (const std::string& line : m_recentTrace) {
+            const std::string text = line + "\n";
+            if (write(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                break;
+        }
+        close(descriptor);
+    }
+    ReportError("this side's trace of the match is in %s", path.c_str());
+}
+
 bool Session::Changed() {
     const bool changed = m_inputSinceAsked || !m_window.TheGame().Paused();
     m_inputSinceAsked = false;
@@ -128,6 +303,15 @@ void Session::TickEnd(unsigned long ticks) {
     if (ticks == 0) {
         StartSound();
     } else {
+        if (m_options.NetworkMatch() && !m_networkDone) {
+            if (m_options.traceFile.empty()) {
+                if (m_recentTrace.size() >= RecentTraceLines)
+                    m_recentTrace.pop_front();
+                m_recentTrace.push_back(TraceWriter::Line(ticks, m_window.TheGame(), m_window.Fps()));
+            }
+            if (ticks % NetworkPlay::HashEveryTicks == 0 || (m_hasEnd && ticks >= m_endTick))
+                m_network.CheckMatch(ticks, HashMatchState(m_window.TheGame()));
+        }
         m_trace.Write(ticks, m_window.TheGame(), m_window.Fps());
         m_driveTrace.Write(ticks, m_window.TheGame(), m_window.Fps());
         m_sound.Tick(m_window.TheGame().Events());
@@ -145,6 +329,11 @@ void Session::TickEnd(unsigned long ticks) {
         if (screenshot >= 0)
             m_window.CaptureNextSwap(screenshot, m_options.screenshotFile.c_str(),
                                      m_options.outputWaitSeconds);
+        if (m_options.NetworkMatch() && !m_networkDone) {
+            m_networkEnding = true;
+            m_networkEndBy = std::chrono::steady_clock::now() + NetworkEndWait;
+            return;
+        }
         m_window.Loop().Quit(ExitCode::Ok);
         return;
     }
@@ -195,7 +384,20 @@ void Session::Deliver(const InputEvent& received) {
     // Every input enters the game here, once; the game says what is left to the shell.
     // The sound is the session's, and like every key it is recorded and replayed.
     Game& game = m_window.TheGame();
-    const ShellRequest request = game.OnInput(event);
+    if (m_options.NetworkMatch() && !m_networkDone) {
+        // Between two machines the match's part goes to both, for a tick to come; the
+        // player's own part is carried out here and now.
+        const bool shared = game.HasMatchPart(event);
+        CarryOut(game.OnOwnInput(event));
+        if (shared)
+            m_network.Send(event);
+        return;
+    }
+    CarryOut(game.OnInput(event));
+}
+
+void Session::CarryOut(const ShellRequest& request) {
+    Game& game = m_window.TheGame();
     switch (request.action) {
     case ShellAction::Sound:
         if (!m_options.SilencesDemo())
@@ -214,8 +416,11 @@ void Session::Deliver(const InputEvent& received) {
         m_window.SetFullscreen(game.Fullscreen());
         break;
     case ShellAction::Quit:
-        if (game.QuitRequested())
+        if (game.QuitRequested()) {
+            if (m_options.NetworkMatch())
+                m_network.Leave();
             m_window.Loop().Quit(ExitCode::Ok);
+        }
         break;
     case ShellAction::Nothing:
         break;
@@ -234,6 +439,15 @@ void Session::StartSound() {
 
 Settings Session::Choices() const {
     Settings choices = m_start;
+    if (m_options.NetworkMatch()) {
+        // A match between two machines is the host's and two players': only how this
+        // player heard and saw it is theirs to keep.
+        choices.fullscreen = m_window.TheGame().Fullscreen();
+        if (m_sound.CurrentState() != Sound::State::NoDevice)
+            choices.soundOn = m_sound.CurrentState() == Sound::State::On;
+        choices.volume = m_sound.Volume();
+        return choices;
+    }
     choices.twoPlayers = m_window.TheGame().TwoPlayers();
     choices.computerLevel = m_window.TheGame().Level();
     choices.rules = m_window.TheGame().RulesPlayed();

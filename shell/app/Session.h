@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "Demo.h"
 #include "DemoRecorder.h"
 #include "DriveInput.h"
+#include "NetworkPlay.h"
 #include "Options.h"
 #include "OutputFiles.h"
 #include "Settings.h"
@@ -48,6 +51,26 @@ private:
     static void OnTickEnd(void* context, unsigned long ticks);
     static void OnDeliver(void* context, const InputEvent& event);
     static bool OnChanged(void* context);
+    static bool OnMayTick(void* context);
+    /// A match between two machines: whether the next tick may run, both players'
+    /// input for it carried out when it may. Waits a little when it may not.
+    bool MayTick();
+    /// Starts hosting or joining; false, reported, when the network cannot be had.
+    bool PrepareNetwork();
+    /// The other machine has agreed to the match: the guest takes the host's choices.
+    /// false when they cannot be taken, and the run ends.
+    bool BeginNetworkMatch();
+    /// The match's input of the player at `side` for the next tick.
+    void CarryOutMatchInput(int side, const InputEvent& event);
+    /// What the shell does for the game's request about one of its player's inputs.
+    void CarryOut(const ShellRequest& request);
+    /// The match between two machines cannot go on: told, and the run ends with
+    /// ExitCode::NetworkLost, or, for a lost player in a window, goes on alone (true).
+    bool EndNetworkMatch();
+    /// The line the window shows about the match between two machines; empty for none.
+    void ShowNetworkLine(const std::string& line);
+    /// After a desync: the last ticks' trace, where the player finds it.
+    void WriteDesyncTrace();
     /// Whether the ticks since the last call changed what the window shows: a running
     /// game always does; a paused one, or the help, only with input (a toggle, the
     /// sound line).
@@ -91,4 +114,18 @@ private:
     std::vector<double> m_frameMilliseconds;
     /// Input was delivered since Changed was last asked.
     bool m_inputSinceAsked = false;
+    /// A match between two machines (--host, --join).
+    NetworkPlay m_network;
+    /// The line the window shows for the match between two machines, last shown.
+    std::string m_networkLine;
+    /// The match between two machines has begun.
+    bool m_networkBegun = false;
+    /// The match between two machines is over, and the run goes on alone or ends.
+    bool m_networkDone = false;
+    /// This run has reached its end and waits, until m_networkEndBy, for the other.
+    bool m_networkEnding = false;
+    std::chrono::steady_clock::time_point m_networkEndBy;
+    /// The trace's last lines in a match between two machines, for a desync.
+    static constexpr std::size_t RecentTraceLines = 2 * NetworkPlay::HashEveryTicks;
+    std::deque<std::string> m_recentTrace;
 };

@@ -102,6 +102,9 @@ void Lockstep::Compare(std::uint32_t tick) {
     const bool same = mine->second == theirs->second;
     m_localHashes.erase(mine);
     m_peerHashes.erase(theirs);
+    m_compared[tick] = same;
+    if (m_compared.size() > 4)
+        m_compared.erase(m_compared.begin());
     if (!same)
         Desync(tick, true);
 }

@@ -56,6 +56,9 @@ public:
     /// This side's hash of the match state after `tick`; compared with the peer's when both are known.
     void SubmitHash(std::uint32_t tick, std::uint64_t hash);
 
+    /// Whether both sides' hashes of `tick` have been compared (and agreed, in a running match).
+    bool Compared(std::uint32_t tick) const { return m_compared.count(tick) != 0; }
+
     State GetState() const { return m_state; }
     /// The tick whose hashes differed, in State::Desync.
     std::uint32_t DesyncTick() const { return m_desyncTick; }
@@ -116,6 +119,8 @@ private:
 
     std::map<std::uint32_t, std::uint64_t> m_localHashes;
     std::map<std::uint32_t, std::uint64_t> m_peerHashes;
+    /// The ticks whose hashes were compared, the latest few.
+    std::map<std::uint32_t, bool> m_compared;
 
     Inputs m_current;
 };

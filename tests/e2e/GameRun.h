@@ -34,6 +34,8 @@ public:
     /// Waits for the process to end; returns its exit code, or -1 (and kills it) on
     /// timeout, or 128 + signal if a signal ended it.
     int Wait(double timeoutSeconds = 600.0);
+    /// The running game's process, for a test that ends it as a crash would.
+    int Pid() const { return m_pid; }
     /// Start, then Wait.
     int Run(const std::vector<std::string>& args, const std::string& workingDir = DataDir(),
             double timeoutSeconds = 600.0);

@@ -137,7 +137,7 @@ TEST(Options, HostAndJoinTakeAPortAndAMachine) {
     EXPECT_FALSE(host.Joins());
     Options guest;
     // The last colon parts the port from the host, so a name keeps all of its own.
-    ASSERT_EQ(ParseArgs({"--join", "table-2.example:65535"}, guest), Options::Outcome::Run);
+    ASSERT_EQ(ParseArgs({"--join", "table-2.example:65535", "--mute"}, guest), Options::Outcome::Run);
     EXPECT_EQ(guest.joinHost, "table-2.example");
     EXPECT_EQ(guest.joinPort, 65535);
     EXPECT_TRUE(guest.NetworkMatch());
@@ -210,15 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--headless", "--drive", "--play", "a"},
                       std::vector<const char*>{"--headless", "--drive", "--timedemo", "a"},
                       // A match between two machines: a port, a host and a port; one side of it,
-                      // at the pace both keep, with the host's choices.
+                      // with the host's choices.
                       std::vector<const char*>{"--host", "0"}, std::vector<const char*>{"--host", "65536"},
                       std::vector<const char*>{"--host", "+80"}, std::vector<const char*>{"--host", "http"},
                       std::vector<const char*>{"--join", "7777"}, std::vector<const char*>{"--join", ":7777"},
                       std::vector<const char*>{"--join", "localhost:"},
                       std::vector<const char*>{"--join", "localhost:99999"},
                       std::vector<const char*>{"--host", "7777", "--join", "localhost:7777"},
-                      std::vector<const char*>{"--host", "7777", "--fps", "30"},
-                      std::vector<const char*>{"--host", "7777", "--unpaced"},
                       std::vector<const char*>{"--headless", "--host", "7777", "--drive"},
                       std::vector<const char*>{"--join", "localhost:7777", "--rules", "open"}));
 
