@@ -43,6 +43,7 @@ void Game::Describe(FrameDescription& frame) const {
     table.followX = view.followed ? view.followX : 0.0f;
     table.followZ = view.followed ? view.followZ : 0.0f;
     table.twoPlayers = m_twoPlayers;
+    table.networkSide = static_cast<signed char>(m_networkSide);
 
     FrameDescription::StillLines& still = frame.still;
     Clear(still);
@@ -56,6 +57,7 @@ void Game::Describe(FrameDescription& frame) const {
         side.won = view.wonShown[i];
     }
     still.matchRules = m_rules == RuleSet::Match;
+    still.turned = m_networkSide == 0;
     still.level = m_twoPlayers ? nullptr : ComputerLevelName(m_computerLevel);
 
     frame.scene = &m_scene;
@@ -113,6 +115,7 @@ void Game::Describe(FrameDescription& frame) const {
     frame.menuShown = MenuShown();
     frame.menuSelection = m_menuItem;
     frame.menuLevelUsed = MenuItemUsed(MenuItem::Computer);
+    frame.menuPlayersUsed = MenuItemUsed(MenuItem::Players);
     frame.rules = RuleSetName(m_rules);
     frame.text = &TheScreenText();
 }

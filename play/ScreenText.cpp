@@ -19,6 +19,7 @@ constexpr const char* LeftButtonLabel = "Left Mouse Button";
 constexpr const char* RightButtonLabel = "Right Mouse Button";
 constexpr const char* ComputerLabel = "Computer Controlled";
 constexpr const char* FirstPlayerLabel = "Player 1";
+constexpr const char* OtherPlayerLabel = "The other player";
 constexpr const char* MenuTitle = "START MENU";
 
 /// The name of the menu key for `command`.
@@ -58,6 +59,7 @@ ScreenText MakeScreenText() {
     t.rightButtonLabel = RightButtonLabel;
     t.computerLabel = ComputerLabel;
     t.firstPlayerLabel = FirstPlayerLabel;
+    t.otherPlayerLabel = OtherPlayerLabel;
     Format(t.secondPlayerNearLabel, sizeof t.secondPlayerNearLabel, "Player 2: %s",
            Key(A::SecondPlayerFire, 1, a));
     Format(t.secondPlayerFarLabel, sizeof t.secondPlayerFarLabel, "Player 2: %s",

@@ -427,9 +427,19 @@ void Renderer::DrawLabels(const FrameDescription& frame) {
         m_window->Printf("%s", text);
     };
     const ScreenText& text = *frame.text;
+    if (frame.table.networkSide == 0) {
+        // The left end's player between two machines sees the table turned half round:
+        // their near side is the far side of the usual view.
+        label(-5.0f, -1.0f, -5.0f, text.leftButtonLabel);
+        label(-5.0f, -1.0f, 5.0f, text.rightButtonLabel);
+        label(5.0f, -1.3f, -5.3f, text.otherPlayerLabel);
+        return;
+    }
     label(5.0f, -1.0f, 5.0f, text.leftButtonLabel);
     label(5.0f, -1.0f, -5.0f, text.rightButtonLabel);
-    if (frame.table.twoPlayers) {
+    if (frame.table.networkSide == 1) {
+        label(-5.0f, -1.3f, 5.3f, text.otherPlayerLabel);
+    } else if (frame.table.twoPlayers) {
         label(-5.0f, -1.0f, 5.0f, text.secondPlayerNearLabel);
         label(-5.0f, -1.0f, -5.0f, text.secondPlayerFarLabel);
         label(5.0f, -0.4f, 5.0f, text.firstPlayerLabel);

@@ -48,8 +48,10 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     const float largeBaseline = top - 36.0f * scale;
     char left[48];
     char right[48];
-    std::snprintf(left, sizeof left, "%s  %u", still.sides[0].name, still.sides[0].score);
-    std::snprintf(right, sizeof right, "%u  %s", still.sides[1].score, still.sides[1].name);
+    const FrameDescription::StillLines::Side& shownLeft = still.sides[still.turned ? 1 : 0];
+    const FrameDescription::StillLines::Side& shownRight = still.sides[still.turned ? 0 : 1];
+    std::snprintf(left, sizeof left, "%s  %u", shownLeft.name, shownLeft.score);
+    std::snprintf(right, sizeof right, "%u  %s", shownRight.score, shownRight.name);
     // Both halves fit either side of the middle where the longer one does, twice over
     // with the colon between: smaller type where it would not.
     const char* longer = std::strlen(left) > std::strlen(right) ? left : right;

@@ -99,7 +99,8 @@ void StartMenu::Draw(const FrameDescription& frame, GLWindow& window) const {
             bool used;
         };
         const Row rows[MenuItemCount] = {
-            {"Players", frame.table.twoPlayers ? "2" : "1", true},
+            {"Players", frame.menuPlayersUsed ? (frame.table.twoPlayers ? "2" : "1") : "2 (network)",
+             frame.menuPlayersUsed},
             {"Computer", frame.menuLevelUsed ? frame.computerLevel : "not used", frame.menuLevelUsed},
             {"Rules", frame.rules, true},
             {"Volume", volume, true},

@@ -66,6 +66,8 @@ struct ScreenText {
     const char* rightButtonLabel;
     const char* computerLabel;
     const char* firstPlayerLabel;
+    /// The end of the other machine's player, between two machines.
+    const char* otherPlayerLabel;
     char secondPlayerNearLabel[LineSize];
     char secondPlayerFarLabel[LineSize];
     /// The panel's winner line after the winner's name.
@@ -125,6 +127,10 @@ struct FrameDescription {
         bool followed;
         /// The board's labels name the two players.
         bool twoPlayers;
+        /// Between two machines, the end this machine's player plays (0 the left, 1 the
+        /// right): their buttons are labelled there, and the other end is the other
+        /// player's. -1 on one machine.
+        signed char networkSide;
     };
     /// The panel's still lines: the values that change only with a flipper's strength,
     /// a score or a win.
@@ -142,6 +148,9 @@ struct FrameDescription {
         bool matchRules;
         /// The computer's level as the scoreboard names it; null with two players.
         const char* level;
+        /// The player looks from the left end, which shows on the right: the
+        /// scoreboard names the sides as they show.
+        bool turned;
     };
 
     /// A puck where the tick saw it: after its move, before its collisions.
@@ -211,6 +220,8 @@ struct FrameDescription {
     bool menuShown;
     MenuItem menuSelection;
     bool menuLevelUsed;
+    /// The players are a choice: not between two machines, where two always play.
+    bool menuPlayersUsed;
     const char* rules;
 
     /// The words that name keys and levels.
