@@ -13,10 +13,11 @@ struct LoopHooks {
     /// Events posted from here are delivered before the next tick.
     void (*tickEnd)(void* context, unsigned long ticks) = nullptr;
     /// Before each tick that is due, its input delivered: whether it may run now. false
-    /// holds the ticks (the application waits for something outside the program); the
-    /// pass still pumps the window's events and draws a frame when `changed` says so,
-    /// and the pace starts afresh once ticks go on. The loop does not sleep after a held
-    /// pass: the hook waits a little itself, for what it waits on. Null: every tick due runs.
+    /// holds the ticks (the application waits for something outside the program): the
+    /// pass still pumps the window's events and draws a frame when `changed` says so, and
+    /// the ticks due meanwhile run once they may, as a late pass's do. The loop does not
+    /// sleep while ticks are due: the hook waits a little itself, for what it waits on.
+    /// Null: every tick due runs.
     bool (*mayTick)(void* context) = nullptr;
     /// Just before an event reaches the window's callback.
     void (*deliver)(void* context, const InputEvent& event) = nullptr;

@@ -162,9 +162,8 @@ bool Main::Step() {
             break;
         }
         if (m_hooks.mayTick != nullptr && !m_hooks.mayTick(m_hooks.context)) {
-            // What was due while held is not made up for: the ticks go on at their pace
-            // from when they may.
-            m_tickClock.Restart();
+            // The ticks that fell due while held run as soon as they may, as a late
+            // pass's do, up to the most a frame runs.
             held = true;
             break;
         }

@@ -154,12 +154,18 @@ bool Session::OnChanged(void* context) {
 }
 
 bool Session::OnMayTick(void* context) {
-    return static_cast<Session*>(context)->MayTick();
+    Session& session = *static_cast<Session*>(context);
+    session.m_held = !session.MayTick();
+    return !session.m_held;
 }
 
 bool Session::MayTick() {
-    if (m_networkDone)
+    if (m_networkDone) {
+        // The line about the lost player goes once play goes on without them.
+        if (!m_networkLine.empty() && !m_window.TheGame().Paused())
+            ShowNetworkLine("");
         return true;
+    }
     m_network.Poll(0);
     if (!m_networkBegun && m_network.CurrentPhase() == NetworkPlay::Phase::Playing && !BeginNetworkMatch())
         return false;
@@ -292,7 +298,8 @@ void Session::WriteDesyncTrace() {
 }
 
 bool Session::Changed() {
-    const bool changed = m_inputSinceAsked || !m_window.TheGame().Paused();
+    // Held for the other machine, nothing moves but what input and its lines change.
+    const bool changed = m_inputSinceAsked || (!m_window.TheGame().Paused() && !m_held);
     m_inputSinceAsked = false;
     return changed;
 }
@@ -326,9 +333,12 @@ void Session::TickEnd(unsigned long ticks) {
         // buffer just before that frame's swap.
         const int screenshot =
             m_options.hasFrameLimit && ticks > 0 ? m_outputs.Take(OutputFiles::Output::Screenshot) : -1;
-        if (screenshot >= 0)
+        if (screenshot >= 0) {
             m_window.CaptureNextSwap(screenshot, m_options.screenshotFile.c_str(),
                                      m_options.outputWaitSeconds);
+            // Drawn even paused, where a paced pass that changed nothing would not be.
+            m_inputSinceAsked = true;
+        }
         if (m_options.NetworkMatch() && !m_networkDone) {
             m_networkEnding = true;
             m_networkEndBy = std::chrono::steady_clock::now() + NetworkEndWait;

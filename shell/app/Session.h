@@ -118,6 +118,8 @@ private:
     NetworkPlay m_network;
     /// The line the window shows for the match between two machines, last shown.
     std::string m_networkLine;
+    /// The last pass held its tick, waiting for the other machine.
+    bool m_held = false;
     /// The match between two machines has begun.
     bool m_networkBegun = false;
     /// The match between two machines is over, and the run goes on alone or ends.

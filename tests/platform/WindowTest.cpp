@@ -897,3 +897,55 @@ TEST(NullWindowSystem, TicksAndDeliversWithoutADisplayAndDrawsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A match between two machines holds a tick until the other's input is in: the input
+// queued for it is delivered once, the tick runs when the hook lets it, and nothing is
+// drawn or ticked while held.
+TEST(NullWindowSystem, AHeldTickWaitsForTheHookWithItsInputDeliveredOnce) {
+    const char* saved = getenv("DISPLAY");
+    const std::string display = saved != nullptr ? saved : "";
+    setenv("DISPLAY", ":65000", 1);
+    Log log;
+    Main main{"platform_tests"};
+    ProbeApp app(main, log);
+    ProbeWindow window(main, log);
+    struct Context {
+        Log& log;
+        ProbeWindow& window;
+        Main& main;
+        int holds = 0;
+    } context{log, window, main};
+    LoopHooks hooks;
+    hooks.context = &context;
+    hooks.tick = [](void* self) { static_cast<Context*>(self)->log.push_back("tick"); };
+    hooks.tickEnd = [](void* self, unsigned long tick) {
+        Context& c = *static_cast<Context*>(self);
+        c.log.push_back("tickEnd " + std::to_string(tick));
+        if (tick == 1)
+            c.window.PostInput({InputEvent::Kind::Key, 'A', 1});
+        if (tick == 2)
+            c.main.Quit(0);
+    };
+    hooks.mayTick = [](void* self) {
+        Context& c = *static_cast<Context*>(self);
+        // The second tick waits three asks.
+        const bool may = c.main.TicksCompleted() != 1 || ++c.holds > 3;
+        c.log.push_back(may ? "may" : "held");
+        return may;
+    };
+    main.SetHooks(hooks);
+    main.UseNullWindowSystem();
+    const int code = main.Execute();
+    if (saved != nullptr)
+        setenv("DISPLAY", display.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (Log{"app create", "tickEnd 0", "may", "tick", "tickEnd 1", "app idle", "key 65 1", "held",
+                        "app idle", "held", "app idle", "held", "app idle", "may", "tick", "tickEnd 2",
+                        "app idle", "app destroy"}));
+}
+
+} // namespace
