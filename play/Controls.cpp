@@ -22,6 +22,14 @@ constexpr ControlInput Button(int button, GameAction action, int target) {
     return {ControlInput::Device::Button, button, action, target};
 }
 
+constexpr ControlInput Pad(ControlInput::Device device, PadButton button, GameAction action, int target = 0) {
+    return {device, static_cast<int>(button), action, target};
+}
+
+constexpr ControlInput MenuPad(PadButton button, MenuCommand command) {
+    return Pad(ControlInput::Device::Pad, button, GameAction::Menu, static_cast<int>(command));
+}
+
 constexpr int Escape = 27;
 
 /// When a row acts: in play only; also while Space has paused the game; always, the
@@ -41,9 +49,11 @@ constexpr Control Row(std::initializer_list<ControlInput> inputs, const char* wo
 }
 
 using A = GameAction;
+using D = ControlInput::Device;
+using P = PadButton;
 
-// The player's controls first, then pause, help and quitting; the sound comes last, so
-// the help's closing line tells whether it is on.
+// The player's controls first, then pause, help and quitting, then the controllers'; the
+// sound comes last, so the help's closing line tells whether it is on.
 constexpr Control Table[] = {
     Row({Key('B', A::StartPlay)}, "start play"),
     // The menu's keys act only while it shows, before the first serve and between matches.
@@ -87,6 +97,27 @@ constexpr Control Table[] = {
     Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp)},
         "show the rules and every control over the paused game, and hide them again", Acts::Always),
     Row({Key(Escape, A::Quit)}, "quit (over the help: close the help)", Acts::Always, ShellAction::Quit),
+    // The controllers come after every key, so the hints, which name an action's first
+    // input, name the keys. The first controller plays your end, the second the far one.
+    Row({Pad(D::FirstPad, P::LeftShoulder, A::Fire, 0), Pad(D::FirstPad, P::RightShoulder, A::Fire, 3)},
+        "controller 1: fire your flipper at the near side, far side (a held button fires once)"),
+    Row({Pad(D::FirstPad, P::LeftTrigger, A::Fire, 0), Pad(D::FirstPad, P::RightTrigger, A::Fire, 3)},
+        "controller 1: the triggers fire as the shoulder buttons do"),
+    Row({Pad(D::SecondPad, P::LeftShoulder, A::SecondPlayerFire, 1),
+         Pad(D::SecondPad, P::RightShoulder, A::SecondPlayerFire, 2)},
+        "controller 2 (plugged in, it makes two players): the second player fires the near-side, far-side "
+        "flipper"),
+    Row({Pad(D::SecondPad, P::LeftTrigger, A::SecondPlayerFire, 1),
+         Pad(D::SecondPad, P::RightTrigger, A::SecondPlayerFire, 2)},
+        "controller 2: the triggers fire as the shoulder buttons do"),
+    Row({Pad(D::Pad, P::A, A::MenuEnterOrServe)}, "serve (as P); while the start menu shows, as Enter there"),
+    Row({MenuPad(P::DpadUp, MenuCommand::Up), MenuPad(P::DpadDown, MenuCommand::Down)},
+        "start menu: the item above, below"),
+    Row({MenuPad(P::DpadLeft, MenuCommand::Left), MenuPad(P::DpadRight, MenuCommand::Right)},
+        "start menu: the item's value back, on"),
+    Row({Pad(D::Pad, P::B, A::TogglePause), Pad(D::Pad, P::Start, A::TogglePause)}, "pause, and go on",
+        Acts::AlsoPaused),
+    Row({Pad(D::Pad, P::Back, A::ToggleHelp)}, "show the help, and hide it again", Acts::Always),
     // The sound is the shell's: the game does nothing with K but count it as a key press.
     Row({Key('-', A::None, -1), Key('=', A::None, 1)}, "sound quieter, louder (ten steps; 0 is silent)",
         Acts::Always, ShellAction::Volume),
@@ -103,11 +134,21 @@ bool SameKey(int key, int code) {
     return keyIsByte ? std::tolower(key) == std::tolower(code) : key == code;
 }
 
-ControlHit Find(ControlInput::Device device, int code) {
+/// Whether an input of the table's `input` device takes an event of `event`'s: a pad's
+/// event (of the controller in `slot`) is taken by the rows of either controller and by
+/// those of its own.
+bool SameDevice(ControlInput::Device input, ControlInput::Device event, int slot) {
+    if (event != ControlInput::Device::Pad)
+        return input == event;
+    return input == ControlInput::Device::Pad ||
+           input == (slot == 0 ? ControlInput::Device::FirstPad : ControlInput::Device::SecondPad);
+}
+
+ControlHit Find(ControlInput::Device device, int code, int slot = 0) {
     for (const Control& control : Table) {
         for (int i = 0; i < control.inputCount; ++i) {
             const ControlInput& input = control.inputs[i];
-            if (input.device != device)
+            if (!SameDevice(input.device, device, slot))
                 continue;
             if (device == ControlInput::Device::Key ? SameKey(code, input.code) : code == input.code)
                 return {&control, &input};
@@ -116,7 +157,45 @@ ControlHit Find(ControlInput::Device device, int code) {
     return {};
 }
 
+const char* PadButtonName(int code) {
+    switch (static_cast<PadButton>(code)) {
+    case P::A:
+        return "pad A";
+    case P::B:
+        return "pad B";
+    case P::X:
+        return "pad X";
+    case P::Y:
+        return "pad Y";
+    case P::Back:
+        return "pad Back";
+    case P::Start:
+        return "pad Start";
+    case P::LeftShoulder:
+        return "pad LB";
+    case P::RightShoulder:
+        return "pad RB";
+    case P::LeftTrigger:
+        return "pad LT";
+    case P::RightTrigger:
+        return "pad RT";
+    case P::DpadUp:
+        return "pad up";
+    case P::DpadDown:
+        return "pad down";
+    case P::DpadLeft:
+        return "pad left";
+    case P::DpadRight:
+        return "pad right";
+    case P::Connected:
+        break;
+    }
+    return "pad";
+}
+
 const char* InputName(const ControlInput& input, char (&letter)[2]) {
+    if (input.device != ControlInput::Device::Key && input.device != ControlInput::Device::Button)
+        return PadButtonName(input.code);
     if (input.device == ControlInput::Device::Button)
         return input.code == 0   ? "left mouse button"
                : input.code == 2 ? "right mouse button"
@@ -161,6 +240,10 @@ ControlHit FindKeyControl(int key) {
 
 ControlHit FindButtonControl(int button) {
     return Find(ControlInput::Device::Button, button);
+}
+
+ControlHit FindPadControl(int slot, int button) {
+    return Find(ControlInput::Device::Pad, button, slot);
 }
 
 ControlNames ControlInputNames(const Control& control, const char* separator) {

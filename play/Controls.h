@@ -37,14 +37,16 @@ enum class GameAction : unsigned char {
     ToggleTwoPlayers,
     SecondPlayerFire, ///< target: the flipper; only with two players, once per press
     Menu,             ///< target: the MenuCommand; only while the start menu shows
+    MenuEnterOrServe, ///< while the start menu shows its Enter, else a serve
 };
 
-/// One key or mouse button of a row.
+/// One key, mouse button or controller button of a row.
 struct ControlInput {
-    enum class Device : unsigned char { Key, Button };
+    /// Pad: a button of either controller; FirstPad, SecondPad: of that one alone.
+    enum class Device : unsigned char { Key, Button, Pad, FirstPad, SecondPad };
     Device device;
     /// Key: the platform's key code, a letter as its upper-case character (either
-    /// case acts). Button: 0 left, 1 middle, 2 right.
+    /// case acts). Button: 0 left, 1 middle, 2 right. The pads: the PadButton.
     int code;
     GameAction action;
     /// The flipper or light the action works on, the volume's step or the menu's
@@ -85,6 +87,8 @@ struct ControlHit {
 /// tolower, so a letter acts alike in both cases; other codes only as they stand.
 ControlHit FindKeyControl(int key);
 ControlHit FindButtonControl(int button);
+/// The row of a button of the controller in `slot`.
+ControlHit FindPadControl(int slot, int button);
 
 /// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space". Held
 /// in place, so the help draws it without allocating. `separator` goes between two

@@ -16,6 +16,7 @@
 class Player;
 struct Control;
 struct ControlInput;
+struct ControlHit;
 
 /// The computer's rule for when to fire; its flippers' strength is the strength keys'.
 /// Normal is the reflex the game has always had; easy swings too soon, at where a puck
@@ -114,6 +115,10 @@ public:
     /// window had it, when the player's choice says so. Taking it back goes on with
     /// nothing: the player says when, with Space.
     void OnFocus(bool focused);
+    /// A button of the controller in `slot` (play/GamePads.cpp): as the table of controls
+    /// says, a held one acting once. PadButton::Connected is the controller plugged in
+    /// (the second makes two players) or pulled out (one that plays an end pauses).
+    ShellRequest OnPad(int slot, int button, bool down);
     /// One input to the start menu (play/GameMenu.cpp): the menu's keys, or a click the
     /// shell found on `item` (Pick). Acts only while the menu shows and play is not
     /// paused; says what the shell must do (the volume item's step).
@@ -350,6 +355,11 @@ private:
     /// The game's part of one input of the controls; what the shell must do beside the
     /// row's own part (the menu's volume item), Nothing for most.
     ShellRequest CarryOut(const ControlInput& input);
+    /// A press of the row and input `hit` found, where the row acts now: the game's part
+    /// carried out, and what the shell must do for it.
+    ShellRequest Press(const ControlHit& hit);
+    /// A controller plugged in or pulled out (play/GamePads.cpp).
+    void PlugPad(int slot, bool connected);
     /// B: play starts, or a new match after a won one.
     void StartPlay();
     /// G and D, and the menu's items for them: `step` levels on or back, round again.
@@ -379,6 +389,8 @@ private:
     bool m_anyKeyPressed = false;
     /// Q and W held down: a held key fires once, as a held mouse button does.
     bool m_secondPlayerKeyHeld[2] = {};
+    /// The controllers' buttons held down, by slot; a held one acts once.
+    bool m_padHeld[PadSlots][PadButtonCount] = {};
     /// The start menu: whether it is offered, and its selected item.
     bool m_menuOffered = false;
     MenuItem m_menuItem = MenuItem::Players;

@@ -32,6 +32,8 @@ ShellRequest Game::OnInput(const InputEvent& event) {
         break;
     case InputEvent::Kind::Menu:
         return OnMenu(static_cast<MenuCommand>(event.a), event.b);
+    case InputEvent::Kind::Pad:
+        return OnPad(event.a, event.b, event.c != 0);
     }
     return ShellRequest{};
 }
@@ -68,6 +70,10 @@ ShellRequest Game::OnKeyboard(int key, bool down) {
     if (!down)
         return ShellRequest{};
     m_anyKeyPressed = true;
+    return Press(hit);
+}
+
+ShellRequest Game::Press(const ControlHit& hit) {
     if (!hit || !ControlActs(*hit.control))
         return ShellRequest{};
     // Whether the row acts is decided before the game's part changes the pause.
@@ -170,6 +176,10 @@ ShellRequest Game::CarryOut(const ControlInput& input) {
     case GameAction::RemovePuck:
         RemovePuck();
         break;
+    case GameAction::MenuEnterOrServe:
+        if (MenuShown())
+            return OnMenu(MenuCommand::Enter);
+        [[fallthrough]];
     case GameAction::ResetPucksAndWinners:
         if (m_rules == RuleSet::Match) {
             ServeAtOnce();
