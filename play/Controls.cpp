@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -52,17 +53,29 @@ using A = GameAction;
 using D = ControlInput::Device;
 using P = PadButton;
 
-// The player's controls first, then pause, help and quitting, then the controllers'; the
-// sound comes last, so the help's closing line tells whether it is on.
+// The player's controls first, then pause, help and quitting; the sound comes last, so the help's closing
+// line tells whether it is on.
 constexpr Control Table[] = {
     Row({Key('B', A::StartPlay)}, "start play"),
     // The menu's keys act only while it shows, before the first serve and between matches.
-    Row({MenuKey(KeyUp, MenuCommand::Up), MenuKey(KeyDown, MenuCommand::Down)},
+    Row({MenuKey(KeyUp, MenuCommand::Up), MenuKey(KeyDown, MenuCommand::Down),
+         MenuPad(P::DpadUp, MenuCommand::Up), MenuPad(P::DpadDown, MenuCommand::Down)},
         "start menu: the item above, below (a click on an item acts on it)"),
-    Row({MenuKey(KeyLeft, MenuCommand::Left), MenuKey(KeyRight, MenuCommand::Right)},
+    Row({MenuKey(KeyLeft, MenuCommand::Left), MenuKey(KeyRight, MenuCommand::Right),
+         MenuPad(P::DpadLeft, MenuCommand::Left), MenuPad(P::DpadRight, MenuCommand::Right)},
         "start menu: the item's value back, on"),
     Row({MenuKey(KeyEnter, MenuCommand::Enter)},
         "start menu: on Start, play starts (as B; between matches as P); on another item, its next value"),
+    // The controllers' buttons: the first controller plays your end, the second the far
+    // end. The keys come first in every row, so the hints, which name keys, find them.
+    Row({Pad(D::Pad, P::A, A::MenuEnterOrServe)}, "serve (as P); in the start menu, as Enter"),
+    Row({Pad(D::FirstPad, P::LeftShoulder, A::Fire, 0), Pad(D::FirstPad, P::LeftTrigger, A::Fire, 0),
+         Pad(D::FirstPad, P::RightShoulder, A::Fire, 3), Pad(D::FirstPad, P::RightTrigger, A::Fire, 3),
+         Pad(D::SecondPad, P::LeftShoulder, A::SecondPlayerFire, 1),
+         Pad(D::SecondPad, P::LeftTrigger, A::SecondPlayerFire, 1),
+         Pad(D::SecondPad, P::RightShoulder, A::SecondPlayerFire, 2),
+         Pad(D::SecondPad, P::RightTrigger, A::SecondPlayerFire, 2)},
+        "controller 1 fires your near-side, far-side flipper; controller 2 the far end's"),
     Row({Button(0, A::FireAndTurn, 0)}, "fire your flipper at the near side (and drag: turn the table)"),
     Row({Button(2, A::FireAndTilt, 3)}, "fire your flipper at the far side (and drag: tilt the view)"),
     Row({Key('3', A::Fire, 0), Key('4', A::Fire, 3)},
@@ -93,31 +106,11 @@ constexpr Control Table[] = {
     Row({Key('N', A::ToggleWireframe)}, "wireframe"),
     // The game keeps the flag, so a trace and a replay show it; the window follows it.
     Row({Key('F', A::ToggleFullscreen)}, "full screen and back", Acts::AlsoPaused, ShellAction::WindowMode),
-    Row({Key(' ', A::TogglePause)}, "pause, and go on", Acts::AlsoPaused),
-    Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp)},
+    Row({Key(' ', A::TogglePause), Pad(D::Pad, P::B, A::TogglePause), Pad(D::Pad, P::Start, A::TogglePause)},
+        "pause, and go on", Acts::AlsoPaused),
+    Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp), Pad(D::Pad, P::Back, A::ToggleHelp)},
         "show the rules and every control over the paused game, and hide them again", Acts::Always),
     Row({Key(Escape, A::Quit)}, "quit (over the help: close the help)", Acts::Always, ShellAction::Quit),
-    // The controllers come after every key, so the hints, which name an action's first
-    // input, name the keys. The first controller plays your end, the second the far one.
-    Row({Pad(D::FirstPad, P::LeftShoulder, A::Fire, 0), Pad(D::FirstPad, P::RightShoulder, A::Fire, 3)},
-        "controller 1: fire your flipper at the near side, far side (a held button fires once)"),
-    Row({Pad(D::FirstPad, P::LeftTrigger, A::Fire, 0), Pad(D::FirstPad, P::RightTrigger, A::Fire, 3)},
-        "controller 1: the triggers fire as the shoulder buttons do"),
-    Row({Pad(D::SecondPad, P::LeftShoulder, A::SecondPlayerFire, 1),
-         Pad(D::SecondPad, P::RightShoulder, A::SecondPlayerFire, 2)},
-        "controller 2 (plugged in, it makes two players): the second player fires the near-side, far-side "
-        "flipper"),
-    Row({Pad(D::SecondPad, P::LeftTrigger, A::SecondPlayerFire, 1),
-         Pad(D::SecondPad, P::RightTrigger, A::SecondPlayerFire, 2)},
-        "controller 2: the triggers fire as the shoulder buttons do"),
-    Row({Pad(D::Pad, P::A, A::MenuEnterOrServe)}, "serve (as P); while the start menu shows, as Enter there"),
-    Row({MenuPad(P::DpadUp, MenuCommand::Up), MenuPad(P::DpadDown, MenuCommand::Down)},
-        "start menu: the item above, below"),
-    Row({MenuPad(P::DpadLeft, MenuCommand::Left), MenuPad(P::DpadRight, MenuCommand::Right)},
-        "start menu: the item's value back, on"),
-    Row({Pad(D::Pad, P::B, A::TogglePause), Pad(D::Pad, P::Start, A::TogglePause)}, "pause, and go on",
-        Acts::AlsoPaused),
-    Row({Pad(D::Pad, P::Back, A::ToggleHelp)}, "show the help, and hide it again", Acts::Always),
     // The sound is the shell's: the game does nothing with K but count it as a key press.
     Row({Key('-', A::None, -1), Key('=', A::None, 1)}, "sound quieter, louder (ten steps; 0 is silent)",
         Acts::Always, ShellAction::Volume),
@@ -171,26 +164,35 @@ const char* PadButtonName(int code) {
         return "pad Back";
     case P::Start:
         return "pad Start";
+    // A shoulder button and the trigger under it, and the D-pad's arrows, act alike, and
+    // the help names them once.
     case P::LeftShoulder:
-        return "pad LB";
-    case P::RightShoulder:
-        return "pad RB";
     case P::LeftTrigger:
-        return "pad LT";
+        return "pad LB/LT";
+    case P::RightShoulder:
     case P::RightTrigger:
-        return "pad RT";
+        return "pad RB/RT";
     case P::DpadUp:
-        return "pad up";
     case P::DpadDown:
-        return "pad down";
     case P::DpadLeft:
-        return "pad left";
     case P::DpadRight:
-        return "pad right";
+        return "D-pad";
     case P::Connected:
         break;
     }
     return "pad";
+}
+
+const char* InputName(const ControlInput& input, char (&letter)[2]);
+
+/// An input before the `index`th of the row has `name` too: "D-pad" once for its arrows.
+bool NamedBefore(const Control& control, int index, const char* name) {
+    for (int i = 0; i < index; ++i) {
+        char letter[2];
+        if (std::strcmp(InputName(control.inputs[i], letter), name) == 0)
+            return true;
+    }
+    return false;
 }
 
 const char* InputName(const ControlInput& input, char (&letter)[2]) {
@@ -224,6 +226,29 @@ const char* InputName(const ControlInput& input, char (&letter)[2]) {
     }
 }
 
+bool IsKeyOrMouse(const ControlInput& input) {
+    return input.device == ControlInput::Device::Key || input.device == ControlInput::Device::Button;
+}
+
+/// The row's input names, `separator` between two, each name once; the keyboard's and
+/// the mouse's alone when `keysOnly`.
+ControlNames Names(const Control& control, const char* separator, bool keysOnly) {
+    ControlNames names{};
+    std::size_t length = 0;
+    for (int i = 0; i < control.inputCount; ++i) {
+        char letter[2];
+        const char* name = InputName(control.inputs[i], letter);
+        if ((keysOnly && !IsKeyOrMouse(control.inputs[i])) || NamedBefore(control, i, name))
+            continue;
+        const int written = std::snprintf(names.text + length, sizeof names.text - length, "%s%s",
+                                          length > 0 ? separator : "", name);
+        if (written < 0 || static_cast<std::size_t>(written) >= sizeof names.text - length)
+            break; // four of the longest names fit; a longer row would show cut short
+        length += static_cast<std::size_t>(written);
+    }
+    return names;
+}
+
 } // namespace
 
 const Control* ControlTable::begin() const {
@@ -247,24 +272,13 @@ ControlHit FindPadControl(int slot, int button) {
 }
 
 ControlNames ControlInputNames(const Control& control, const char* separator) {
-    ControlNames names{};
-    std::size_t length = 0;
-    for (int i = 0; i < control.inputCount; ++i) {
-        char letter[2];
-        const char* name = InputName(control.inputs[i], letter);
-        const int written = std::snprintf(names.text + length, sizeof names.text - length, "%s%s",
-                                          i > 0 ? separator : "", name);
-        if (written < 0 || static_cast<std::size_t>(written) >= sizeof names.text - length)
-            break; // four of the longest names fit; a longer row would show cut short
-        length += static_cast<std::size_t>(written);
-    }
-    return names;
+    return Names(control, separator, false);
 }
 
 const Control* FindActionControl(GameAction action) {
     for (const Control& control : Table) {
         for (int i = 0; i < control.inputCount; ++i) {
-            if (control.inputs[i].action == action)
+            if (control.inputs[i].action == action && IsKeyOrMouse(control.inputs[i]))
                 return &control;
         }
     }
@@ -277,7 +291,7 @@ ControlNames ActionInputName(GameAction action, int target) {
     for (const Control& control : Table) {
         for (int i = 0; i < control.inputCount; ++i) {
             const ControlInput& input = control.inputs[i];
-            if (input.action == action && input.target == target) {
+            if (input.action == action && input.target == target && IsKeyOrMouse(input)) {
                 char letter[2];
                 std::snprintf(names.text, sizeof names.text, "%s", InputName(input, letter));
                 return names;
@@ -289,5 +303,5 @@ ControlNames ActionInputName(GameAction action, int target) {
 
 ControlNames ActionInputNames(GameAction action, const char* separator) {
     const Control* control = FindActionControl(action);
-    return control != nullptr ? ControlInputNames(*control, separator) : ControlNames{};
+    return control != nullptr ? Names(*control, separator, true) : ControlNames{};
 }

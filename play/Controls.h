@@ -55,7 +55,7 @@ struct ControlInput {
 };
 
 struct Control {
-    static constexpr int MaxInputs = 4;
+    static constexpr int MaxInputs = 8;
     ControlInput inputs[MaxInputs];
     int inputCount;
     /// What it does, in the player's words.
@@ -90,15 +90,18 @@ ControlHit FindButtonControl(int button);
 /// The row of a button of the controller in `slot`.
 ControlHit FindPadControl(int slot, int button);
 
-/// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space". Held
-/// in place, so the help draws it without allocating. `separator` goes between two
-/// names ("H or F1" on the screen's hints).
+/// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space", a name
+/// that two inputs share once ("D-pad"). Held in place, so the help draws it without
+/// allocating. `separator` goes between two names ("H or F1" on the screen's hints).
 struct ControlNames {
     char text[96];
 };
 ControlNames ControlInputNames(const Control& control, const char* separator = ", ");
 
-/// The first row with an input for `action`; null for none.
+// The hints on the screen name the keyboard and the mouse: the look-ups below pass over
+// the controllers' inputs.
+
+/// The first row with a key or mouse button for `action`; null for none.
 const Control* FindActionControl(GameAction action);
 /// The name of the input that does `action` (on `target`, where the action has one):
 /// "P", "Space", "left mouse button"; empty for none.

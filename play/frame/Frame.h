@@ -43,7 +43,7 @@ struct ScreenText {
     static constexpr int LineSize = 96;
     static constexpr int RuleCount = 3;
     static constexpr int RuleSize = 320;
-    static constexpr int MaxHelpRows = 40;
+    static constexpr int MaxHelpRows = 32;
 
     /// One row of the help: its keys and, in the player's words, what they do.
     struct HelpRow {
