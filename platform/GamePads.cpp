@@ -74,8 +74,9 @@ GamePads::~GamePads() {
 bool GamePads::Open() {
     if (m_open)
         return true;
-    // SDL would take SIGINT and SIGTERM for a quit event no one reads; and the pads play
-    // whether or not the window has the keyboard, as the window system decides that.
+    // SDL would take SIGINT and SIGTERM for a quit event no one reads. It has no window
+    // of ours to tell it the focus, so it must not hold the controllers back for one:
+    // the game's own focus rule decides what a lost focus does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {

@@ -53,8 +53,8 @@ using A = GameAction;
 using D = ControlInput::Device;
 using P = PadButton;
 
-// The player's controls first, then pause, help and quitting; the sound comes last, so the help's closing
-// line tells whether it is on.
+// The player's controls first, then pause, help and quitting; the sound comes last, so
+// the help's closing line tells whether it is on.
 constexpr Control Table[] = {
     Row({Key('B', A::StartPlay)}, "start play"),
     // The menu's keys act only while it shows, before the first serve and between matches.
@@ -66,8 +66,7 @@ constexpr Control Table[] = {
         "start menu: the item's value back, on"),
     Row({MenuKey(KeyEnter, MenuCommand::Enter)},
         "start menu: on Start, play starts (as B; between matches as P); on another item, its next value"),
-    // The controllers' buttons: the first controller plays your end, the second the far
-    // end. The keys come first in every row, so the hints, which name keys, find them.
+    // The controllers' own rows: the first controller plays your end, the second the far end.
     Row({Pad(D::Pad, P::A, A::MenuEnterOrServe)}, "serve (as P); in the start menu, as Enter"),
     Row({Pad(D::FirstPad, P::LeftShoulder, A::Fire, 0), Pad(D::FirstPad, P::LeftTrigger, A::Fire, 0),
          Pad(D::FirstPad, P::RightShoulder, A::Fire, 3), Pad(D::FirstPad, P::RightTrigger, A::Fire, 3),
@@ -183,18 +182,6 @@ const char* PadButtonName(int code) {
     return "pad";
 }
 
-const char* InputName(const ControlInput& input, char (&letter)[2]);
-
-/// An input before the `index`th of the row has `name` too: "D-pad" once for its arrows.
-bool NamedBefore(const Control& control, int index, const char* name) {
-    for (int i = 0; i < index; ++i) {
-        char letter[2];
-        if (std::strcmp(InputName(control.inputs[i], letter), name) == 0)
-            return true;
-    }
-    return false;
-}
-
 const char* InputName(const ControlInput& input, char (&letter)[2]) {
     if (input.device != ControlInput::Device::Key && input.device != ControlInput::Device::Button)
         return PadButtonName(input.code);
@@ -224,6 +211,16 @@ const char* InputName(const ControlInput& input, char (&letter)[2]) {
         letter[1] = '\0';
         return letter;
     }
+}
+
+/// An input before the `index`th of the row has `name` too: "D-pad" once for its arrows.
+bool NamedBefore(const Control& control, int index, const char* name) {
+    for (int i = 0; i < index; ++i) {
+        char letter[2];
+        if (std::strcmp(InputName(control.inputs[i], letter), name) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool IsKeyOrMouse(const ControlInput& input) {
