@@ -98,6 +98,7 @@ void Main::Deliver(GLWindow& window, const InputEvent& event) {
         break;
     case InputEvent::Kind::Focus:
     case InputEvent::Kind::Menu:
+    case InputEvent::Kind::Pad:
         // No callback of the window's: the deliver hook above is where it is heard.
         break;
     }
@@ -126,6 +127,18 @@ bool Main::MainWindowHidden() const {
     return main != nullptr && main->PlatformState()->hidden;
 }
 
+void Main::PollGamePads() {
+    GLWindow* main = m_members.MainWindow();
+    if (!m_liveInput || main == nullptr || main->PlatformState()->glutId == 0) {
+        return;
+    }
+    if (!m_gamePadsTried) {
+        m_gamePadsTried = true;
+        m_gamePads.Open();
+    }
+    m_gamePads.Poll(main->PlatformState()->input);
+}
+
 bool Main::Step() {
     if (m_loopEnded) {
         return false;
@@ -138,6 +151,7 @@ bool Main::Step() {
         for (int i = 0; i < m_members.WindowCount(); ++i) {
             PollFocus(*m_members.Window(i)->PlatformState());
         }
+        PollGamePads();
         // The main window gone in any way (closed, or its object destroyed) ends the loop.
         GLWindow* main = m_members.MainWindow();
         if (main == nullptr || main->PlatformState()->glutId == 0) {

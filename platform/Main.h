@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExitCode.h"
+#include "GamePads.h"
 #include "LoopHooks.h"
 #include "Registry.h"
 #include "TickClock.h"
@@ -59,8 +60,8 @@ public:
     unsigned long TicksCompleted() const { return m_ticks; }
 
     void SetHooks(const LoopHooks& hooks) { m_hooks = hooks; }
-    /// false: keyboard and mouse of the real devices are dropped (a demo plays).
-    /// Closing the window still ends the loop.
+    /// false: keyboard, mouse and game controllers of the real devices are dropped (a
+    /// demo plays). Closing the window still ends the loop.
     void SetLiveInput(bool enabled) { m_liveInput = enabled; }
     bool LiveInput() const { return m_liveInput; }
     /// 0: unpaced, one tick every pass, as fast as the machine allows. Otherwise
@@ -80,6 +81,10 @@ private:
     void Deliver(GLWindow& window, const InputEvent& event);
     void DeliverQueued(GLWindow& window);
     bool MainWindowHidden() const;
+    /// The controllers' input since the last pass, into the main window's queue while
+    /// input is live; the controllers are first looked for here, not in Start, so a
+    /// run that never takes live input never starts SDL.
+    void PollGamePads();
 
     /// What the window system is told the program is called.
     char m_programName[64] = "";
@@ -88,6 +93,8 @@ private:
     bool m_liveInput = true;
     bool m_nullWindowSystem = false;
     TickClock m_tickClock;
+    GamePads m_gamePads;
+    bool m_gamePadsTried = false;
     unsigned long m_ticks = 0;
     bool m_loopEnded = false;
     int m_exitCode = ExitCode::Ok;

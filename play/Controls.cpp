@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -20,6 +21,14 @@ constexpr ControlInput MenuKey(int code, MenuCommand command) {
 
 constexpr ControlInput Button(int button, GameAction action, int target) {
     return {ControlInput::Device::Button, button, action, target};
+}
+
+constexpr ControlInput Pad(ControlInput::Device device, PadButton button, GameAction action, int target = 0) {
+    return {device, static_cast<int>(button), action, target};
+}
+
+constexpr ControlInput MenuPad(PadButton button, MenuCommand command) {
+    return Pad(ControlInput::Device::Pad, button, GameAction::Menu, static_cast<int>(command));
 }
 
 constexpr int Escape = 27;
@@ -41,18 +50,31 @@ constexpr Control Row(std::initializer_list<ControlInput> inputs, const char* wo
 }
 
 using A = GameAction;
+using D = ControlInput::Device;
+using P = PadButton;
 
 // The player's controls first, then pause, help and quitting; the sound comes last, so
 // the help's closing line tells whether it is on.
 constexpr Control Table[] = {
     Row({Key('B', A::StartPlay)}, "start play"),
     // The menu's keys act only while it shows, before the first serve and between matches.
-    Row({MenuKey(KeyUp, MenuCommand::Up), MenuKey(KeyDown, MenuCommand::Down)},
+    Row({MenuKey(KeyUp, MenuCommand::Up), MenuKey(KeyDown, MenuCommand::Down),
+         MenuPad(P::DpadUp, MenuCommand::Up), MenuPad(P::DpadDown, MenuCommand::Down)},
         "start menu: the item above, below (a click on an item acts on it)"),
-    Row({MenuKey(KeyLeft, MenuCommand::Left), MenuKey(KeyRight, MenuCommand::Right)},
+    Row({MenuKey(KeyLeft, MenuCommand::Left), MenuKey(KeyRight, MenuCommand::Right),
+         MenuPad(P::DpadLeft, MenuCommand::Left), MenuPad(P::DpadRight, MenuCommand::Right)},
         "start menu: the item's value back, on"),
     Row({MenuKey(KeyEnter, MenuCommand::Enter)},
         "start menu: on Start, play starts (as B; between matches as P); on another item, its next value"),
+    // The controllers' own rows: the first controller plays your end, the second the far end.
+    Row({Pad(D::Pad, P::A, A::MenuEnterOrServe)}, "serve (as P); in the start menu, as Enter"),
+    Row({Pad(D::FirstPad, P::LeftShoulder, A::Fire, 0), Pad(D::FirstPad, P::LeftTrigger, A::Fire, 0),
+         Pad(D::FirstPad, P::RightShoulder, A::Fire, 3), Pad(D::FirstPad, P::RightTrigger, A::Fire, 3),
+         Pad(D::SecondPad, P::LeftShoulder, A::SecondPlayerFire, 1),
+         Pad(D::SecondPad, P::LeftTrigger, A::SecondPlayerFire, 1),
+         Pad(D::SecondPad, P::RightShoulder, A::SecondPlayerFire, 2),
+         Pad(D::SecondPad, P::RightTrigger, A::SecondPlayerFire, 2)},
+        "controller 1 fires your near-side, far-side flipper; controller 2 the far end's"),
     Row({Button(0, A::FireAndTurn, 0)}, "fire your flipper at the near side (and drag: turn the table)"),
     Row({Button(2, A::FireAndTilt, 3)}, "fire your flipper at the far side (and drag: tilt the view)"),
     Row({Key('3', A::Fire, 0), Key('4', A::Fire, 3)},
@@ -83,8 +105,9 @@ constexpr Control Table[] = {
     Row({Key('N', A::ToggleWireframe)}, "wireframe"),
     // The game keeps the flag, so a trace and a replay show it; the window follows it.
     Row({Key('F', A::ToggleFullscreen)}, "full screen and back", Acts::AlsoPaused, ShellAction::WindowMode),
-    Row({Key(' ', A::TogglePause)}, "pause, and go on", Acts::AlsoPaused),
-    Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp)},
+    Row({Key(' ', A::TogglePause), Pad(D::Pad, P::B, A::TogglePause), Pad(D::Pad, P::Start, A::TogglePause)},
+        "pause, and go on", Acts::AlsoPaused),
+    Row({Key('H', A::ToggleHelp), Key(KeyF1, A::ToggleHelp), Pad(D::Pad, P::Back, A::ToggleHelp)},
         "show the rules and every control over the paused game, and hide them again", Acts::Always),
     Row({Key(Escape, A::Quit)}, "quit (over the help: close the help)", Acts::Always, ShellAction::Quit),
     // The sound is the shell's: the game does nothing with K but count it as a key press.
@@ -103,11 +126,21 @@ bool SameKey(int key, int code) {
     return keyIsByte ? std::tolower(key) == std::tolower(code) : key == code;
 }
 
-ControlHit Find(ControlInput::Device device, int code) {
+/// Whether an input of the table's `input` device takes an event of `event`'s: a pad's
+/// event (of the controller in `slot`) is taken by the rows of either controller and by
+/// those of its own.
+bool SameDevice(ControlInput::Device input, ControlInput::Device event, int slot) {
+    if (event != ControlInput::Device::Pad)
+        return input == event;
+    return input == ControlInput::Device::Pad ||
+           input == (slot == 0 ? ControlInput::Device::FirstPad : ControlInput::Device::SecondPad);
+}
+
+ControlHit Find(ControlInput::Device device, int code, int slot = 0) {
     for (const Control& control : Table) {
         for (int i = 0; i < control.inputCount; ++i) {
             const ControlInput& input = control.inputs[i];
-            if (input.device != device)
+            if (!SameDevice(input.device, device, slot))
                 continue;
             if (device == ControlInput::Device::Key ? SameKey(code, input.code) : code == input.code)
                 return {&control, &input};
@@ -116,7 +149,42 @@ ControlHit Find(ControlInput::Device device, int code) {
     return {};
 }
 
+const char* PadButtonName(int code) {
+    switch (static_cast<PadButton>(code)) {
+    case P::A:
+        return "pad A";
+    case P::B:
+        return "pad B";
+    case P::X:
+        return "pad X";
+    case P::Y:
+        return "pad Y";
+    case P::Back:
+        return "pad Back";
+    case P::Start:
+        return "pad Start";
+    // A shoulder button and the trigger under it, and the D-pad's arrows, act alike, and
+    // the help names them once.
+    case P::LeftShoulder:
+    case P::LeftTrigger:
+        return "pad LB/LT";
+    case P::RightShoulder:
+    case P::RightTrigger:
+        return "pad RB/RT";
+    case P::DpadUp:
+    case P::DpadDown:
+    case P::DpadLeft:
+    case P::DpadRight:
+        return "D-pad";
+    case P::Connected:
+        break;
+    }
+    return "pad";
+}
+
 const char* InputName(const ControlInput& input, char (&letter)[2]) {
+    if (input.device != ControlInput::Device::Key && input.device != ControlInput::Device::Button)
+        return PadButtonName(input.code);
     if (input.device == ControlInput::Device::Button)
         return input.code == 0   ? "left mouse button"
                : input.code == 2 ? "right mouse button"
@@ -143,6 +211,39 @@ const char* InputName(const ControlInput& input, char (&letter)[2]) {
         letter[1] = '\0';
         return letter;
     }
+}
+
+/// An input before the `index`th of the row has `name` too: "D-pad" once for its arrows.
+bool NamedBefore(const Control& control, int index, const char* name) {
+    for (int i = 0; i < index; ++i) {
+        char letter[2];
+        if (std::strcmp(InputName(control.inputs[i], letter), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsKeyOrMouse(const ControlInput& input) {
+    return input.device == ControlInput::Device::Key || input.device == ControlInput::Device::Button;
+}
+
+/// The row's input names, `separator` between two, each name once; the keyboard's and
+/// the mouse's alone when `keysOnly`.
+ControlNames Names(const Control& control, const char* separator, bool keysOnly) {
+    ControlNames names{};
+    std::size_t length = 0;
+    for (int i = 0; i < control.inputCount; ++i) {
+        char letter[2];
+        const char* name = InputName(control.inputs[i], letter);
+        if ((keysOnly && !IsKeyOrMouse(control.inputs[i])) || NamedBefore(control, i, name))
+            continue;
+        const int written = std::snprintf(names.text + length, sizeof names.text - length, "%s%s",
+                                          length > 0 ? separator : "", name);
+        if (written < 0 || static_cast<std::size_t>(written) >= sizeof names.text - length)
+            break; // four of the longest names fit; a longer row would show cut short
+        length += static_cast<std::size_t>(written);
+    }
+    return names;
 }
 
 } // namespace
@@ -178,6 +279,7 @@ bool ActsOnMatch(GameAction action) {
     case GameAction::ToggleTwoPlayers:
     case GameAction::SecondPlayerFire:
     case GameAction::Menu:
+    case GameAction::MenuEnterOrServe:
         break;
     }
     return true;
@@ -199,25 +301,18 @@ ControlHit FindButtonControl(int button) {
     return Find(ControlInput::Device::Button, button);
 }
 
+ControlHit FindPadControl(int slot, int button) {
+    return Find(ControlInput::Device::Pad, button, slot);
+}
+
 ControlNames ControlInputNames(const Control& control, const char* separator) {
-    ControlNames names{};
-    std::size_t length = 0;
-    for (int i = 0; i < control.inputCount; ++i) {
-        char letter[2];
-        const char* name = InputName(control.inputs[i], letter);
-        const int written = std::snprintf(names.text + length, sizeof names.text - length, "%s%s",
-                                          i > 0 ? separator : "", name);
-        if (written < 0 || static_cast<std::size_t>(written) >= sizeof names.text - length)
-            break; // four of the longest names fit; a longer row would show cut short
-        length += static_cast<std::size_t>(written);
-    }
-    return names;
+    return Names(control, separator, false);
 }
 
 const Control* FindActionControl(GameAction action) {
     for (const Control& control : Table) {
         for (int i = 0; i < control.inputCount; ++i) {
-            if (control.inputs[i].action == action)
+            if (control.inputs[i].action == action && IsKeyOrMouse(control.inputs[i]))
                 return &control;
         }
     }
@@ -230,7 +325,7 @@ ControlNames ActionInputName(GameAction action, int target) {
     for (const Control& control : Table) {
         for (int i = 0; i < control.inputCount; ++i) {
             const ControlInput& input = control.inputs[i];
-            if (input.action == action && input.target == target) {
+            if (input.action == action && input.target == target && IsKeyOrMouse(input)) {
                 char letter[2];
                 std::snprintf(names.text, sizeof names.text, "%s", InputName(input, letter));
                 return names;
@@ -242,5 +337,5 @@ ControlNames ActionInputName(GameAction action, int target) {
 
 ControlNames ActionInputNames(GameAction action, const char* separator) {
     const Control* control = FindActionControl(action);
-    return control != nullptr ? ControlInputNames(*control, separator) : ControlNames{};
+    return control != nullptr ? Names(*control, separator, true) : ControlNames{};
 }

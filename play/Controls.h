@@ -37,6 +37,7 @@ enum class GameAction : unsigned char {
     ToggleTwoPlayers,
     SecondPlayerFire, ///< target: the flipper; only with two players, once per press
     Menu,             ///< target: the MenuCommand; only while the start menu shows
+    MenuEnterOrServe, ///< while the start menu shows its Enter, else a serve
 };
 
 /// Whether `action` acts on the match, which two machines playing together share: there
@@ -44,12 +45,13 @@ enum class GameAction : unsigned char {
 /// view, the window, the sound, quitting) and stay on the machine whose input they were.
 bool ActsOnMatch(GameAction action);
 
-/// One key or mouse button of a row.
+/// One key, mouse button or controller button of a row.
 struct ControlInput {
-    enum class Device : unsigned char { Key, Button };
+    /// Pad: a button of either controller; FirstPad, SecondPad: of that one alone.
+    enum class Device : unsigned char { Key, Button, Pad, FirstPad, SecondPad };
     Device device;
     /// Key: the platform's key code, a letter as its upper-case character (either
-    /// case acts). Button: 0 left, 1 middle, 2 right.
+    /// case acts). Button: 0 left, 1 middle, 2 right. The pads: the PadButton.
     int code;
     GameAction action;
     /// The flipper or light the action works on, the volume's step or the menu's
@@ -58,7 +60,7 @@ struct ControlInput {
 };
 
 struct Control {
-    static constexpr int MaxInputs = 4;
+    static constexpr int MaxInputs = 8;
     ControlInput inputs[MaxInputs];
     int inputCount;
     /// What it does, in the player's words.
@@ -90,16 +92,21 @@ struct ControlHit {
 /// tolower, so a letter acts alike in both cases; other codes only as they stand.
 ControlHit FindKeyControl(int key);
 ControlHit FindButtonControl(int button);
+/// The row of a button of the controller in `slot`.
+ControlHit FindPadControl(int slot, int button);
 
-/// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space". Held
-/// in place, so the help draws it without allocating. `separator` goes between two
-/// names ("H or F1" on the screen's hints).
+/// How the help, README and --help name a row's inputs: "T, Y, U, I", "Space", a name
+/// that two inputs share once ("D-pad"). Held in place, so the help draws it without
+/// allocating. `separator` goes between two names ("H or F1" on the screen's hints).
 struct ControlNames {
     char text[96];
 };
 ControlNames ControlInputNames(const Control& control, const char* separator = ", ");
 
-/// The first row with an input for `action`; null for none.
+// The hints on the screen name the keyboard and the mouse: the look-ups below pass over
+// the controllers' inputs.
+
+/// The first row with a key or mouse button for `action`; null for none.
 const Control* FindActionControl(GameAction action);
 /// The name of the input that does `action` (on `target`, where the action has one):
 /// "P", "Space", "left mouse button"; empty for none.

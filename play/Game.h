@@ -18,6 +18,7 @@ class Player;
 enum class GameAction : unsigned char;
 struct Control;
 struct ControlInput;
+struct ControlHit;
 
 /// The computer's rule for when to fire; its flippers' strength is the strength keys'.
 /// Normal is the reflex the game has always had; easy swings too soon, at where a puck
@@ -130,6 +131,10 @@ public:
     /// window had it, when the player's choice says so. Taking it back goes on with
     /// nothing: the player says when, with Space.
     void OnFocus(bool focused);
+    /// A button of the controller in `slot` (play/GamePads.cpp): as the table of controls
+    /// says, a held one acting once. PadButton::Connected is the controller plugged in
+    /// (the second makes two players) or pulled out (one that plays an end pauses).
+    ShellRequest OnPad(int slot, int button, bool down);
     /// One input to the start menu (play/GameMenu.cpp): the menu's keys, or a click the
     /// shell found on `item` (Pick). Acts only while the menu shows and play is not
     /// paused; says what the shell must do (the volume item's step).
@@ -369,6 +374,15 @@ private:
     /// The game's part of one input of the controls; what the shell must do beside the
     /// row's own part (the menu's volume item), Nothing for most.
     ShellRequest CarryOut(const ControlInput& input);
+    /// A press of the row and input `hit` found, where the row acts now: the game's part
+    /// carried out (for the player at `side`, in the match's part), and what the shell
+    /// must do for it.
+    ShellRequest Press(const ControlHit& hit, InputPart part = InputPart::Whole, int side = 0);
+    /// A controller's button, in the part of its input given.
+    ShellRequest OnPad(int slot, int button, bool down, InputPart part, int side);
+    /// A controller plugged in or pulled out (play/GamePads.cpp); `owner` indexes its
+    /// held buttons.
+    void PlugPad(int slot, bool connected, int owner);
     /// B: play starts, or a new match after a won one.
     void StartPlay();
     /// G and D, and the menu's items for them: `step` levels on or back, round again.
@@ -399,6 +413,9 @@ private:
     /// Q and W held down, by the left end's player on one machine and by either end's
     /// between two: a held key fires once, as a held mouse button does.
     bool m_secondPlayerKeyHeld[2][2] = {};
+    /// The controllers' buttons held down, by slot; between two machines, by the end of
+    /// the player whose first controller it is. A held one acts once.
+    bool m_padHeld[PadSlots][PadButtonCount] = {};
     /// The end this machine's player plays between two machines; -1 on one machine.
     int m_networkSide = -1;
     /// The start menu: whether it is offered, and its selected item.

@@ -53,6 +53,7 @@ bool Game::HasMatchPart(const InputEvent& event) const {
     }
     case InputEvent::Kind::Button:
     case InputEvent::Kind::Menu:
+    case InputEvent::Kind::Pad:
         return true;
     case InputEvent::Kind::Move:
     case InputEvent::Kind::Focus:
@@ -78,6 +79,13 @@ ShellRequest Game::Dispatch(const InputEvent& event, InputPart part, int side) {
     case InputEvent::Kind::Menu:
         if (part != InputPart::Own)
             return OnMenu(static_cast<MenuCommand>(event.a), event.b);
+        break;
+    case InputEvent::Kind::Pad:
+        // Every button of a controller acts on the match.
+        if (part != InputPart::Own)
+            return OnPad(event.a, event.b, event.c != 0, part, side);
+        if (event.c != 0 && event.b != static_cast<int>(PadButton::Connected))
+            m_anyKeyPressed = true;
         break;
     }
     return ShellRequest{};
@@ -166,7 +174,13 @@ ShellRequest Game::OnKey(int key, bool down, InputPart part, int side) {
         if (down && wasHeld)
             return ShellRequest{}; // the key's own repeat
     }
-    if (!down || !ControlActs(*hit.control))
+    if (!down)
+        return ShellRequest{};
+    return Press(hit, part, side);
+}
+
+ShellRequest Game::Press(const ControlHit& hit, InputPart part, int side) {
+    if (!hit || !ControlActs(*hit.control))
         return ShellRequest{};
     ControlInput input = *hit.input;
     if (part == InputPart::Match && !ForSide(*hit.input, side, input))
@@ -277,6 +291,10 @@ ShellRequest Game::CarryOut(const ControlInput& input) {
     case GameAction::RemovePuck:
         RemovePuck();
         break;
+    case GameAction::MenuEnterOrServe:
+        if (MenuShown())
+            return OnMenu(MenuCommand::Enter);
+        [[fallthrough]];
     case GameAction::ResetPucksAndWinners:
         if (m_rules == RuleSet::Match) {
             ServeAtOnce();

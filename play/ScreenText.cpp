@@ -78,6 +78,13 @@ ScreenText MakeScreenText() {
     Format(t.serveCount, sizeof t.serveCount, "%s serves now", Key(A::ResetPucksAndWinners, 0, a));
     Format(t.reserved, sizeof t.reserved, "Served again: no flipper played the puck for %d seconds",
            MatchRule::StallSeconds);
+    // The first controller plays the user's end, the second the far one.
+    for (int slot = 0; slot < PadSlots; ++slot) {
+        Format(t.padConnected[slot], sizeof t.padConnected[slot],
+               "Controller %d connected: it plays the %s end", slot + 1, slot == 0 ? "right" : "left");
+        Format(t.padDisconnected[slot], sizeof t.padDisconnected[slot], "Controller %d disconnected",
+               slot + 1);
+    }
     t.menuTitle = MenuTitle;
     Format(t.menuMoveHint, sizeof t.menuMoveHint, "%s, %s: choose    %s, %s: change",
            MenuKey(MenuCommand::Up, a), MenuKey(MenuCommand::Down, b), MenuKey(MenuCommand::Left, c),

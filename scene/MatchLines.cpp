@@ -36,8 +36,9 @@ bool MatchLines::Collect(const FrameDescription& frame) {
     const bool serve = frame.waitingForServe;
     const bool count = frame.serveCountdownSeconds > 0;
     const bool reserved = match.lastReserveTick > 0 && match.ticks - match.lastReserveTick < GoalTicks;
+    const bool pad = match.padChanged >= 0 && match.ticks - match.padChangeTick < GoalTicks;
     const FrameDescription::StillLines::Side* sides = frame.still.sides;
-    if (!goal && !won && !serve && !count && !reserved)
+    if (!goal && !won && !serve && !count && !reserved && !pad)
         return false;
 
     // Top line first.
@@ -46,6 +47,10 @@ bool MatchLines::Collect(const FrameDescription& frame) {
     if (goal)
         std::snprintf(Add(1.0f, 1.0f, 0.0f, large).text, sizeof Shown::text, "GOAL! A point for %s",
                       sides[match.lastGoalSide].name);
+    if (pad)
+        std::snprintf(Add(0.6f, 1.0f, 0.6f, medium).text, sizeof Shown::text, "%s",
+                      match.padConnected ? frame.text->padConnected[match.padChanged]
+                                         : frame.text->padDisconnected[match.padChanged]);
     if (reserved)
         std::snprintf(Add(1.0f, 1.0f, 1.0f, medium).text, sizeof Shown::text, "%s", frame.text->reserved);
     if (won) {

@@ -31,7 +31,7 @@ private:
         float size;
         char text[128];
     };
-    static constexpr int MaxShown = 5;
+    static constexpr int MaxShown = 6;
 
     Shown m_shown[MaxShown];
     int m_count = 0;

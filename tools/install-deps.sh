@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-  libstb-dev nlohmann-json3-dev libopenal-dev libenet-dev
+  libstb-dev nlohmann-json3-dev libopenal-dev libenet-dev libsdl2-dev
   fonts-dejavu-core
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils

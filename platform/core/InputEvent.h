@@ -7,11 +7,58 @@
 /// Focus: a = 1 the window took the keyboard focus, 0 it lost it or was hidden; b = 0.
 /// Menu: not the window's but the application's own, for a click it has found on an
 /// item of a menu it draws, or a demo's menu line: a = what is done, b = the item.
+/// Pad: a = the controller's slot (0 to PadSlots - 1), b = the PadButton, c = 1 for
+/// down, 0 for up; for PadButton::Connected, 1 plugged in, 0 pulled out.
 struct InputEvent {
-    enum class Kind : unsigned char { Key, Button, Move, Focus, Menu };
+    enum class Kind : unsigned char { Key, Button, Move, Focus, Menu, Pad };
     Kind kind = Kind::Key;
     int a = 0;
     int b = 0;
+    int c = 0;
+};
+
+/// Game controllers are taken into this many slots; one plugged in takes the lowest
+/// free one and keeps it until it is pulled out, and more are ignored.
+constexpr int PadSlots = 2;
+
+/// A controller's buttons by their place on a common pad (A at the bottom of the four
+/// face buttons), whatever its maker prints on them; the triggers count as buttons,
+/// pressed past a threshold. Connected is the controller itself, plugged in or out.
+enum class PadButton : unsigned char {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    LeftTrigger,
+    RightTrigger,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Connected,
+};
+constexpr int PadButtonCount = static_cast<int>(PadButton::Connected) + 1;
+/// Each button's word, in PadButton's order: a demo's and a driver's name for it.
+constexpr const char* PadButtonWords[PadButtonCount] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "start",
+    "leftshoulder",
+    "rightshoulder",
+    "lefttrigger",
+    "righttrigger",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+    "connected",
 };
 
 /// Key codes outside the characters: special keys (arrows, function keys) arrive as

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "InputEvent.h"
 #include "Puck.h"
 #include "MenuItems.h"
 #include "Vector3.h"
@@ -28,6 +29,11 @@ struct MatchMemory {
     /// The last tick (of `ticks`) in which a puck was served again because no flipper
     /// had reached it; 0 for none yet.
     unsigned long lastReserveTick = 0;
+    /// The controller last plugged in or out, -1 for none yet; whether it was plugged
+    /// in; the tick (of `ticks`) it happened in.
+    int padChanged = -1;
+    bool padConnected = false;
+    unsigned long padChangeTick = 0;
 };
 
 /// The words on the screen that name keys, made once from the table of controls, so
@@ -80,6 +86,9 @@ struct ScreenText {
     char newMatchByServe[LineSize];
     char serveCount[LineSize];
     char reserved[LineSize];
+    /// A controller plugged in (it plays the end named) and pulled out, by its slot.
+    char padConnected[PadSlots][LineSize];
+    char padDisconnected[PadSlots][LineSize];
     /// The start menu: its title, the hints under its items naming the keys, and
     /// the word its Start item shows with the key that also starts.
     const char* menuTitle;

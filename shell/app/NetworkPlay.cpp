@@ -118,7 +118,7 @@ void NetworkPlay::Greet() {
 
 void NetworkPlay::Send(const InputEvent& event) {
     if (m_phase == Phase::Playing)
-        m_lockstep->AddLocal({static_cast<std::uint8_t>(event.kind), event.a, event.b, 0});
+        m_lockstep->AddLocal({static_cast<std::uint8_t>(event.kind), event.a, event.b, event.c});
 }
 
 bool NetworkPlay::CanRun(unsigned long ticks) const {
@@ -144,6 +144,7 @@ InputEvent NetworkPlay::FromWire(const NetWire::Event& event) {
     input.kind = static_cast<InputEvent::Kind>(event.kind);
     input.a = event.a;
     input.b = event.b;
+    input.c = event.c;
     return input;
 }
 

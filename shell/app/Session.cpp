@@ -234,7 +234,7 @@ bool Session::BeginNetworkMatch() {
 void Session::CarryOutMatchInput(int side, const InputEvent& event) {
     // Only the kinds a player's input can be; anything else from the wire is dropped.
     if (event.kind != InputEvent::Kind::Key && event.kind != InputEvent::Kind::Button &&
-        event.kind != InputEvent::Kind::Menu)
+        event.kind != InputEvent::Kind::Menu && event.kind != InputEvent::Kind::Pad)
         return;
     m_inputSinceAsked = true;
     const ShellRequest request = m_window.TheGame().OnMatchInput(side, event);

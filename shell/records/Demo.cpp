@@ -34,6 +34,8 @@ const char* LineFormat(const std::string& kind) {
         return "<frame> focus <has>";
     if (kind == "menu")
         return "<frame> menu <command> [<item>]";
+    if (kind == "pad")
+        return "<frame> pad <slot> <button> <down>";
     return "<frame> <key|button|move> <a> <b>";
 }
 
@@ -258,19 +260,23 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
     if (line.find('\0') != std::string::npos)
         return refuse("a NUL byte, which no event line holds");
     std::istringstream fields(line);
-    std::string frameText, kind, first, second, extra;
+    std::string frameText, kind, first, second, third, extra;
     fields >> frameText >> kind >> first;
-    // A focus change holds one value, and a menu's input one word, or two for a pick;
-    // every other event two values.
+    // A focus change holds one value, a menu's input one word, or two for a pick, and a
+    // controller's three; every other event two values.
     const bool focus = kind == "focus";
     const bool menu = kind == "menu";
+    const bool pad = kind == "pad";
     const bool pick = menu && first == MenuCommandName(MenuCommand::Pick);
     if ((!focus && !menu) || pick)
         fields >> second;
+    if (pad)
+        fields >> third;
     if (fields >> extra)
         return refuse(std::string("too many fields, expected '") + LineFormat(kind) + "'");
     // A line cut short, as the last line of a demo whose writer died can be.
-    if ((focus || (menu && !pick)) ? first.empty() : second.empty())
+    const std::string& last = pad ? third : (focus || (menu && !pick)) ? first : second;
+    if (last.empty())
         return refuse(std::string("line ends early, expected '") + LineFormat(kind) + "'");
     DemoEvent event;
     if (!ParseFrame(frameText.c_str(), event.frame))
@@ -286,11 +292,35 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
         event.event.kind = InputEvent::Kind::Focus;
     else if (menu && version >= VersionOfMenu)
         event.event.kind = InputEvent::Kind::Menu;
+    else if (pad && version >= VersionOfPads)
+        event.event.kind = InputEvent::Kind::Pad;
     else
         return refuse(std::string("unknown event kind '") + Quoted(kind).c_str() + "', expected key, button" +
-                      (version >= VersionOfMenu    ? ", move, focus or menu"
+                      (version >= VersionOfPads    ? ", move, focus, menu or pad"
+                       : version >= VersionOfMenu  ? ", move, focus or menu"
                        : version >= VersionOfFocus ? ", move or focus"
                                                    : " or move"));
+    if (pad) {
+        // Written exactly so: the slot and the flag one digit each, the button its word.
+        int slot = -1;
+        for (int i = 0; i < PadSlots; ++i)
+            if (first == std::to_string(i))
+                slot = i;
+        if (slot < 0)
+            return refuse("a controller's slot is 0 to " + std::to_string(PadSlots - 1) + ", not '" +
+                          Quoted(first).c_str() + "'");
+        const int button = MenuWordIndex(PadButtonWords, second.c_str());
+        if (button < 0)
+            return refuse("a controller's button is " + WordsListed(PadButtonWords) + ", not '" +
+                          Quoted(second).c_str() + "'");
+        if (third != "0" && third != "1")
+            return refuse(std::string("the down flag must be 1 or 0, not ") + Quoted(third).c_str());
+        event.event.a = slot;
+        event.event.b = button;
+        event.event.c = third == "1" ? 1 : 0;
+        parsed = event;
+        return true;
+    }
     if (menu) {
         const int command = MenuWordIndex(MenuCommandWords, first.c_str());
         if (command < 0)
@@ -339,6 +369,8 @@ std::string Demo::EventLine(unsigned long frame, const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::Focus:
         return line + std::to_string(event.a);
+    case InputEvent::Kind::Pad:
+        return line + std::to_string(event.a) + " " + PadButtonWords[event.b] + " " + std::to_string(event.c);
     case InputEvent::Kind::Menu: {
         const MenuCommand command = static_cast<MenuCommand>(event.a);
         line += MenuCommandName(command);
@@ -362,6 +394,8 @@ const char* Demo::KindName(InputEvent::Kind kind) {
         return "focus";
     case InputEvent::Kind::Menu:
         return "menu";
+    case InputEvent::Kind::Pad:
+        return "pad";
     }
     return "?";
 }

@@ -60,9 +60,10 @@ struct DemoChoiceKey {
 /// version 2 the players and the level, version 3 the sound too, those older than 4
 /// were played by open rules, those older than 5 name only the levels easy, normal and
 /// hard, those older than 6 hold no focus change, and those older than 7 were played
-/// without the start menu and hold no menu input), then one event a line ("<frame> key
-/// <code> <down>", "<frame> button <button> <down>", "<frame> move <x> <y>",
-/// "<frame> focus <has>", "<frame> menu <command>", "<frame> menu pick <item>");
+/// without the start menu and hold no menu input, those older than 8 no controller's
+/// input), then one event a line ("<frame> key <code> <down>", "<frame> button <button>
+/// <down>", "<frame> move <x> <y>", "<frame> focus <has>", "<frame> menu <command>",
+/// "<frame> menu pick <item>", "<frame> pad <slot> <button> <down>");
 /// blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
 class Demo {
@@ -72,13 +73,15 @@ public:
     /// The version --record writes: each choice a demo comes to keep adds its key in a
     /// new version, as does a level the computer gains, and every older version still
     /// plays as it was recorded.
-    static constexpr int Version = 7;
+    static constexpr int Version = 8;
     /// The first version whose `computer=` may name a level after the first three.
     static constexpr int VersionOfLaterLevels = 5;
     /// The first version with focus changes, and the choice whether they pause.
     static constexpr int VersionOfFocus = 6;
     /// The first version played with the start menu, with its input and full screen's choice.
     static constexpr int VersionOfMenu = 7;
+    /// The first version with game controllers' input.
+    static constexpr int VersionOfPads = 8;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.
@@ -126,7 +129,7 @@ public:
     /// The line, without its line end, that keeps `event` at `frame`, as ParseEvent reads it.
     static std::string EventLine(unsigned long frame, const InputEvent& event);
 
-    /// The word a demo line uses for an event kind: "key", "button", "move", "focus" or "menu".
+    /// The word a demo line uses for an event kind: "key", "button", "move", "focus", "menu" or "pad".
     static const char* KindName(InputEvent::Kind kind);
 
 private:

@@ -49,6 +49,8 @@ std::string Describe(const InputEvent& event) {
         return Text("focus", event.a, event.b);
     case InputEvent::Kind::Menu:
         return Text("menu", event.a, event.b);
+    case InputEvent::Kind::Pad:
+        return Text("pad", event.a, event.b);
     }
     return "?";
 }

@@ -18,13 +18,19 @@ const std::string FirstLineRule =
     ComputerLevelNames("|", "|") +
     " sound=on|off volume=0..10 rules=match|open', 'rinkvane-demo 6 players=1|2 computer=" +
     ComputerLevelNames("|", "|") +
-    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off' or 'rinkvane-demo 7 players=1|2 "
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off', 'rinkvane-demo 7 players=1|2 "
     "computer=" +
+    ComputerLevelNames("|", "|") +
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off' or 'rinkvane-demo 8 "
+    "players=1|2 computer=" +
     ComputerLevelNames("|", "|") +
     " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off'";
 
 /// The first line of a version 7 demo with the default choices.
 const std::string VersionSevenLine = "rinkvane-demo 7 players=1 computer=normal sound=on volume=10 "
+                                     "rules=match focus-pause=on fullscreen=off\n";
+/// The same in version 8, which keeps the same choices and adds the controllers' input.
+const std::string VersionEightLine = "rinkvane-demo 8 players=1 computer=normal sound=on volume=10 "
                                      "rules=match focus-pause=on fullscreen=off\n";
 
 struct BadDemo {
@@ -63,6 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "2: unknown event kind 'menu', expected key, button, move or focus"},
         BadDemo{"UnknownKindInVersionSeven", VersionSevenLine + "3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button, move, focus or menu"},
+        // Controllers came with version 8.
+        BadDemo{"PadBeforeVersionEight", VersionSevenLine + "3 pad 0 a 1\n",
+                "2: unknown event kind 'pad', expected key, button, move, focus or menu"},
+        BadDemo{"UnknownKindInVersionEight", VersionEightLine + "3 jump 1 1\n",
+                "2: unknown event kind 'jump', expected key, button, move, focus, menu or pad"},
+        BadDemo{"PadThirdSlot", VersionEightLine + "3 pad 2 a 1\n",
+                "2: a controller's slot is 0 to 1, not '2'"},
+        BadDemo{"PadSlotWithASign", VersionEightLine + "3 pad +0 a 1\n",
+                "2: a controller's slot is 0 to 1, not '+0'"},
+        BadDemo{
+            "PadButtonByNumber", VersionEightLine + "3 pad 0 4 1\n",
+            "2: a controller's button is a, b, x, y, back, start, leftshoulder, rightshoulder, lefttrigger, "
+            "righttrigger, dpup, dpdown, dpleft, dpright or connected, not '4'"},
+        BadDemo{
+            "PadButtonInCapitals", VersionEightLine + "3 pad 0 A 1\n",
+            "2: a controller's button is a, b, x, y, back, start, leftshoulder, rightshoulder, lefttrigger, "
+            "righttrigger, dpup, dpdown, dpleft, dpright or connected, not 'A'"},
+        BadDemo{"PadDownTwo", VersionEightLine + "3 pad 1 connected 2\n",
+                "2: the down flag must be 1 or 0, not 2"},
+        BadDemo{"PadWithoutItsFlag", VersionEightLine + "3 pad 0 a\n",
+                "2: line ends early, expected '<frame> pad <slot> <button> <down>'"},
+        BadDemo{"PadWithFourValues", VersionEightLine + "3 pad 0 a 1 1\n",
+                "2: too many fields, expected '<frame> pad <slot> <button> <down>'"},
         BadDemo{"MenuSideways", VersionSevenLine + "3 menu sideways\n",
                 "2: a menu's input is up, down, left, right, enter or pick, not 'sideways'"},
         BadDemo{"MenuPickNothing", VersionSevenLine + "3 menu pick\n",
@@ -183,6 +212,9 @@ TEST(Demo, TheRecordersEventLinesReadBackAsTheirEvents) {
         {{K::Focus, 1, 0}, "7 focus 1"},
         {{K::Menu, static_cast<int>(MenuCommand::Left), 0}, "7 menu left"},
         {{K::Menu, pick, static_cast<int>(MenuItem::Computer)}, "7 menu pick computer"},
+        {{K::Pad, 0, static_cast<int>(PadButton::LeftTrigger), 1}, "7 pad 0 lefttrigger 1"},
+        {{K::Pad, 1, static_cast<int>(PadButton::DpadRight), 0}, "7 pad 1 dpright 0"},
+        {{K::Pad, 1, static_cast<int>(PadButton::Connected), 1}, "7 pad 1 connected 1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Demo::EventLine(7, c.event), c.line);
@@ -192,6 +224,32 @@ TEST(Demo, TheRecordersEventLinesReadBackAsTheirEvents) {
         EXPECT_EQ(read.event.kind, c.event.kind) << c.line;
         EXPECT_EQ(read.event.a, c.event.a) << c.line;
         EXPECT_EQ(read.event.b, c.event.b) << c.line;
+        EXPECT_EQ(read.event.c, c.event.c) << c.line;
+    }
+}
+
+TEST(Demo, ReadsAndWritesEveryControllerButtonFromVersionEight) {
+    // Every button by its word, in both slots, down and up, among an older kind's line.
+    std::vector<std::string> lines;
+    for (int button = 0; button < PadButtonCount; ++button)
+        lines.push_back(std::to_string(button) + " pad " + std::to_string(button % PadSlots) + " " +
+                        PadButtonWords[button] + " " + (button % 3 == 0 ? "0" : "1"));
+    std::string text = VersionEightLine + "0 key 66 1\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(demo.Parse(text, "d", error)) << error;
+    EXPECT_EQ(demo.VersionRead(), 8);
+    const auto& events = demo.Events();
+    ASSERT_EQ(events.size(), 1u + PadButtonCount);
+    for (int button = 0; button < PadButtonCount; ++button) {
+        const DemoEvent& read = events[1 + button];
+        EXPECT_EQ(read.event.kind, InputEvent::Kind::Pad) << lines[button];
+        EXPECT_EQ(read.event.a, button % PadSlots) << lines[button];
+        EXPECT_EQ(read.event.b, button) << lines[button];
+        EXPECT_EQ(read.event.c, button % 3 == 0 ? 0 : 1) << lines[button];
+        EXPECT_EQ(Demo::EventLine(read.frame, read.event), lines[button]);
     }
 }
 
@@ -302,8 +360,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "rinkvane-demo 7 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on",
                   false,
                   {}},
+        // Version 8 keeps what 7 does; its events may be a controller's.
         FirstLine{"VersionEight",
-                  "rinkvane-demo 8 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on "
+                  "rinkvane-demo 8 players=2 computer=hard sound=on volume=10 rules=match focus-pause=off "
+                  "fullscreen=on",
+                  true, TwoHardMatchFullScreen},
+        FirstLine{"VersionEightWithoutFullScreen",
+                  "rinkvane-demo 8 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on",
+                  false,
+                  {}},
+        FirstLine{"VersionNine",
+                  "rinkvane-demo 9 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on "
                   "fullscreen=off",
                   false,
                   {}},
@@ -358,7 +425,7 @@ TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
 }
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
-    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 7 players=1 computer=easy sound=off volume=3 "
+    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 8 players=1 computer=easy sound=off volume=3 "
                                         "rules=open focus-pause=off fullscreen=off");
     for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch,
                                        TwoHardMatchPlaysOn, TwoHardMatchFullScreen}) {
