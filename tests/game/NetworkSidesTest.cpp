@@ -25,6 +25,9 @@ InputEvent Press(int button) {
 InputEvent Release(int button) {
     return {InputEvent::Kind::Button, button, 0};
 }
+InputEvent Pad(int slot, PadButton button, bool down = true) {
+    return {InputEvent::Kind::Pad, slot, static_cast<int>(button), down ? 1 : 0};
+}
 InputEvent Move(int x, int y) {
     return {InputEvent::Kind::Move, x, y};
 }
@@ -85,6 +88,10 @@ TEST(NetworkSides, EachPlayerFiresAndStrengthensTheirOwnEndOnly) {
         {"guest's Q", Guest, KeyDown('q'), 2},
         {"guest's W", Guest, KeyDown('W'), 1},
         {"guest's middle button", Guest, Press(1), -1},
+        {"host's controller's LB", Host, Pad(0, PadButton::LeftShoulder), 0},
+        {"guest's controller's LB", Guest, Pad(0, PadButton::LeftShoulder), 2},
+        {"guest's controller's RT", Guest, Pad(0, PadButton::RightTrigger), 1},
+        {"guest's second controller", Guest, Pad(1, PadButton::LeftShoulder), -1},
     };
     for (const Case& c : cases) {
         TwoMachines match;
@@ -164,6 +171,10 @@ TEST(NetworkSides, PauseAndHelpStopBothButLookingAwayStopsNeither) {
 
     match.Input(Host, KeyDown(' '));
     EXPECT_TRUE(match.games[Guest]->Paused());
+    match.Input(Guest, KeyDown(' '));
+    // The controller in use pulled out pauses both.
+    match.Input(Guest, Pad(0, PadButton::Connected, false));
+    EXPECT_TRUE(match.games[Host]->Paused());
     match.Input(Guest, KeyDown(' '));
     EXPECT_FALSE(match.games[Host]->Paused());
 
