@@ -51,14 +51,28 @@ bool Session::Prepare(const std::string& settingsPath) {
     // A demo from before the start menu was played without it, and replays so.
     m_window.TheGame().SetMenuOffered(m_options.playFile.empty() ||
                                       m_demo.VersionRead() >= Demo::VersionOfMenu);
+    // A recording of a match between two machines replays alone, from its player's end;
+    // played into a new such match, it gives only its player's input.
+    if (!m_options.NetworkMatch() && m_demo.Choices().networkSide >= 0) {
+        m_replaySide = m_demo.Choices().networkSide;
+        m_window.TheGame().SetTwoPlayers(true);
+        m_window.TheGame().SetNetworkSide(m_replaySide);
+    }
     if (m_options.NetworkMatch() && !PrepareNetwork())
         return false;
     if (!m_outputs.Open(m_options, settingsPath))
         return false;
     const int wait = m_options.outputWaitSeconds;
-    if (!m_options.recordFile.empty())
-        m_recorder.Open(m_outputs.Take(OutputFiles::Output::Record), m_options.recordFile,
-                        ChoicesAs<DemoChoices>(m_start), wait);
+    if (!m_options.recordFile.empty()) {
+        DemoChoices recorded = ChoicesAs<DemoChoices>(m_start);
+        recorded.networkSide = m_replaySide;
+        // The guest learns the match's choices from the host: its recording starts then.
+        if (m_options.NetworkMatch())
+            m_recordDescriptor = m_outputs.Take(OutputFiles::Output::Record);
+        else
+            m_recorder.Open(m_outputs.Take(OutputFiles::Output::Record), m_options.recordFile, recorded,
+                            wait);
+    }
     if (!m_options.traceFile.empty())
         m_trace.Open(m_outputs.Take(OutputFiles::Output::Trace), m_options.traceFile, wait);
     if (m_options.drive) {
@@ -119,7 +133,7 @@ int Session::Run() {
     hooks.tickEnd = &Session::OnTickEnd;
     hooks.deliver = &Session::OnDeliver;
     hooks.changed = &Session::OnChanged;
-    if (m_options.NetworkMatch())
+    if (m_options.NetworkMatch() || m_replaySide >= 0)
         hooks.mayTick = &Session::OnMayTick;
     Main& main = m_window.Loop();
     main.SetHooks(hooks);
@@ -160,6 +174,16 @@ bool Session::OnMayTick(void* context) {
 }
 
 bool Session::MayTick() {
+    if (m_replaySide >= 0) {
+        const std::vector<DemoEvent>& events = m_demo.Events();
+        for (; m_nextMatchEvent < events.size() && events[m_nextMatchEvent].frame <= m_ticks;
+             ++m_nextMatchEvent) {
+            const DemoEvent& recorded = events[m_nextMatchEvent];
+            if (recorded.side >= 0)
+                CarryOutMatchInput(recorded.side, recorded.event);
+        }
+        return true;
+    }
     if (m_networkDone) {
         // The line about the lost player goes once play goes on without them.
         if (!m_networkLine.empty() && !m_window.TheGame().Paused())
@@ -209,8 +233,23 @@ bool Session::MayTick() {
 bool Session::BeginNetworkMatch() {
     m_networkBegun = true;
     ShowNetworkLine("");
-    if (m_network.Hosts())
-        return true;
+    if (!m_network.Hosts() && !TakeHostsChoices())
+        return false;
+    if (m_recordDescriptor >= 0) {
+        DemoChoices recorded = ChoicesAs<DemoChoices>(m_start);
+        recorded.twoPlayers = true;
+        recorded.rules = m_window.TheGame().RulesPlayed();
+        recorded.networkSide = m_network.Side();
+        m_recorder.Open(m_recordDescriptor, m_options.recordFile, recorded, m_options.outputWaitSeconds);
+        m_recordDescriptor = -1;
+        for (const DemoEvent& early : m_earlyEvents)
+            m_recorder.Write(early.frame, early.event);
+        m_earlyEvents.clear();
+    }
+    return true;
+}
+
+bool Session::TakeHostsChoices() {
     // The guest plays by the host's rules, and ends where the host's run ends.
     const NetworkPlay::MatchChoices& choices = m_network.Choices();
     RuleSet rules = RuleSet::Match;
@@ -237,9 +276,11 @@ void Session::CarryOutMatchInput(int side, const InputEvent& event) {
         event.kind != InputEvent::Kind::Menu && event.kind != InputEvent::Kind::Pad)
         return;
     m_inputSinceAsked = true;
+    m_recorder.Write(m_ticks, event, side);
     const ShellRequest request = m_window.TheGame().OnMatchInput(side, event);
     // What the shell does for an input (the sound, the window) is its own player's.
-    if (side == m_network.Side())
+    const int ownSide = m_replaySide >= 0 ? m_replaySide : m_network.Side();
+    if (side == ownSide)
         CarryOut(request);
 }
 
@@ -348,8 +389,12 @@ void Session::TickEnd(unsigned long ticks) {
         return;
     }
     const std::vector<DemoEvent>& events = m_demo.Events();
-    while (m_nextEvent < events.size() && events[m_nextEvent].frame <= ticks)
-        m_window.PostInput(events[m_nextEvent++].event);
+    // An end's match input of a recording between two machines is taken before the tick
+    // it was carried out for, as it was then (MayTick); a new match takes none of it.
+    for (; m_nextEvent < events.size() && events[m_nextEvent].frame <= ticks; ++m_nextEvent) {
+        if (events[m_nextEvent].side < 0)
+            m_window.PostInput(events[m_nextEvent].event);
+    }
     if (m_options.drive)
         ReadDrivenTick(ticks);
 }
@@ -390,10 +435,18 @@ void Session::Deliver(const InputEvent& received) {
     // it fires no flipper and starts no drag, and replays at any window size.
     const InputEvent event = AimedAtMenu(received);
     m_inputSinceAsked = true;
-    m_recorder.Write(m_ticks, event);
+    if (m_recordDescriptor >= 0)
+        m_earlyEvents.push_back({m_ticks, event, -1});
+    else
+        m_recorder.Write(m_ticks, event);
     // Every input enters the game here, once; the game says what is left to the shell.
     // The sound is the session's, and like every key it is recorded and replayed.
     Game& game = m_window.TheGame();
+    if (m_replaySide >= 0) {
+        // The match's part of each input was recorded as both machines carried it out.
+        CarryOut(game.OnOwnInput(event));
+        return;
+    }
     if (m_options.NetworkMatch() && !m_networkDone) {
         // Between two machines the match's part goes to both, for a tick to come; the
         // player's own part is carried out here and now.

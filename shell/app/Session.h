@@ -60,6 +60,9 @@ private:
     /// The other machine has agreed to the match: the guest takes the host's choices.
     /// false when they cannot be taken, and the run ends.
     bool BeginNetworkMatch();
+    /// The guest's part of it: the host's rules, menu and end. false when they cannot
+    /// be taken, and the run ends.
+    bool TakeHostsChoices();
     /// The match's input of the player at `side` for the next tick.
     void CarryOutMatchInput(int side, const InputEvent& event);
     /// What the shell does for the game's request about one of its player's inputs.
@@ -118,6 +121,14 @@ private:
     NetworkPlay m_network;
     /// The line the window shows for the match between two machines, last shown.
     std::string m_networkLine;
+    /// A recording of a match between two machines replays alone: the end its player
+    /// played; -1 otherwise. Its match lines are taken from m_nextMatchEvent on.
+    int m_replaySide = -1;
+    std::size_t m_nextMatchEvent = 0;
+    /// A recording of a match between two machines waits for the match's choices: its
+    /// output, and the player's input before the match began.
+    int m_recordDescriptor = -1;
+    std::vector<DemoEvent> m_earlyEvents;
     /// The last pass held its tick, waiting for the other machine.
     bool m_held = false;
     /// The match between two machines has begun.

@@ -36,6 +36,8 @@ const char* LineFormat(const std::string& kind) {
         return "<frame> menu <command> [<item>]";
     if (kind == "pad")
         return "<frame> pad <slot> <button> <down>";
+    if (kind == "match")
+        return "<frame> match <side> <key|button|menu|pad> ...";
     return "<frame> <key|button|move> <a> <b>";
 }
 
@@ -65,6 +67,9 @@ bool TakeEither(const std::string& value, const char* first, const char* second,
 /// the game gains comes after these in ComputerLevel, so an older demo never meets
 /// rules it was not played by.
 constexpr int LevelsBeforeLaterLevels = 3;
+/// The network key's words: a game on one machine, the left end's, the right end's.
+constexpr const char* NetworkWords[] = {"off", "guest", "host"};
+
 int LevelsNamedBy(int version) {
     return version < Demo::VersionOfLaterLevels ? LevelsBeforeLaterLevels : ComputerLevelCount;
 }
@@ -146,6 +151,17 @@ const std::vector<DemoChoiceKey>& Demo::ChoiceKeys() {
          [](const DemoChoices& c) { return std::string(c.fullscreen ? "on" : "off"); },
          [](const std::string& value, int, DemoChoices& c) {
              return TakeEither(value, "off", "on", c.fullscreen);
+         }},
+        {"network", VersionOfNetwork, [](int) { return std::string("off|guest|host"); },
+         [](const DemoChoices& c) { return std::string(NetworkWords[c.networkSide + 1]); },
+         [](const std::string& value, int, DemoChoices& c) {
+             for (int side = -1; side <= 1; ++side) {
+                 if (value == NetworkWords[side + 1]) {
+                     c.networkSide = side;
+                     return true;
+                 }
+             }
+             return false;
          }},
     };
     return keys;
@@ -262,6 +278,37 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
     std::istringstream fields(line);
     std::string frameText, kind, first, second, third, extra;
     fields >> frameText >> kind >> first;
+    const auto unknownKind = [&] {
+        return std::string("unknown event kind '") + Quoted(kind).c_str() + "', expected key, button" +
+               (version >= VersionOfNetwork ? ", move, focus, menu, pad or match"
+                : version >= VersionOfPads  ? ", move, focus, menu or pad"
+                : version >= VersionOfMenu  ? ", move, focus or menu"
+                : version >= VersionOfFocus ? ", move or focus"
+                                            : " or move");
+    };
+    if (kind == "match" && version < VersionOfNetwork)
+        return refuse(unknownKind());
+    if (kind == "match") {
+        // An end's match input: the event line it would be on its own machine, after
+        // the end, which only a player's input of the match's kinds can be.
+        if (first != "0" && first != "1")
+            return refuse(std::string("a match line's end is 0 or 1, not '") + Quoted(first).c_str() + "'");
+        std::string rest;
+        std::getline(fields, rest);
+        DemoEvent event;
+        if (!ParseEvent(frameText + rest, event, error, version))
+            return false;
+        const InputEvent::Kind of = event.event.kind;
+        if (event.side >= 0)
+            return refuse("a match line inside a match line");
+        if (of != InputEvent::Kind::Key && of != InputEvent::Kind::Button && of != InputEvent::Kind::Menu &&
+            of != InputEvent::Kind::Pad)
+            return refuse(std::string("a match line holds a key, button, menu or pad event, not ") +
+                          KindName(of));
+        event.side = first == "1" ? 1 : 0;
+        parsed = event;
+        return true;
+    }
     // A focus change holds one value, a menu's input one word, or two for a pick, and a
     // controller's three; every other event two values.
     const bool focus = kind == "focus";
@@ -295,11 +342,7 @@ bool Demo::ParseEvent(const std::string& line, DemoEvent& parsed, std::string& e
     else if (pad && version >= VersionOfPads)
         event.event.kind = InputEvent::Kind::Pad;
     else
-        return refuse(std::string("unknown event kind '") + Quoted(kind).c_str() + "', expected key, button" +
-                      (version >= VersionOfPads    ? ", move, focus, menu or pad"
-                       : version >= VersionOfMenu  ? ", move, focus or menu"
-                       : version >= VersionOfFocus ? ", move or focus"
-                                                   : " or move"));
+        return refuse(unknownKind());
     if (pad) {
         // Written exactly so: the slot and the flag one digit each, the button its word.
         int slot = -1;
@@ -364,8 +407,9 @@ bool Demo::ParseFrame(const char* text, unsigned long& value) {
     return true;
 }
 
-std::string Demo::EventLine(unsigned long frame, const InputEvent& event) {
-    std::string line = std::to_string(frame) + " " + KindName(event.kind) + " ";
+std::string Demo::EventLine(unsigned long frame, const InputEvent& event, int side) {
+    std::string line = std::to_string(frame) + " " +
+                       (side >= 0 ? "match " + std::to_string(side) + " " : "") + KindName(event.kind) + " ";
     switch (event.kind) {
     case InputEvent::Kind::Focus:
         return line + std::to_string(event.a);

@@ -13,6 +13,10 @@
 struct DemoEvent {
     unsigned long frame = 0;
     InputEvent event;
+    /// In a recording of a match between two machines, the match's part of the input
+    /// of the player at this end (0 the left, 1 the right), carried out before the tick
+    /// after `frame`; -1 for the machine's own input as its window gave it.
+    int side = -1;
 };
 
 /// The choices a game starts with that a demo keeps, so it replays as it was played
@@ -30,11 +34,15 @@ struct DemoChoices {
     bool focusPause = false;
     /// The run started full screen. It changes nothing in play, only the window.
     bool fullscreen = false;
+    /// A match between two machines, recorded on the machine whose player played this
+    /// end: 0 the left (the guest), 1 the right (the host); -1 for a game on one machine.
+    int networkSide = -1;
 
     bool operator==(const DemoChoices& other) const {
         return twoPlayers == other.twoPlayers && computerLevel == other.computerLevel &&
                soundOn == other.soundOn && volume == other.volume && rules == other.rules &&
-               focusPause == other.focusPause && fullscreen == other.fullscreen;
+               focusPause == other.focusPause && fullscreen == other.fullscreen &&
+               networkSide == other.networkSide;
     }
     bool operator!=(const DemoChoices& other) const { return !(*this == other); }
 };
@@ -73,7 +81,7 @@ public:
     /// The version --record writes: each choice a demo comes to keep adds its key in a
     /// new version, as does a level the computer gains, and every older version still
     /// plays as it was recorded.
-    static constexpr int Version = 8;
+    static constexpr int Version = 9;
     /// The first version whose `computer=` may name a level after the first three.
     static constexpr int VersionOfLaterLevels = 5;
     /// The first version with focus changes, and the choice whether they pause.
@@ -82,6 +90,9 @@ public:
     static constexpr int VersionOfMenu = 7;
     /// The first version with game controllers' input.
     static constexpr int VersionOfPads = 8;
+    /// The first version that can keep a match between two machines: its end, and each
+    /// player's match input as both machines carried it out ("<frame> match <side> ...").
+    static constexpr int VersionOfNetwork = 9;
     /// The choices a first line keeps, in the order it holds them.
     static const std::vector<DemoChoiceKey>& ChoiceKeys();
     /// The key named `key`; nullptr for none.
@@ -126,8 +137,9 @@ public:
     /// The frame of the last event, 0 for a demo without events.
     unsigned long LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
-    /// The line, without its line end, that keeps `event` at `frame`, as ParseEvent reads it.
-    static std::string EventLine(unsigned long frame, const InputEvent& event);
+    /// The line, without its line end, that keeps `event` at `frame`, as ParseEvent
+    /// reads it; with a `side`, as that end's match input.
+    static std::string EventLine(unsigned long frame, const InputEvent& event, int side = -1);
 
     /// The word a demo line uses for an event kind: "key", "button", "move", "focus", "menu" or "pad".
     static const char* KindName(InputEvent::Kind kind);

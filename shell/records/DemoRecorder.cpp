@@ -9,6 +9,6 @@ void DemoRecorder::Open(int descriptor, const std::string& fileName, const DemoC
     m_file.Write("%s\n# recorded by %s %s\n", Demo::HeaderOf(choices).c_str(), ProgramName, ProgramVersion);
 }
 
-void DemoRecorder::Write(unsigned long frame, const InputEvent& event) {
-    m_file.Write("%s\n", Demo::EventLine(frame, event).c_str());
+void DemoRecorder::Write(unsigned long frame, const InputEvent& event, int side) {
+    m_file.Write("%s\n", Demo::EventLine(frame, event, side).c_str());
 }

@@ -14,7 +14,9 @@ public:
     /// writes the header with the choices the game starts with; `fileName`
     /// names it in messages.
     void Open(int descriptor, const std::string& fileName, const DemoChoices& choices, int waitSeconds);
-    void Write(unsigned long frame, const InputEvent& event);
+    /// `side`: the end whose match input `event` is, in a match between two machines;
+    /// -1 for this machine's own input.
+    void Write(unsigned long frame, const InputEvent& event, int side = -1);
 
 private:
     LineWriter m_file;

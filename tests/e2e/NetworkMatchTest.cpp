@@ -72,10 +72,11 @@ struct Match {
         const std::string frames = std::to_string(ticks);
         Impaired(impairment, 11);
         host.Start({"--headless", "--host", port, "--play", host.Path("host.demo"), "--frames", frames,
-                    "--trace", host.Path("t.jsonl")});
+                    "--trace", host.Path("t.jsonl"), "--record", host.Path("match.demo")});
         Impaired(impairment, 12);
         guest.Start({"--headless", "--join", "localhost:" + port, "--play", guest.Path("guest.demo"),
-                     "--frames", frames, "--trace", guest.Path("t.jsonl")});
+                     "--frames", frames, "--trace", guest.Path("t.jsonl"), "--record",
+                     guest.Path("match.demo")});
         unsetenv(ImpairmentVariable);
     }
 
@@ -122,10 +123,30 @@ void ExpectOneMatch(Match& match, int ticks) {
     EXPECT_NE(host.back()["viewZ"], guest.back()["viewZ"]) << "A moved one player's view alone";
 }
 
+/// The trace without the frame rate, which no two runs measure alike.
+nlohmann::json WithoutRate(nlohmann::json line) {
+    line.erase("fps");
+    return line;
+}
+
 TEST(NetworkMatch, TwoGamesPlayingDemosAgainstEachOtherShareTheMatchTickForTick) {
     Match match;
     match.Play(600);
     ExpectOneMatch(match, 600);
+
+    // Each side's recording replays alone, on one machine, to what that side saw.
+    for (GameRun* side : {&match.host, &match.guest}) {
+        GameRun replay;
+        ASSERT_EQ(replay.Run({"--headless", "--play", side->Path("match.demo"), "--frames", "600", "--trace",
+                              replay.Path("t.jsonl")}),
+                  0)
+            << replay.Stderr();
+        const auto played = side->ReadTrace("t.jsonl");
+        const auto replayed = replay.ReadTrace("t.jsonl");
+        ASSERT_EQ(replayed.size(), played.size());
+        for (std::size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ(WithoutRate(replayed[i]), WithoutRate(played[i])) << "tick " << i + 1;
+    }
 }
 
 TEST(NetworkMatch, APoorNetworkThatDropsDelaysAndReordersOnlySlowsTheMatch) {

@@ -21,10 +21,14 @@ const std::string FirstLineRule =
     " sound=on|off volume=0..10 rules=match|open focus-pause=on|off', 'rinkvane-demo 7 players=1|2 "
     "computer=" +
     ComputerLevelNames("|", "|") +
-    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off' or 'rinkvane-demo 8 "
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off', 'rinkvane-demo 8 "
     "players=1|2 computer=" +
     ComputerLevelNames("|", "|") +
-    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off'";
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off' or 'rinkvane-demo 9 "
+    "players=1|2 computer=" +
+    ComputerLevelNames("|", "|") +
+    " sound=on|off volume=0..10 rules=match|open focus-pause=on|off fullscreen=on|off "
+    "network=off|guest|host'";
 
 /// The first line of a version 7 demo with the default choices.
 const std::string VersionSevenLine = "rinkvane-demo 7 players=1 computer=normal sound=on volume=10 "
@@ -32,6 +36,9 @@ const std::string VersionSevenLine = "rinkvane-demo 7 players=1 computer=normal 
 /// The same in version 8, which keeps the same choices and adds the controllers' input.
 const std::string VersionEightLine = "rinkvane-demo 8 players=1 computer=normal sound=on volume=10 "
                                      "rules=match focus-pause=on fullscreen=off\n";
+/// Version 9's, recorded by the guest of a match between two machines.
+const std::string VersionNineGuestLine = "rinkvane-demo 9 players=2 computer=normal sound=on volume=10 "
+                                         "rules=match focus-pause=on fullscreen=off network=guest\n";
 
 struct BadDemo {
     const char* name;
@@ -74,6 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "2: unknown event kind 'pad', expected key, button, move, focus or menu"},
         BadDemo{"UnknownKindInVersionEight", VersionEightLine + "3 jump 1 1\n",
                 "2: unknown event kind 'jump', expected key, button, move, focus, menu or pad"},
+        // A match between two machines came with version 9: its ends' match input.
+        BadDemo{"MatchLineBeforeVersionNine", VersionEightLine + "3 match 0 key 66 1\n",
+                "2: unknown event kind 'match', expected key, button, move, focus, menu or pad"},
+        BadDemo{"UnknownKindInVersionNine", VersionNineGuestLine + "3 jump 1 1\n",
+                "2: unknown event kind 'jump', expected key, button, move, focus, menu, pad or match"},
+        BadDemo{"MatchLineThirdEnd", VersionNineGuestLine + "3 match 2 key 66 1\n",
+                "2: a match line's end is 0 or 1, not '2'"},
+        BadDemo{"MatchLineOfAMove", VersionNineGuestLine + "3 match 1 move 4 5\n",
+                "2: a match line holds a key, button, menu or pad event, not move"},
+        BadDemo{"MatchLineInAMatchLine", VersionNineGuestLine + "3 match 1 match 0 key 66 1\n",
+                "2: a match line inside a match line"},
+        BadDemo{"MatchLineOfABadKey", VersionNineGuestLine + "3 match 0 key 66 2\n",
+                "2: the down flag must be 1 or 0, not 2"},
         BadDemo{"PadThirdSlot", VersionEightLine + "3 pad 2 a 1\n",
                 "2: a controller's slot is 0 to 1, not '2'"},
         BadDemo{"PadSlotWithASign", VersionEightLine + "3 pad +0 a 1\n",
@@ -228,6 +248,32 @@ TEST(Demo, TheRecordersEventLinesReadBackAsTheirEvents) {
     }
 }
 
+TEST(Demo, AnEndsMatchInputReadsBackWithItsEnd) {
+    using K = InputEvent::Kind;
+    const struct {
+        InputEvent event;
+        int side;
+        const char* line;
+    } cases[] = {
+        {{K::Key, 81, 1}, 0, "7 match 0 key 81 1"},
+        {{K::Button, 2, 0}, 1, "7 match 1 button 2 0"},
+        {{K::Menu, static_cast<int>(MenuCommand::Enter), 0}, 0, "7 match 0 menu enter"},
+        {{K::Pad, 0, static_cast<int>(PadButton::RightShoulder), 1}, 1, "7 match 1 pad 0 rightshoulder 1"},
+        {{K::Key, 81, 1}, -1, "7 key 81 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Demo::EventLine(7, c.event, c.side), c.line);
+        DemoEvent read;
+        std::string error;
+        ASSERT_TRUE(Demo::ParseEvent(c.line, read, error)) << error;
+        EXPECT_EQ(read.side, c.side) << c.line;
+        EXPECT_EQ(read.event.kind, c.event.kind) << c.line;
+        EXPECT_EQ(read.event.a, c.event.a) << c.line;
+        EXPECT_EQ(read.event.b, c.event.b) << c.line;
+        EXPECT_EQ(read.event.c, c.event.c) << c.line;
+    }
+}
+
 TEST(Demo, ReadsAndWritesEveryControllerButtonFromVersionEight) {
     // Every button by its word, in both slots, down and up, among an older kind's line.
     std::vector<std::string> lines;
@@ -295,6 +341,8 @@ const DemoChoices ExpertMatch{false, ComputerLevel::Expert, true, LoudestVolume,
 const DemoChoices TwoHardMatchPlaysOn{true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match, false};
 const DemoChoices TwoHardMatchFullScreen{
     true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match, false, true};
+const DemoChoices TwoHardMatchFullScreenGuest{
+    true, ComputerLevel::Hard, true, LoudestVolume, RuleSet::Match, false, true, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DemoFirstLine,
@@ -369,9 +417,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "rinkvane-demo 8 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on",
                   false,
                   {}},
-        FirstLine{"VersionNine",
+        // Version 9 keeps what 8 does, and whether it was a match between two machines.
+        FirstLine{"VersionNineGuest",
+                  "rinkvane-demo 9 players=2 computer=hard sound=on volume=10 rules=match focus-pause=off "
+                  "fullscreen=on network=guest",
+                  true, TwoHardMatchFullScreenGuest},
+        FirstLine{"VersionNineWithoutTheNetwork",
                   "rinkvane-demo 9 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on "
                   "fullscreen=off",
+                  false,
+                  {}},
+        FirstLine{"VersionNineOfAnotherEnd",
+                  "rinkvane-demo 9 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on "
+                  "fullscreen=off network=left",
+                  false,
+                  {}},
+        FirstLine{"VersionTen",
+                  "rinkvane-demo 10 players=1 computer=normal sound=on volume=10 rules=match focus-pause=on "
+                  "fullscreen=off network=off",
                   false,
                   {}},
         FirstLine{"VersionWithALeadingZero",
@@ -425,10 +488,11 @@ TEST(Demo, AnOlderVersionNamesOnlyTheLevelsItsGameHad) {
 }
 
 TEST(Demo, TheRecordersFirstLineReadsBackAsItsChoices) {
-    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 8 players=1 computer=easy sound=off volume=3 "
-                                        "rules=open focus-pause=off fullscreen=off");
-    for (const DemoChoices& choices : {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch,
-                                       TwoHardMatchPlaysOn, TwoHardMatchFullScreen}) {
+    EXPECT_EQ(Demo::HeaderOf(QuietOff), "rinkvane-demo 9 players=1 computer=easy sound=off volume=3 "
+                                        "rules=open focus-pause=off fullscreen=off network=off");
+    for (const DemoChoices& choices :
+         {Defaults, TwoHard, QuietOff, TwoHardMatch, ExpertMatch, TwoHardMatchPlaysOn, TwoHardMatchFullScreen,
+          TwoHardMatchFullScreenGuest}) {
         Demo demo;
         std::string error;
         ASSERT_TRUE(demo.Parse(Demo::HeaderOf(choices) + "\n", "demo.txt", error)) << error;
