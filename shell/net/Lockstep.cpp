@@ -45,13 +45,17 @@ bool Lockstep::CanRun(std::uint32_t tick) const {
 }
 
 void Lockstep::Adapt() {
-    if (m_roundTripMs <= 0.0 || ++m_ticksSinceAdapt < AdaptEveryTicks)
+    ++m_ticksSinceAdapt;
+    if (m_roundTripMs <= 0.0)
         return;
-    // Half the round trip is how long our input takes to reach the peer; a tick more covers the wait for
-    // the tick's own frame.
-    const int wanted = std::clamp(static_cast<int>(std::ceil(m_roundTripMs / 2.0 / m_config.tickMs)) + 1,
+    // Half the round trip, with room for its usual swing, is how long our input takes to reach the peer;
+    // a tick more covers the wait for the tick's own frame.
+    const double oneWayMs = (m_roundTripMs + 2.0 * m_roundTripSwingMs) / 2.0;
+    const int wanted = std::clamp(static_cast<int>(std::ceil(oneWayMs / m_config.tickMs)) + 1,
                                   m_config.minDelay, m_config.maxDelay);
-    if (wanted != m_delay) {
+    // Up at once, a tick at a time, since a short delay makes both sides wait; down only once the round
+    // trip has stayed short a while, so a swing does not make it flutter.
+    if (wanted > m_delay || (wanted < m_delay && m_ticksSinceAdapt >= LowerAfterTicks)) {
         m_delay += wanted > m_delay ? 1 : -1;
         m_ticksSinceAdapt = 0;
     }
@@ -150,9 +154,15 @@ void Lockstep::TakeInputs(const NetWire::Inputs& inputs) {
         const std::uint32_t now = Now();
         if (inputs.echo != 0 && inputs.echo <= now && now - inputs.echo >= inputs.held) {
             const std::uint32_t sample = now - inputs.echo - inputs.held;
-            if (sample <= MaxRoundTripSampleMs)
-                m_roundTripMs = m_roundTripMs <= 0.0 ? std::max(1.0, double(sample))
-                                                     : m_roundTripMs + (sample - m_roundTripMs) / 8.0;
+            if (sample <= MaxRoundTripSampleMs) {
+                if (m_roundTripMs <= 0.0) {
+                    m_roundTripMs = std::max(1.0, double(sample));
+                } else {
+                    // Smoothed as TCP smooths its round trip and the round trip's swing.
+                    m_roundTripSwingMs += (std::abs(sample - m_roundTripMs) - m_roundTripSwingMs) / 4.0;
+                    m_roundTripMs += (sample - m_roundTripMs) / 8.0;
+                }
+            }
         }
     }
 }

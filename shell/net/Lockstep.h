@@ -63,6 +63,7 @@ public:
     std::string Message() const;
 
     /// The delay now, in ticks, and the smoothed round trip in milliseconds (0 before the first measure).
+    /// The delay the side aims at is ceil((round trip + 2 x its swing) / 2 / tick length) + 1.
     int Delay() const { return m_delay; }
     double RoundTripMs() const { return m_roundTripMs; }
     /// The next tick to run.
@@ -70,8 +71,8 @@ public:
 
     /// How many ticks ahead of the next to run a peer's input is taken: more is hostile, or broken.
     static constexpr std::uint32_t MaxAheadTicks = 1024;
-    /// How many ticks of the delay's target must pass between two changes of it.
-    static constexpr int AdaptEveryTicks = 15;
+    /// How many ticks must pass after a change of the delay before it is lowered.
+    static constexpr int LowerAfterTicks = 60;
     /// The most bytes of inputs one packet carries beyond its first tick: under a UDP datagram's usual room.
     static constexpr std::size_t PacketBudget = 1100;
 
@@ -113,6 +114,7 @@ private:
     std::uint32_t m_peerSentAt = 0;
     Clock::time_point m_peerSentArrived;
     double m_roundTripMs = 0.0;
+    double m_roundTripSwingMs = 0.0;
 
     std::map<std::uint32_t, std::uint64_t> m_localHashes;
     std::map<std::uint32_t, std::uint64_t> m_peerHashes;
