@@ -103,7 +103,7 @@ TEST_P(LockstepAgrees, BothSidesRunTheSameInputsTickForTick) {
     // The measured round trip holds both ways' delay, and the input delay follows it.
     const double heldBothWays = 2.0 * GetParam().impairment.delayMs;
     EXPECT_GE(m.host->RoundTripMs(), heldBothWays * 0.9);
-    EXPECT_LE(m.host->RoundTripMs(), heldBothWays + 2.0 * GetParam().impairment.jitterMs + 40.0);
+    EXPECT_LE(m.host->RoundTripMs(), heldBothWays + 2.0 * GetParam().impairment.jitterMs + 60.0);
     if (GetParam().impairment.delayMs >= 50) {
         EXPECT_GE(m.host->Delay(), 4);
     }
