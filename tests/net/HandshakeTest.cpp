@@ -145,4 +145,37 @@ TEST(Handshake, APortInUseOrANameNotFoundIsRefusedAtOnce) {
     EXPECT_EQ(error, "cannot find the host no-such-host.invalid");
 }
 
+TEST(Handshake, TheCommandLinesAddressesAreReadOrRefused) {
+    const struct {
+        const char* text;
+        const char* host;
+        std::uint16_t port;
+    } cases[] = {
+        {"127.0.0.1:5000", "127.0.0.1", 5000},
+        {"example.org:1", "example.org", 1},
+        {"a:65535", "a", 65535},
+        {"127.0.0.1", nullptr, 0},
+        {":5000", nullptr, 0},
+        {"a:", nullptr, 0},
+        {"a:0", nullptr, 0},
+        {"a:65536", nullptr, 0},
+        {"a:50x", nullptr, 0},
+        {"a:-1", nullptr, 0},
+        {"a:+80", nullptr, 0},
+        {"a:1234567", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        std::string host;
+        std::uint16_t port = 0;
+        std::string error;
+        ASSERT_EQ(ParseHostAndPort(c.text, host, port, error), c.host != nullptr) << c.text;
+        if (c.host) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+        } else {
+            EXPECT_NE(error.find(c.text), std::string::npos) << error;
+        }
+    }
+}
+
 } // namespace
