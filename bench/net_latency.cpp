@@ -4,8 +4,12 @@
 // For each input it measures the ticks from the tick it was given at to the tick it runs at
 // on the other side, and the wall time between the two in ticks; and how often a side had to
 // wait for the other's input. The first seconds, while the delay settles, are not counted.
+// With --host or --join it plays one side, against another run of it on this machine or another,
+// through RINKVANE_NET_IMPAIR; the wall time is then not measured.
 //
 //   build/bench/net_latency [seconds per delay]
+//   build/bench/net_latency --host PORT [seconds]
+//   build/bench/net_latency --join HOST:PORT [seconds]
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "DataHashes.h"
 #include "Handshake.h"
 #include "Lockstep.h"
 #include "NetLink.h"
@@ -60,47 +65,55 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-bool Measure(NetLibrary& library, Row& row, int seconds) {
-    NetLink hostLink(library, row.impairment);
-    Impairment guestImpairment = row.impairment;
-    guestImpairment.seed += 1;
-    NetLink guestLink(library, guestImpairment);
-    std::string error;
-    if (!hostLink.Host(0, error) || !guestLink.Join("127.0.0.1", hostLink.Port(), error)) {
-        std::fprintf(stderr, "net_latency: %s\n", error.c_str());
-        return false;
-    }
-    NetWire::Hello hello;
-    hello.gameVersion = "bench";
-    Handshake h = Handshake::ForHost(hostLink, hello, "", 0, 5000);
-    Handshake g = Handshake::ForGuest(guestLink, hello, "127.0.0.1", 5000);
-    MatchStart hs, gs;
-    while (hs.outcome == MatchStart::Outcome::Pending || gs.outcome == MatchStart::Outcome::Pending) {
-        hs = h.Poll();
-        gs = g.Poll();
+/// Greets on each link of `links` (a host's, a guest's or both, in this process) until each is
+/// connected; the first tick, or -1 with the reason told.
+long Greet(const std::vector<std::pair<NetLink*, bool>>& links) {
+    NetWire::Hello hello = LocalHello("");
+    std::vector<Handshake> handshakes;
+    for (const auto& [link, host] : links)
+        handshakes.push_back(host ? Handshake::ForHost(*link, hello, "", 0, 0)
+                                  : Handshake::ForGuest(*link, hello, "the host", 5000));
+    std::vector<MatchStart> starts(handshakes.size());
+    for (bool pending = true; pending;) {
+        pending = false;
+        for (std::size_t i = 0; i < handshakes.size(); ++i) {
+            starts[i] = handshakes[i].Poll();
+            pending = pending || starts[i].outcome == MatchStart::Outcome::Pending;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (hs.outcome != MatchStart::Outcome::Connected || gs.outcome != MatchStart::Outcome::Connected) {
-        std::fprintf(stderr, "net_latency: %s%s\n", hs.message.c_str(), gs.message.c_str());
-        return false;
-    }
-    Side sides[2];
-    sides[0].which = Lockstep::Side::Guest;
-    sides[0].lockstep = std::make_unique<Lockstep>(guestLink, Lockstep::Side::Guest, 0, Lockstep::Config{});
-    sides[1].which = Lockstep::Side::Host;
-    sides[1].lockstep = std::make_unique<Lockstep>(hostLink, Lockstep::Side::Host, 0, Lockstep::Config{});
+    for (const MatchStart& start : starts)
+        if (start.outcome != MatchStart::Outcome::Connected) {
+            std::fprintf(stderr, "net_latency: %s\n", start.message.c_str());
+            return -1;
+        }
+    return starts[0].firstTick;
+}
 
+/// Plays the sides in this process (one or both, by side) in real time for `seconds`, each giving an
+/// input every few ticks and a hash every 60, and measures into `row`. The wall time is measured only
+/// with both sides here.
+bool Play(Side* bySide[2], std::uint32_t first, Row& row, int seconds) {
     const auto start = Clock::now();
-    const std::uint32_t settle = static_cast<std::uint32_t>(SettleSeconds * 60);
-    const std::uint32_t total = static_cast<std::uint32_t>(seconds * 60);
+    const std::uint32_t settle = first + static_cast<std::uint32_t>(SettleSeconds * 60);
+    const std::uint32_t total = first + static_cast<std::uint32_t>(seconds * 60);
     double rttSum = 0;
     int rttCount = 0;
-    while (sides[0].lockstep->NextTick() < total || sides[1].lockstep->NextTick() < total) {
+    const auto unfinished = [&] {
+        for (int s = 0; s < 2; ++s)
+            if (bySide[s] && bySide[s]->lockstep->NextTick() < total)
+                return true;
+        return false;
+    };
+    while (unfinished()) {
         if (Clock::now() - start > std::chrono::seconds(seconds * 4)) {
             std::fprintf(stderr, "net_latency: the match stalled\n");
             return false;
         }
-        for (Side& side : sides) {
+        for (int s = 0; s < 2; ++s) {
+            if (!bySide[s])
+                continue;
+            Side& side = *bySide[s];
             Lockstep& l = *side.lockstep;
             l.Poll();
             if (l.GetState() != Lockstep::State::Running) {
@@ -108,8 +121,9 @@ bool Measure(NetLibrary& library, Row& row, int seconds) {
                 return false;
             }
             const std::uint32_t tick = l.NextTick();
+            const double dueMs = (tick - first) * TickMs;
             if (tick >= total ||
-                Clock::now() < start + std::chrono::microseconds(static_cast<long>(tick * TickMs * 1000)))
+                Clock::now() < start + std::chrono::microseconds(static_cast<long>(dueMs * 1000)))
                 continue;
             if (!l.CanRun(tick)) {
                 side.waiting = true;
@@ -131,14 +145,15 @@ bool Measure(NetLibrary& library, Row& row, int seconds) {
                 const std::uint32_t given = static_cast<std::uint32_t>(e.a);
                 if (given < settle)
                     continue;
-                // sides[] is in the lockstep's side order.
-                const Side& giver = sides[other];
                 row.ticks.push_back(static_cast<double>(tick - given));
-                row.wallTicks.push_back(
-                    std::chrono::duration<double, std::milli>(now - giver.givenAt[given / GiveEvery])
-                        .count() /
-                    TickMs);
+                if (const Side* giver = bySide[other])
+                    row.wallTicks.push_back(std::chrono::duration<double, std::milli>(
+                                                now - giver->givenAt[(given - first) / GiveEvery])
+                                                .count() /
+                                            TickMs);
             }
+            if (tick % 60 == 0)
+                l.SubmitHash(tick, Fnv1a64(&tick, sizeof tick));
             if (tick >= settle) {
                 rttSum += l.RoundTripMs();
                 ++rttCount;
@@ -147,40 +162,115 @@ bool Measure(NetLibrary& library, Row& row, int seconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     row.roundTripMs = rttCount ? rttSum / rttCount : 0;
-    row.delay = sides[1].lockstep->Delay();
+    row.delay = (bySide[1] ? bySide[1] : bySide[0])->lockstep->Delay();
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const int seconds = argc > 1 ? std::max(SettleSeconds + 1, std::atoi(argv[1])) : DefaultSeconds;
-    NetLibrary library;
-    if (!library.Ready()) {
-        std::fprintf(stderr, "net_latency: ENet could not be set up\n");
-        return 1;
-    }
-    std::vector<Row> rows;
-    for (const Impairment& impairment :
-         {Impairment{0.0, 0, 0, 1}, Impairment{0.0, 20, 0, 1}, Impairment{0.0, 50, 0, 1},
-          Impairment{0.0, 100, 0, 1}, Impairment{0.2, 50, 20, 1}}) {
-        rows.emplace_back();
-        rows.back().impairment = impairment;
-    }
+void PrintHeader(int seconds) {
     std::printf(
         "%d s a row at 60 ticks a second, the first %d s not counted; delay is one way, on each side\n",
         seconds, SettleSeconds);
     std::printf("%-24s %8s %6s %12s %12s %12s %8s\n", "impairment", "rtt ms", "delay", "ticks mean",
                 "wall mean", "wall p95", "waited");
-    for (Row& row : rows) {
-        if (!Measure(library, row, seconds))
+}
+
+void PrintRow(const Row& row) {
+    char name[64];
+    std::snprintf(name, sizeof name, "delay=%d,jitter=%d,drop=%.1f", row.impairment.delayMs,
+                  row.impairment.jitterMs, row.impairment.drop);
+    char wall[40] = "           -            -";
+    if (!row.wallTicks.empty())
+        std::snprintf(wall, sizeof wall, "%12.2f %12.2f", Mean(row.wallTicks),
+                      Percentile(row.wallTicks, 0.95));
+    std::printf("%-24s %8.1f %6d %12.2f %s %7.1f%%\n", name, row.roundTripMs, row.delay, Mean(row.ticks),
+                wall, row.due ? 100.0 * row.waited / row.due : 0.0);
+}
+
+/// Both sides in this process, on the loopback, through `row`'s impairment.
+bool MeasureHere(NetLibrary& library, Row& row, int seconds) {
+    NetLink hostLink(library, row.impairment);
+    Impairment guestImpairment = row.impairment;
+    guestImpairment.seed += 1;
+    NetLink guestLink(library, guestImpairment);
+    std::string error;
+    if (!hostLink.Host(0, error) || !guestLink.Join("127.0.0.1", hostLink.Port(), error)) {
+        std::fprintf(stderr, "net_latency: %s\n", error.c_str());
+        return false;
+    }
+    const long first = Greet({{&hostLink, true}, {&guestLink, false}});
+    if (first < 0)
+        return false;
+    Side guest{std::make_unique<Lockstep>(guestLink, Lockstep::Side::Guest, first, Lockstep::Config{}),
+               Lockstep::Side::Guest,
+               {},
+               false};
+    Side host{std::make_unique<Lockstep>(hostLink, Lockstep::Side::Host, first, Lockstep::Config{}),
+              Lockstep::Side::Host,
+              {},
+              false};
+    Side* bySide[2] = {&guest, &host};
+    return Play(bySide, static_cast<std::uint32_t>(first), row, seconds);
+}
+
+/// One side in this process, hosting on `port` or joining `where`, through RINKVANE_NET_IMPAIR.
+int MeasureOneSide(NetLibrary& library, bool host, const std::string& where, int seconds) {
+    Row row;
+    std::string error;
+    std::string name;
+    std::uint16_t port = 0;
+    if (!ImpairmentFromEnvironment(row.impairment, error) ||
+        !(host ? ParsePort(where, port, error) : ParseHostAndPort(where, name, port, error))) {
+        std::fprintf(stderr, "net_latency: %s\n", error.c_str());
+        return 2;
+    }
+    NetLink link(library, row.impairment);
+    if (!(host ? link.Host(port, error) : link.Join(name, port, error))) {
+        std::fprintf(stderr, "net_latency: %s\n", error.c_str());
+        return 1;
+    }
+    const long first = Greet({{&link, host}});
+    if (first < 0)
+        return 1;
+    const Lockstep::Side which = host ? Lockstep::Side::Host : Lockstep::Side::Guest;
+    Side side{std::make_unique<Lockstep>(link, which, first, Lockstep::Config{}), which, {}, false};
+    Side* bySide[2] = {host ? nullptr : &side, host ? &side : nullptr};
+    if (!Play(bySide, static_cast<std::uint32_t>(first), row, seconds))
+        return 1;
+    // The other side may still need our last ticks' inputs: stay a while before the goodbye.
+    const auto end = Clock::now() + std::chrono::seconds(1);
+    while (Clock::now() < end && side.lockstep->GetState() == Lockstep::State::Running) {
+        side.lockstep->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PrintHeader(seconds);
+    PrintRow(row);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool oneSide = argc >= 3 && (std::string(argv[1]) == "--host" || std::string(argv[1]) == "--join");
+    const int secondsArg = oneSide ? 3 : 1;
+    const int seconds =
+        argc > secondsArg ? std::max(SettleSeconds + 1, std::atoi(argv[secondsArg])) : DefaultSeconds;
+    NetLibrary library;
+    if (!library.Ready()) {
+        std::fprintf(stderr, "net_latency: ENet could not be set up\n");
+        return 1;
+    }
+    if (oneSide)
+        return MeasureOneSide(library, std::string(argv[1]) == "--host", argv[2], seconds);
+    PrintHeader(seconds);
+    for (const Impairment& impairment :
+         {Impairment{0.0, 0, 0, 1}, Impairment{0.0, 20, 0, 1}, Impairment{0.0, 50, 0, 1},
+          Impairment{0.0, 100, 0, 1}, Impairment{0.2, 50, 20, 1}}) {
+        Row row;
+        row.impairment = impairment;
+        if (!MeasureHere(library, row, seconds))
             return 1;
-        char name[64];
-        std::snprintf(name, sizeof name, "delay=%d,jitter=%d,drop=%.1f", row.impairment.delayMs,
-                      row.impairment.jitterMs, row.impairment.drop);
-        std::printf("%-24s %8.1f %6d %12.2f %12.2f %12.2f %7.1f%%\n", name, row.roundTripMs, row.delay,
-                    Mean(row.ticks), Mean(row.wallTicks), Percentile(row.wallTicks, 0.95),
-                    row.due ? 100.0 * row.waited / row.due : 0.0);
+        PrintRow(row);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -28,7 +28,9 @@ struct MatchStart {
 
 /// The greeting over a link that Host or Join has begun: each side sends its hello (protocol, game
 /// version, data files) as soon as the two are connected, and refuses a hello that differs from its own;
-/// when they agree the host sends its choices and the first tick. Poll it every pass, or Wait.
+/// when they agree the host sends its choices and the first tick, the guest says it is ready, and the
+/// host says go: the guest is connected when go arrives, the host half the start's round trip after it
+/// sent go, so both begin at about the same moment. Poll it every pass, or Wait.
 class Handshake {
 public:
     /// The host's side: `choices` and `firstTick` are the match's. `timeoutMs` bounds the wait for an
@@ -67,5 +69,11 @@ private:
     bool m_hasDeadline;
     bool m_sentHello = false;
     bool m_helloAgreed = false;
+    /// The guest has the start and has said it is ready.
+    bool m_haveStart = false;
+    /// The host: when it sent the start, whether it has sent go, and when it starts itself.
+    Clock::time_point m_startSent;
+    bool m_goSent = false;
+    Clock::time_point m_goAt;
     MatchStart m_result;
 };

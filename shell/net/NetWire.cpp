@@ -169,6 +169,10 @@ Bytes EncodeDesync(std::uint32_t tick) {
     return w.Take();
 }
 
+Bytes EncodeSignal(Type type) {
+    return Writer(type).Take();
+}
+
 bool PeekType(const std::uint8_t* data, std::size_t size, Type& type, std::uint16_t& protocol) {
     Reader r(data, size);
     std::uint32_t magic = 0;
@@ -176,7 +180,7 @@ bool PeekType(const std::uint8_t* data, std::size_t size, Type& type, std::uint1
     if (!r.U32(magic) || !r.U16(protocol) || !r.U8(t) || magic != Magic)
         return false;
     type = static_cast<Type>(t);
-    return t >= static_cast<std::uint8_t>(Type::Hello) && t <= static_cast<std::uint8_t>(Type::Desync);
+    return t >= static_cast<std::uint8_t>(Type::Hello) && t <= static_cast<std::uint8_t>(Type::Go);
 }
 
 bool Decode(const std::uint8_t* data, std::size_t size, Hello& hello) {
@@ -229,6 +233,11 @@ bool DecodeHash(const std::uint8_t* data, std::size_t size, TickHash& hash) {
 bool DecodeDesync(const std::uint8_t* data, std::size_t size, std::uint32_t& tick) {
     Reader r(data, size);
     return r.Header(Type::Desync) && r.U32(tick) && r.AtEnd();
+}
+
+bool DecodeSignal(const std::uint8_t* data, std::size_t size, Type type) {
+    Reader r(data, size);
+    return (type == Type::Ready || type == Type::Go) && r.Header(type) && r.AtEnd();
 }
 
 } // namespace NetWire

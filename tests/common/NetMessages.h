@@ -23,5 +23,7 @@ inline std::vector<std::pair<std::string, NetWire::Bytes>> SampleNetMessages() {
             {"start", NetWire::Encode(NetWire::Start{"players=2\nrules=match\n", 12})},
             {"inputs", NetWire::Encode(inputs)},
             {"hash", NetWire::EncodeHash({60, 0x0123456789abcdefull})},
-            {"desync", NetWire::EncodeDesync(120)}};
+            {"desync", NetWire::EncodeDesync(120)},
+            {"ready", NetWire::EncodeSignal(NetWire::Type::Ready)},
+            {"go", NetWire::EncodeSignal(NetWire::Type::Go)}};
 }

@@ -38,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++read;
         FUZZ_CHECK(NetWire::EncodeDesync(tick) == bytes);
     }
+    for (NetWire::Type signal : {NetWire::Type::Ready, NetWire::Type::Go})
+        if (NetWire::DecodeSignal(data, size, signal)) {
+            ++read;
+            FUZZ_CHECK(NetWire::EncodeSignal(signal) == bytes);
+        }
     FUZZ_CHECK(read <= 1);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,31 @@ TEST(Handshake, AgreeingSidesConnectWithTheHostsChoices) {
     EXPECT_EQ(guest.outcome, Outcome::Connected) << guest.message;
     EXPECT_EQ(guest.choices, "players=2\nrules=open\n");
     EXPECT_EQ(guest.firstTick, host.firstTick);
+}
+
+TEST(Handshake, BothSidesBeginTogetherAcrossALongWay) {
+    // 40 ms each way: a host that began on sending its start would be 40 ms, more than two ticks, ahead.
+    const Impairment way{0.0, 40, 0, 1};
+    NetPair pair(way, way);
+    std::string error;
+    ASSERT_TRUE(pair.Connect(error)) << error;
+    Handshake h = Handshake::ForHost(*pair.host, TestHello(), "", 0, 5000);
+    Handshake g = Handshake::ForGuest(*pair.guest, TestHello(), "127.0.0.1", 5000);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began[2];
+    bool connected[2] = {false, false};
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (!(connected[0] && connected[1]) && Clock::now() < end) {
+        for (int side = 0; side < 2; ++side)
+            // Polled on once connected: the go may still be on its way out.
+            if ((side ? h : g).Poll().outcome == Outcome::Connected && !connected[side]) {
+                connected[side] = true;
+                began[side] = Clock::now();
+            }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(connected[0] && connected[1]);
+    EXPECT_LT(std::abs(std::chrono::duration<double, std::milli>(began[1] - began[0]).count()), 20.0);
 }
 
 struct DifferenceCase {
