@@ -3,7 +3,8 @@
 // input every few ticks, through the network layer's impairment at a few one-way delays.
 // For each input it measures the ticks from the tick it was given at to the tick it runs at
 // on the other side, and the wall time between the two in ticks; and how often a side had to
-// wait for the other's input. The first seconds, while the delay settles, are not counted.
+// wait for the other's input; all from the first tick, since the sides start with the delay the
+// greeting's round trip asks for.
 // With --host or --join it plays one side, against another run of it on this machine or another,
 // through RINKVANE_NET_IMPAIR; the wall time is then not measured.
 //
@@ -30,7 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double TickMs = 1000.0 / 60.0;
 constexpr int DefaultSeconds = 8;
-constexpr int SettleSeconds = 2;
 constexpr std::uint32_t GiveEvery = 5;
 
 struct Row {
@@ -66,8 +66,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 /// Greets on each link of `links` (a host's, a guest's or both, in this process) until each is
-/// connected; the first tick, or -1 with the reason told.
-long Greet(const std::vector<std::pair<NetLink*, bool>>& links) {
+/// connected; their starts, or none with the reason told.
+std::vector<MatchStart> Greet(const std::vector<std::pair<NetLink*, bool>>& links) {
     NetWire::Hello hello = LocalHello("");
     std::vector<Handshake> handshakes;
     for (const auto& [link, host] : links)
@@ -85,9 +85,14 @@ long Greet(const std::vector<std::pair<NetLink*, bool>>& links) {
     for (const MatchStart& start : starts)
         if (start.outcome != MatchStart::Outcome::Connected) {
             std::fprintf(stderr, "net_latency: %s\n", start.message.c_str());
-            return -1;
+            return {};
         }
-    return starts[0].firstTick;
+    return starts;
+}
+
+/// A side's lockstep for the match its greeting started.
+std::unique_ptr<Lockstep> LockstepFor(NetLink& link, Lockstep::Side side, const MatchStart& start) {
+    return std::make_unique<Lockstep>(link, side, start, Lockstep::Config{});
 }
 
 /// Plays the sides in this process (one or both, by side) in real time for `seconds`, each giving an
@@ -95,7 +100,6 @@ long Greet(const std::vector<std::pair<NetLink*, bool>>& links) {
 /// with both sides here.
 bool Play(Side* bySide[2], std::uint32_t first, Row& row, int seconds) {
     const auto start = Clock::now();
-    const std::uint32_t settle = first + static_cast<std::uint32_t>(SettleSeconds * 60);
     const std::uint32_t total = first + static_cast<std::uint32_t>(seconds * 60);
     double rttSum = 0;
     int rttCount = 0;
@@ -129,10 +133,8 @@ bool Play(Side* bySide[2], std::uint32_t first, Row& row, int seconds) {
                 side.waiting = true;
                 continue;
             }
-            if (tick >= settle) {
-                ++row.due;
-                row.waited += side.waiting ? 1 : 0;
-            }
+            ++row.due;
+            row.waited += side.waiting ? 1 : 0;
             side.waiting = false;
             if (tick % GiveEvery == 0) {
                 l.AddLocal(NetWire::Event{0, static_cast<std::int32_t>(tick), 0, 0});
@@ -143,8 +145,6 @@ bool Play(Side* bySide[2], std::uint32_t first, Row& row, int seconds) {
             const std::size_t other = 1 - static_cast<std::size_t>(side.which);
             for (const NetWire::Event& e : inputs[other]) {
                 const std::uint32_t given = static_cast<std::uint32_t>(e.a);
-                if (given < settle)
-                    continue;
                 row.ticks.push_back(static_cast<double>(tick - given));
                 if (const Side* giver = bySide[other])
                     row.wallTicks.push_back(std::chrono::duration<double, std::milli>(
@@ -154,10 +154,8 @@ bool Play(Side* bySide[2], std::uint32_t first, Row& row, int seconds) {
             }
             if (tick % 60 == 0)
                 l.SubmitHash(tick, Fnv1a64(&tick, sizeof tick));
-            if (tick >= settle) {
-                rttSum += l.RoundTripMs();
-                ++rttCount;
-            }
+            rttSum += l.RoundTripMs();
+            ++rttCount;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
@@ -168,8 +166,9 @@ bool Play(Side* bySide[2], std::uint32_t first, Row& row, int seconds) {
 
 void PrintHeader(int seconds) {
     std::printf(
-        "%d s a row at 60 ticks a second, the first %d s not counted; delay is one way, on each side\n",
-        seconds, SettleSeconds);
+        "%d s a row at 60 ticks a second, from the first tick; the impairment's delay is one way, on each "
+        "side\n",
+        seconds);
     std::printf("%-24s %8s %6s %12s %12s %12s %8s\n", "impairment", "rtt ms", "delay", "ticks mean",
                 "wall mean", "wall p95", "waited");
 }
@@ -197,19 +196,13 @@ bool MeasureHere(NetLibrary& library, Row& row, int seconds) {
         std::fprintf(stderr, "net_latency: %s\n", error.c_str());
         return false;
     }
-    const long first = Greet({{&hostLink, true}, {&guestLink, false}});
-    if (first < 0)
+    const std::vector<MatchStart> starts = Greet({{&hostLink, true}, {&guestLink, false}});
+    if (starts.empty())
         return false;
-    Side guest{std::make_unique<Lockstep>(guestLink, Lockstep::Side::Guest, first, Lockstep::Config{}),
-               Lockstep::Side::Guest,
-               {},
-               false};
-    Side host{std::make_unique<Lockstep>(hostLink, Lockstep::Side::Host, first, Lockstep::Config{}),
-              Lockstep::Side::Host,
-              {},
-              false};
+    Side host{LockstepFor(hostLink, Lockstep::Side::Host, starts[0]), Lockstep::Side::Host, {}, false};
+    Side guest{LockstepFor(guestLink, Lockstep::Side::Guest, starts[1]), Lockstep::Side::Guest, {}, false};
     Side* bySide[2] = {&guest, &host};
-    return Play(bySide, static_cast<std::uint32_t>(first), row, seconds);
+    return Play(bySide, starts[0].firstTick, row, seconds);
 }
 
 /// One side in this process, hosting on `port` or joining `where`, through RINKVANE_NET_IMPAIR.
@@ -228,13 +221,13 @@ int MeasureOneSide(NetLibrary& library, bool host, const std::string& where, int
         std::fprintf(stderr, "net_latency: %s\n", error.c_str());
         return 1;
     }
-    const long first = Greet({{&link, host}});
-    if (first < 0)
+    const std::vector<MatchStart> starts = Greet({{&link, host}});
+    if (starts.empty())
         return 1;
     const Lockstep::Side which = host ? Lockstep::Side::Host : Lockstep::Side::Guest;
-    Side side{std::make_unique<Lockstep>(link, which, first, Lockstep::Config{}), which, {}, false};
+    Side side{LockstepFor(link, which, starts[0]), which, {}, false};
     Side* bySide[2] = {host ? nullptr : &side, host ? &side : nullptr};
-    if (!Play(bySide, static_cast<std::uint32_t>(first), row, seconds))
+    if (!Play(bySide, starts[0].firstTick, row, seconds))
         return 1;
     // The other side may still need our last ticks' inputs: stay a while before the goodbye.
     const auto end = Clock::now() + std::chrono::seconds(1);
@@ -252,8 +245,7 @@ int MeasureOneSide(NetLibrary& library, bool host, const std::string& where, int
 int main(int argc, char** argv) {
     const bool oneSide = argc >= 3 && (std::string(argv[1]) == "--host" || std::string(argv[1]) == "--join");
     const int secondsArg = oneSide ? 3 : 1;
-    const int seconds =
-        argc > secondsArg ? std::max(SettleSeconds + 1, std::atoi(argv[secondsArg])) : DefaultSeconds;
+    const int seconds = argc > secondsArg ? std::max(1, std::atoi(argv[secondsArg])) : DefaultSeconds;
     NetLibrary library;
     if (!library.Ready()) {
         std::fprintf(stderr, "net_latency: ENet could not be set up\n");

@@ -71,19 +71,25 @@ void Handshake::Read() {
                 m_result.choices = start.choices;
                 m_result.firstTick = start.firstTick;
                 m_haveStart = true;
-                m_link.Send(NetChannel::Control, NetWire::EncodeSignal(NetWire::Type::Ready));
+                m_link.Send(NetChannel::Control, NetWire::EncodeReady());
                 m_link.Flush();
             }
         } else if (type == NetWire::Type::Ready && m_host && m_helloAgreed && !m_goSent &&
-                   NetWire::DecodeSignal(data, size, type)) {
+                   NetWire::DecodeReady(data, size)) {
             // The start's round trip: the guest starts when Go arrives, half of it from now, and so does the
-            // host, so that neither begins ahead of the other and waits on every tick for its input.
-            m_link.Send(NetChannel::Control, NetWire::EncodeSignal(NetWire::Type::Go));
+            // host, so that neither begins ahead of the other and waits on every tick for its input. Both
+            // take this one measure for their first delay, so both know the other's first ticks hold no
+            // input.
+            const Clock::duration roundTrip = Clock::now() - m_startSent;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(roundTrip).count();
+            m_result.roundTripMs = static_cast<std::uint32_t>(std::clamp<long long>(ms, 1, MaxRoundTripMs));
+            m_link.Send(NetChannel::Control, NetWire::EncodeGo(m_result.roundTripMs));
             m_link.Flush();
             m_goSent = true;
-            m_goAt = Clock::now() + (Clock::now() - m_startSent) / 2;
+            m_goAt = Clock::now() + roundTrip / 2;
         } else if (type == NetWire::Type::Go && !m_host && m_haveStart &&
-                   NetWire::DecodeSignal(data, size, type)) {
+                   NetWire::DecodeGo(data, size, m_result.roundTripMs)) {
+            m_result.roundTripMs = std::clamp<std::uint32_t>(m_result.roundTripMs, 1, MaxRoundTripMs);
             m_result.outcome = MatchStart::Outcome::Connected;
         }
     }

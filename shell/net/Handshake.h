@@ -24,7 +24,13 @@ struct MatchStart {
     std::string message;
     std::string choices;
     std::uint32_t firstTick = 0;
+    /// Connected: the round trip in milliseconds that the host measured from its start to the guest's ready,
+    /// the same on both sides: the lockstep's first delay comes from it.
+    std::uint32_t roundTripMs = 0;
 };
+
+/// The longest start round trip the sides take, in milliseconds: a longer one is a stall, not the network.
+constexpr std::uint32_t MaxRoundTripMs = 10000;
 
 /// The greeting over a link that Host or Join has begun: each side sends its hello (protocol, game
 /// version, data files) as soon as the two are connected, and refuses a hello that differs from its own;

@@ -10,6 +10,7 @@
 #include "NetWire.h"
 
 class NetLink;
+struct MatchStart;
 struct NetPacket;
 
 /// Both sides of a match run the same ticks with both players' input for each: deterministic lockstep
@@ -36,10 +37,14 @@ public:
         /// The delay's range, and where it starts before a round trip is measured.
         int minDelay = 1;
         int maxDelay = 20;
+        /// The first delay when the start has no round trip.
         int startDelay = 3;
     };
 
-    Lockstep(NetLink& link, Side local, std::uint32_t firstTick, const Config& config);
+    /// Over `link`, for the match `start` began. Both sides must use the same config: their first delay
+    /// comes from the start's round trip through it, and each takes the other's first ticks to hold no
+    /// input on that ground.
+    Lockstep(NetLink& link, Side local, const MatchStart& start, const Config& config);
 
     /// Services the link, takes what arrived and sends what is due: every pass of the loop, waiting or not.
     void Poll();
@@ -86,6 +91,8 @@ private:
     void Compare(std::uint32_t tick);
     void Desync(std::uint32_t tick, bool tellPeer);
     void Adapt();
+    /// The delay the round trip asks for.
+    int WantedDelay() const;
 
     NetLink& m_link;
     Side m_side;

@@ -169,8 +169,14 @@ Bytes EncodeDesync(std::uint32_t tick) {
     return w.Take();
 }
 
-Bytes EncodeSignal(Type type) {
-    return Writer(type).Take();
+Bytes EncodeReady() {
+    return Writer(Type::Ready).Take();
+}
+
+Bytes EncodeGo(std::uint32_t roundTripMs) {
+    Writer w(Type::Go);
+    w.U32(roundTripMs);
+    return w.Take();
 }
 
 bool PeekType(const std::uint8_t* data, std::size_t size, Type& type, std::uint16_t& protocol) {
@@ -235,9 +241,14 @@ bool DecodeDesync(const std::uint8_t* data, std::size_t size, std::uint32_t& tic
     return r.Header(Type::Desync) && r.U32(tick) && r.AtEnd();
 }
 
-bool DecodeSignal(const std::uint8_t* data, std::size_t size, Type type) {
+bool DecodeReady(const std::uint8_t* data, std::size_t size) {
     Reader r(data, size);
-    return (type == Type::Ready || type == Type::Go) && r.Header(type) && r.AtEnd();
+    return r.Header(Type::Ready) && r.AtEnd();
+}
+
+bool DecodeGo(const std::uint8_t* data, std::size_t size, std::uint32_t& roundTripMs) {
+    Reader r(data, size);
+    return r.Header(Type::Go) && r.U32(roundTripMs) && r.AtEnd();
 }
 
 } // namespace NetWire

@@ -24,6 +24,6 @@ inline std::vector<std::pair<std::string, NetWire::Bytes>> SampleNetMessages() {
             {"inputs", NetWire::Encode(inputs)},
             {"hash", NetWire::EncodeHash({60, 0x0123456789abcdefull})},
             {"desync", NetWire::EncodeDesync(120)},
-            {"ready", NetWire::EncodeSignal(NetWire::Type::Ready)},
-            {"go", NetWire::EncodeSignal(NetWire::Type::Go)}};
+            {"ready", NetWire::EncodeReady()},
+            {"go", NetWire::EncodeGo(85)}};
 }

@@ -38,11 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++read;
         FUZZ_CHECK(NetWire::EncodeDesync(tick) == bytes);
     }
-    for (NetWire::Type signal : {NetWire::Type::Ready, NetWire::Type::Go})
-        if (NetWire::DecodeSignal(data, size, signal)) {
-            ++read;
-            FUZZ_CHECK(NetWire::EncodeSignal(signal) == bytes);
-        }
+    if (NetWire::DecodeReady(data, size)) {
+        ++read;
+        FUZZ_CHECK(NetWire::EncodeReady() == bytes);
+    }
+    std::uint32_t roundTrip = 0;
+    if (NetWire::DecodeGo(data, size, roundTrip)) {
+        ++read;
+        FUZZ_CHECK(NetWire::EncodeGo(roundTrip) == bytes);
+    }
     FUZZ_CHECK(read <= 1);
     return 0;
 }

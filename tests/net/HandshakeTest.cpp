@@ -19,6 +19,12 @@ TEST(Handshake, AgreeingSidesConnectWithTheHostsChoices) {
     EXPECT_EQ(guest.outcome, Outcome::Connected) << guest.message;
     EXPECT_EQ(guest.choices, "players=2\nrules=open\n");
     EXPECT_EQ(guest.firstTick, host.firstTick);
+    // One measure for both: their first delays, and so the empty first ticks, agree.
+    EXPECT_EQ(guest.roundTripMs, host.roundTripMs);
+    EXPECT_GE(host.roundTripMs, 1u);
+    // One measure for both: their first delays, and so the empty first ticks, agree.
+    EXPECT_EQ(guest.roundTripMs, host.roundTripMs);
+    EXPECT_GE(host.roundTripMs, 1u);
 }
 
 TEST(Handshake, BothSidesBeginTogetherAcrossALongWay) {
@@ -43,6 +49,8 @@ TEST(Handshake, BothSidesBeginTogetherAcrossALongWay) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_TRUE(connected[0] && connected[1]);
+    EXPECT_GE(h.Poll().roundTripMs, 80u);
+    EXPECT_GE(h.Poll().roundTripMs, 80u);
     EXPECT_LT(std::abs(std::chrono::duration<double, std::milli>(began[1] - began[0]).count()), 20.0);
 }
 

@@ -29,8 +29,8 @@ public:
         connected =
             h.outcome == MatchStart::Outcome::Connected && g.outcome == MatchStart::Outcome::Connected;
         EXPECT_TRUE(connected) << h.message << " / " << g.message;
-        host = std::make_unique<Lockstep>(*pair.host, Side::Host, h.firstTick, Lockstep::Config{});
-        guest = std::make_unique<Lockstep>(*pair.guest, Side::Guest, g.firstTick, Lockstep::Config{});
+        host = std::make_unique<Lockstep>(*pair.host, Side::Host, h, Lockstep::Config{});
+        guest = std::make_unique<Lockstep>(*pair.guest, Side::Guest, g, Lockstep::Config{});
     }
 
     /// Runs both sides until each has run `ticks` ticks, giving Given's events and keeping every tick's

@@ -16,8 +16,8 @@ int TypesThatRead(const NetWire::Bytes& bytes) {
     const std::uint8_t* d = bytes.data();
     const std::size_t n = bytes.size();
     return NetWire::Decode(d, n, hello) + NetWire::Decode(d, n, start) + NetWire::Decode(d, n, inputs) +
-           NetWire::DecodeHash(d, n, hash) + NetWire::DecodeDesync(d, n, tick) +
-           NetWire::DecodeSignal(d, n, NetWire::Type::Ready) + NetWire::DecodeSignal(d, n, NetWire::Type::Go);
+           NetWire::DecodeHash(d, n, hash) + NetWire::DecodeDesync(d, n, tick) + NetWire::DecodeReady(d, n) +
+           NetWire::DecodeGo(d, n, tick);
 }
 
 std::vector<NetWire::Bytes> ValidMessages() {
