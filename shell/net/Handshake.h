@@ -70,7 +70,7 @@ private:
     bool m_host;
     std::string m_where;
     NetWire::Start m_start;
-    /// When the wait ends with no match: 0 ms from the start for no end.
+    /// When the wait ends with no match, if it has an end.
     Clock::time_point m_deadline;
     bool m_hasDeadline;
     bool m_sentHello = false;

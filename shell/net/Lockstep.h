@@ -34,7 +34,7 @@ public:
     struct Config {
         /// The length of a tick, which turns the round trip into ticks of delay.
         double tickMs = 1000.0 / 60.0;
-        /// The delay's range, and where it starts before a round trip is measured.
+        /// The delay's range.
         int minDelay = 1;
         int maxDelay = 20;
         /// The first delay when the start has no round trip.
