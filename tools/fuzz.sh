@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside input: builds the libFuzzer targets with clang into
 # build-fuzz and runs each (geometry files, BMP pictures, demo files, driven input,
-# WAV sounds, settings files) for the given number of seconds (default 60), as many at once as
+# WAV sounds, settings files, network messages) for the given number of seconds (default 60), as many at once as
 # there are cores, from seeds made of the shipped files. Fails if any target finds a
 # crash, a hang or a broken invariant; prints each run's last stats line. What a run finds is kept in build-fuzz/corpus/<reader> for the next run; an
 # input that fails lands in build-fuzz/crashes/, the run's output in build-fuzz/logs/.
@@ -44,7 +44,7 @@ fuzz_one() {
 
 # As many readers at once as there are cores, each with a core of its own for its
 # seconds; their summaries are printed in the readers' order.
-readers=(geometry bmp demo drive wav settings)
+readers=(geometry bmp demo drive wav settings net)
 cores="$(nproc)"
 status=0
 for ((first = 0; first < ${#readers[@]}; first += cores)); do

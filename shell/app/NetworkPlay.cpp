@@ -104,7 +104,7 @@ void NetworkPlay::Greet() {
         }
         m_lockstep =
             std::make_unique<Lockstep>(*m_link, m_host ? Lockstep::Side::Host : Lockstep::Side::Guest,
-                                       start.firstTick, Lockstep::Config{});
+                                       start, Lockstep::Config{});
         m_phase = Phase::Playing;
         m_message.clear();
         return;

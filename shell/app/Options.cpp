@@ -10,6 +10,7 @@
 
 #include "Controls.h"
 #include "Demo.h"
+#include "NetLink.h"
 #include "Report.h"
 #include "Version.h"
 
@@ -140,21 +141,9 @@ Outcome TakeFocusPause(Options& options, const char* value) {
     return Outcome::Run;
 }
 
-/// A port number, 1 to 65535, in decimal.
-bool ParsePort(const char* text, unsigned short& port) {
-    errno = 0;
-    char* end = nullptr;
-    if (*text < '0' || *text > '9')
-        return false;
-    const unsigned long parsed = std::strtoul(text, &end, 10);
-    if (*end != '\0' || errno != 0 || parsed < 1 || parsed > 65535)
-        return false;
-    port = static_cast<unsigned short>(parsed);
-    return true;
-}
-
 Outcome TakeHost(Options& options, const char* value) {
-    if (!ParsePort(value, options.hostPort)) {
+    std::string unused;
+    if (!ParsePort(value, options.hostPort, unused)) {
         ReportError("%s needs a port number from 1 to 65535, not '%s'", Options::Name(Id::Host),
                     Quoted(value).c_str());
         return Outcome::ExitError;
@@ -163,14 +152,13 @@ Outcome TakeHost(Options& options, const char* value) {
 }
 
 Outcome TakeJoin(Options& options, const char* value) {
-    const char* colon = std::strrchr(value, ':');
-    if (colon == nullptr || colon == value || !ParsePort(colon + 1, options.joinPort)) {
+    std::string unused;
+    if (!ParseHostAndPort(value, options.joinHost, options.joinPort, unused)) {
         ReportError("%s needs HOST:PORT, a machine's name or IPv4 address and a port from 1 to 65535, "
                     "not '%s'",
                     Options::Name(Id::Join), Quoted(value).c_str());
         return Outcome::ExitError;
     }
-    options.joinHost.assign(value, colon);
     return Outcome::Run;
 }
 

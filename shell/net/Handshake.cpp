@@ -45,9 +45,9 @@ void Handshake::Take(const NetWire::Hello& theirs) {
     if (m_host) {
         m_link.Send(NetChannel::Control, NetWire::Encode(m_start));
         m_link.Flush();
+        m_startSent = Clock::now();
         m_result.choices = m_start.choices;
         m_result.firstTick = m_start.firstTick;
-        m_result.outcome = MatchStart::Outcome::Connected;
     }
 }
 
@@ -57,22 +57,44 @@ void Handshake::Read() {
     while (m_result.outcome == MatchStart::Outcome::Pending && m_link.Receive(packet)) {
         NetWire::Type type{};
         std::uint16_t protocol = 0;
-        if (packet.channel != NetChannel::Control ||
-            !NetWire::PeekType(packet.bytes.data(), packet.bytes.size(), type, protocol))
+        const std::uint8_t* data = packet.bytes.data();
+        const std::size_t size = packet.bytes.size();
+        if (packet.channel != NetChannel::Control || !NetWire::PeekType(data, size, type, protocol))
             continue;
         if (type == NetWire::Type::Hello && !m_helloAgreed) {
             NetWire::Hello theirs;
-            if (NetWire::Decode(packet.bytes.data(), packet.bytes.size(), theirs))
+            if (NetWire::Decode(data, size, theirs))
                 Take(theirs);
-        } else if (type == NetWire::Type::Start && !m_host && m_helloAgreed) {
+        } else if (type == NetWire::Type::Start && !m_host && m_helloAgreed && !m_haveStart) {
             NetWire::Start start;
-            if (NetWire::Decode(packet.bytes.data(), packet.bytes.size(), start)) {
+            if (NetWire::Decode(data, size, start)) {
                 m_result.choices = start.choices;
                 m_result.firstTick = start.firstTick;
-                m_result.outcome = MatchStart::Outcome::Connected;
+                m_haveStart = true;
+                m_link.Send(NetChannel::Control, NetWire::EncodeReady());
+                m_link.Flush();
             }
+        } else if (type == NetWire::Type::Ready && m_host && m_helloAgreed && !m_goSent &&
+                   NetWire::DecodeReady(data, size)) {
+            // The start's round trip: the guest starts when Go arrives, half of it from now, and so does the
+            // host, so that neither begins ahead of the other and waits on every tick for its input. Both
+            // take this one measure for their first delay, so both know the other's first ticks hold no
+            // input.
+            const Clock::duration roundTrip = Clock::now() - m_startSent;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(roundTrip).count();
+            m_result.roundTripMs = static_cast<std::uint32_t>(std::clamp<long long>(ms, 1, MaxRoundTripMs));
+            m_link.Send(NetChannel::Control, NetWire::EncodeGo(m_result.roundTripMs));
+            m_link.Flush();
+            m_goSent = true;
+            m_goAt = Clock::now() + roundTrip / 2;
+        } else if (type == NetWire::Type::Go && !m_host && m_haveStart &&
+                   NetWire::DecodeGo(data, size, m_result.roundTripMs)) {
+            m_result.roundTripMs = std::clamp<std::uint32_t>(m_result.roundTripMs, 1, MaxRoundTripMs);
+            m_result.outcome = MatchStart::Outcome::Connected;
         }
     }
+    if (m_host && m_goSent && Clock::now() >= m_goAt)
+        m_result.outcome = MatchStart::Outcome::Connected;
 }
 
 MatchStart Handshake::Poll() {
@@ -98,7 +120,7 @@ MatchStart Handshake::Poll() {
         return Ended(MatchStart::Outcome::Failed, m_sentHello ? "the other side left before the match began"
                                                               : "no answer from " + m_where);
     }
-    if (m_hasDeadline && Clock::now() >= m_deadline) {
+    if (m_hasDeadline && Clock::now() >= m_deadline && !m_goSent) {
         if (m_sentHello)
             return Ended(MatchStart::Outcome::Failed, "the other side did not greet in time");
         return Ended(MatchStart::Outcome::Failed,

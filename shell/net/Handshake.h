@@ -24,11 +24,19 @@ struct MatchStart {
     std::string message;
     std::string choices;
     std::uint32_t firstTick = 0;
+    /// Connected: the round trip in milliseconds that the host measured from its start to the guest's ready,
+    /// the same on both sides: the lockstep's first delay comes from it.
+    std::uint32_t roundTripMs = 0;
 };
+
+/// The longest start round trip the sides take, in milliseconds: a longer one is a stall, not the network.
+constexpr std::uint32_t MaxRoundTripMs = 10000;
 
 /// The greeting over a link that Host or Join has begun: each side sends its hello (protocol, game
 /// version, data files) as soon as the two are connected, and refuses a hello that differs from its own;
-/// when they agree the host sends its choices and the first tick. Poll it every pass, or Wait.
+/// when they agree the host sends its choices and the first tick, the guest says it is ready, and the
+/// host says go: the guest is connected when go arrives, the host half the start's round trip after it
+/// sent go, so both begin at about the same moment. Poll it every pass, or Wait.
 class Handshake {
 public:
     /// The host's side: `choices` and `firstTick` are the match's. `timeoutMs` bounds the wait for an
@@ -62,10 +70,16 @@ private:
     bool m_host;
     std::string m_where;
     NetWire::Start m_start;
-    /// When the wait ends with no match: 0 ms from the start for no end.
+    /// When the wait ends with no match, if it has an end.
     Clock::time_point m_deadline;
     bool m_hasDeadline;
     bool m_sentHello = false;
     bool m_helloAgreed = false;
+    /// The guest has the start and has said it is ready.
+    bool m_haveStart = false;
+    /// The host: when it sent the start, whether it has sent go, and when it starts itself.
+    Clock::time_point m_startSent;
+    bool m_goSent = false;
+    Clock::time_point m_goAt;
     MatchStart m_result;
 };

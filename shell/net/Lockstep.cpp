@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Handshake.h"
 #include "NetLink.h"
 
 namespace {
@@ -17,14 +18,20 @@ std::size_t TickBytes(const Lockstep::TickEvents& events) {
 }
 } // namespace
 
-Lockstep::Lockstep(NetLink& link, Side local, std::uint32_t firstTick, const Config& config)
-    : m_link(link), m_side(local), m_config(config), m_start(Clock::now()), m_nextRun(firstTick),
-      m_delay(std::clamp(config.startDelay, config.minDelay, config.maxDelay)), m_peerAck(firstTick),
-      m_remoteNext(firstTick) {
-    // The first ticks have no input of ours: none could be given before the match began.
-    for (int i = 0; i < m_delay; ++i)
-        m_local[firstTick + static_cast<std::uint32_t>(i)];
-    m_nextLocal = firstTick + static_cast<std::uint32_t>(m_delay);
+Lockstep::Lockstep(NetLink& link, Side local, const MatchStart& start, const Config& config)
+    : m_link(link), m_side(local), m_config(config), m_start(Clock::now()), m_nextRun(start.firstTick),
+      m_delay(std::clamp(config.startDelay, config.minDelay, config.maxDelay)), m_peerAck(start.firstTick),
+      m_remoteNext(start.firstTick), m_roundTripMs(start.roundTripMs) {
+    if (m_roundTripMs > 0.0)
+        m_delay = WantedDelay();
+    // The first ticks have no input of either side's: none could be given before the match began, and both
+    // sides' first delay is the same, from the same round trip.
+    for (int i = 0; i < m_delay; ++i) {
+        m_local[start.firstTick + static_cast<std::uint32_t>(i)];
+        m_remote[start.firstTick + static_cast<std::uint32_t>(i)];
+    }
+    m_nextLocal = start.firstTick + static_cast<std::uint32_t>(m_delay);
+    m_remoteNext = m_nextLocal;
 }
 
 std::uint32_t Lockstep::Now() const {
@@ -44,14 +51,22 @@ bool Lockstep::CanRun(std::uint32_t tick) const {
     return m_state == State::Running && tick == m_nextRun && tick < m_remoteNext && m_local.count(tick) != 0;
 }
 
+int Lockstep::WantedDelay() const {
+    // Half the round trip, with room for its usual swing, is how long our input takes to reach the peer;
+    // a tick more covers the wait for the tick's own frame.
+    const double oneWayMs = (m_roundTripMs + 2.0 * m_roundTripSwingMs) / 2.0;
+    return std::clamp(static_cast<int>(std::ceil(oneWayMs / m_config.tickMs)) + 1, m_config.minDelay,
+                      m_config.maxDelay);
+}
+
 void Lockstep::Adapt() {
-    if (m_roundTripMs <= 0.0 || ++m_ticksSinceAdapt < AdaptEveryTicks)
+    ++m_ticksSinceAdapt;
+    if (m_roundTripMs <= 0.0)
         return;
-    // Half the round trip is how long our input takes to reach the peer; a tick more covers the wait for
-    // the tick's own frame.
-    const int wanted = std::clamp(static_cast<int>(std::ceil(m_roundTripMs / 2.0 / m_config.tickMs)) + 1,
-                                  m_config.minDelay, m_config.maxDelay);
-    if (wanted != m_delay) {
+    const int wanted = WantedDelay();
+    // Up at once, a tick at a time, since a short delay makes both sides wait; down only once the round
+    // trip has stayed short a while, so a swing does not make it flutter.
+    if (wanted > m_delay || (wanted < m_delay && m_ticksSinceAdapt >= LowerAfterTicks)) {
         m_delay += wanted > m_delay ? 1 : -1;
         m_ticksSinceAdapt = 0;
     }
@@ -153,9 +168,15 @@ void Lockstep::TakeInputs(const NetWire::Inputs& inputs) {
         const std::uint32_t now = Now();
         if (inputs.echo != 0 && inputs.echo <= now && now - inputs.echo >= inputs.held) {
             const std::uint32_t sample = now - inputs.echo - inputs.held;
-            if (sample <= MaxRoundTripSampleMs)
-                m_roundTripMs = m_roundTripMs <= 0.0 ? std::max(1.0, double(sample))
-                                                     : m_roundTripMs + (sample - m_roundTripMs) / 8.0;
+            if (sample <= MaxRoundTripSampleMs) {
+                if (m_roundTripMs <= 0.0) {
+                    m_roundTripMs = std::max(1.0, double(sample));
+                } else {
+                    // Smoothed as TCP smooths its round trip and the round trip's swing.
+                    m_roundTripSwingMs += (std::abs(sample - m_roundTripMs) - m_roundTripSwingMs) / 4.0;
+                    m_roundTripMs += (sample - m_roundTripMs) / 8.0;
+                }
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "NetWire.h"
 
 class NetLink;
+struct MatchStart;
 struct NetPacket;
 
 /// Both sides of a match run the same ticks with both players' input for each: deterministic lockstep
@@ -33,13 +34,17 @@ public:
     struct Config {
         /// The length of a tick, which turns the round trip into ticks of delay.
         double tickMs = 1000.0 / 60.0;
-        /// The delay's range, and where it starts before a round trip is measured.
+        /// The delay's range.
         int minDelay = 1;
         int maxDelay = 20;
+        /// The first delay when the start has no round trip.
         int startDelay = 3;
     };
 
-    Lockstep(NetLink& link, Side local, std::uint32_t firstTick, const Config& config);
+    /// Over `link`, for the match `start` began. Both sides must use the same config: their first delay
+    /// comes from the start's round trip through it, and each takes the other's first ticks to hold no
+    /// input on that ground.
+    Lockstep(NetLink& link, Side local, const MatchStart& start, const Config& config);
 
     /// Services the link, takes what arrived and sends what is due: every pass of the loop, waiting or not.
     void Poll();
@@ -66,6 +71,7 @@ public:
     std::string Message() const;
 
     /// The delay now, in ticks, and the smoothed round trip in milliseconds (0 before the first measure).
+    /// The delay the side aims at is ceil((round trip + 2 x its swing) / 2 / tick length) + 1.
     int Delay() const { return m_delay; }
     double RoundTripMs() const { return m_roundTripMs; }
     /// The next tick to run.
@@ -73,8 +79,8 @@ public:
 
     /// How many ticks ahead of the next to run a peer's input is taken: more is hostile, or broken.
     static constexpr std::uint32_t MaxAheadTicks = 1024;
-    /// How many ticks of the delay's target must pass between two changes of it.
-    static constexpr int AdaptEveryTicks = 15;
+    /// How many ticks must pass after a change of the delay before it is lowered.
+    static constexpr int LowerAfterTicks = 60;
     /// The most bytes of inputs one packet carries beyond its first tick: under a UDP datagram's usual room.
     static constexpr std::size_t PacketBudget = 1100;
 
@@ -88,6 +94,8 @@ private:
     void Compare(std::uint32_t tick);
     void Desync(std::uint32_t tick, bool tellPeer);
     void Adapt();
+    /// The delay the round trip asks for.
+    int WantedDelay() const;
 
     NetLink& m_link;
     Side m_side;
@@ -116,6 +124,7 @@ private:
     std::uint32_t m_peerSentAt = 0;
     Clock::time_point m_peerSentArrived;
     double m_roundTripMs = 0.0;
+    double m_roundTripSwingMs = 0.0;
 
     std::map<std::uint32_t, std::uint64_t> m_localHashes;
     std::map<std::uint32_t, std::uint64_t> m_peerHashes;

@@ -19,6 +19,32 @@ constexpr enet_uint32 TimeoutMinMs = 1000;
 constexpr enet_uint32 TimeoutMaxMs = 1200;
 } // namespace
 
+bool ParsePort(const std::string& text, std::uint16_t& port, std::string& error) {
+    unsigned long value = 0;
+    bool digits = !text.empty() && text.size() <= 5;
+    for (char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (!digits || value < 1 || value > 65535) {
+        error = "'" + text + "' is not a port from 1 to 65535";
+        return false;
+    }
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool ParseHostAndPort(const std::string& text, std::string& host, std::uint16_t& port, std::string& error) {
+    const std::size_t colon = text.rfind(':');
+    std::string ignored;
+    if (colon == std::string::npos || colon == 0 || !ParsePort(text.substr(colon + 1), port, ignored)) {
+        error = "'" + text + "' is not HOST:PORT with a port from 1 to 65535";
+        return false;
+    }
+    host = text.substr(0, colon);
+    return true;
+}
+
 NetLibrary::NetLibrary() : m_ready(enet_initialize() == 0) {}
 
 NetLibrary::~NetLibrary() {

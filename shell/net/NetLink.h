@@ -27,6 +27,12 @@ private:
     bool m_ready = false;
 };
 
+/// Reads a UDP port, 1 to 65535, as `--host` takes it; false with `error` saying why not.
+bool ParsePort(const std::string& text, std::uint16_t& port, std::string& error);
+/// Reads "HOST:PORT" as `--join` takes it (a name or an IPv4 address, then the port); false with `error`
+/// saying why not.
+bool ParseHostAndPort(const std::string& text, std::string& host, std::uint16_t& port, std::string& error);
+
 /// The two channels of a link: control messages arrive once each and in order; inputs may be lost,
 /// repeated or reordered, and are sent again by the sender until acknowledged.
 enum class NetChannel : std::uint8_t { Control = 0, Inputs = 1 };

@@ -169,6 +169,16 @@ Bytes EncodeDesync(std::uint32_t tick) {
     return w.Take();
 }
 
+Bytes EncodeReady() {
+    return Writer(Type::Ready).Take();
+}
+
+Bytes EncodeGo(std::uint32_t roundTripMs) {
+    Writer w(Type::Go);
+    w.U32(roundTripMs);
+    return w.Take();
+}
+
 bool PeekType(const std::uint8_t* data, std::size_t size, Type& type, std::uint16_t& protocol) {
     Reader r(data, size);
     std::uint32_t magic = 0;
@@ -176,7 +186,7 @@ bool PeekType(const std::uint8_t* data, std::size_t size, Type& type, std::uint1
     if (!r.U32(magic) || !r.U16(protocol) || !r.U8(t) || magic != Magic)
         return false;
     type = static_cast<Type>(t);
-    return t >= static_cast<std::uint8_t>(Type::Hello) && t <= static_cast<std::uint8_t>(Type::Desync);
+    return t >= static_cast<std::uint8_t>(Type::Hello) && t <= static_cast<std::uint8_t>(Type::Go);
 }
 
 bool Decode(const std::uint8_t* data, std::size_t size, Hello& hello) {
@@ -229,6 +239,16 @@ bool DecodeHash(const std::uint8_t* data, std::size_t size, TickHash& hash) {
 bool DecodeDesync(const std::uint8_t* data, std::size_t size, std::uint32_t& tick) {
     Reader r(data, size);
     return r.Header(Type::Desync) && r.U32(tick) && r.AtEnd();
+}
+
+bool DecodeReady(const std::uint8_t* data, std::size_t size) {
+    Reader r(data, size);
+    return r.Header(Type::Ready) && r.AtEnd();
+}
+
+bool DecodeGo(const std::uint8_t* data, std::size_t size, std::uint32_t& roundTripMs) {
+    Reader r(data, size);
+    return r.Header(Type::Go) && r.U32(roundTripMs) && r.AtEnd();
 }
 
 } // namespace NetWire

@@ -25,7 +25,8 @@ constexpr std::size_t MaxFiles = 64;
 constexpr std::size_t MaxTicksPerMessage = 256;
 constexpr std::size_t MaxEventsPerTick = 4096;
 
-enum class Type : std::uint8_t { Hello = 1, Start = 2, Inputs = 3, Hash = 4, Desync = 5 };
+/// Ready carries nothing but its type: the guest has the start. Go carries the start's round trip.
+enum class Type : std::uint8_t { Hello = 1, Start = 2, Inputs = 3, Hash = 4, Desync = 5, Ready = 6, Go = 7 };
 
 /// One input event as the network carries it: the game's own kind and numbers, plus a spare.
 struct Event {
@@ -92,6 +93,9 @@ Bytes Encode(const Start& start);
 Bytes Encode(const Inputs& inputs);
 Bytes EncodeHash(const TickHash& hash);
 Bytes EncodeDesync(std::uint32_t tick);
+Bytes EncodeReady();
+/// Go, with the round trip in milliseconds that the host measured from its start to the guest's ready.
+Bytes EncodeGo(std::uint32_t roundTripMs);
 
 /// The type of a message whose header is ours, of any protocol version; false for anything else.
 bool PeekType(const std::uint8_t* data, std::size_t size, Type& type, std::uint16_t& protocol);
@@ -103,5 +107,7 @@ bool Decode(const std::uint8_t* data, std::size_t size, Start& start);
 bool Decode(const std::uint8_t* data, std::size_t size, Inputs& inputs);
 bool DecodeHash(const std::uint8_t* data, std::size_t size, TickHash& hash);
 bool DecodeDesync(const std::uint8_t* data, std::size_t size, std::uint32_t& tick);
+bool DecodeReady(const std::uint8_t* data, std::size_t size);
+bool DecodeGo(const std::uint8_t* data, std::size_t size, std::uint32_t& roundTripMs);
 
 } // namespace NetWire

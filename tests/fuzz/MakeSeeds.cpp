@@ -2,13 +2,14 @@
 // into one input (and a short one made from their first vertices), each picture cut
 // down to its bottom-left corner with its headers and palette kept, every demo, and
 // each sound cut down to its first samples, settings files of every choice, and a
-// driven run's input.
+// driven run's input, and one network message of each type.
 //
 //     fuzz_seeds <source folder> <seed folder>
 //
-// makes <seed folder>/geometry, /bmp, /demo, /drive, /wav and /settings.
+// makes <seed folder>/geometry, /bmp, /demo, /drive, /wav, /settings and /net.
 
 #include "GeometryInput.h"
+#include "NetMessages.h"
 #include "Settings.h"
 
 #include <algorithm>
@@ -201,6 +202,12 @@ void DriveSeeds(const fs::path& out) {
     WriteFile(out / "escape", "go\n1 key 27 1\ngo\n");
 }
 
+/// One network message of each type.
+void NetSeeds(const fs::path& out) {
+    for (const auto& [name, bytes] : SampleNetMessages())
+        WriteFile(out / name, std::string(bytes.begin(), bytes.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -210,7 +217,7 @@ int main(int argc, char** argv) {
     }
     const fs::path source = argv[1];
     const fs::path seeds = argv[2];
-    for (const char* kind : {"geometry", "bmp", "demo", "drive", "wav", "settings"}) {
+    for (const char* kind : {"geometry", "bmp", "demo", "drive", "wav", "settings", "net"}) {
         fs::remove_all(seeds / kind);
         fs::create_directories(seeds / kind);
     }
@@ -220,5 +227,6 @@ int main(int argc, char** argv) {
     DriveSeeds(seeds / "drive");
     SoundSeeds(source / "data", seeds / "wav");
     SettingsSeeds(seeds / "settings");
+    NetSeeds(seeds / "net");
     return 0;
 }

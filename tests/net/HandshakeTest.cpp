@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,39 @@ TEST(Handshake, AgreeingSidesConnectWithTheHostsChoices) {
     EXPECT_EQ(guest.outcome, Outcome::Connected) << guest.message;
     EXPECT_EQ(guest.choices, "players=2\nrules=open\n");
     EXPECT_EQ(guest.firstTick, host.firstTick);
+    // One measure for both: their first delays, and so the empty first ticks, agree.
+    EXPECT_EQ(guest.roundTripMs, host.roundTripMs);
+    EXPECT_GE(host.roundTripMs, 1u);
+    // One measure for both: their first delays, and so the empty first ticks, agree.
+    EXPECT_EQ(guest.roundTripMs, host.roundTripMs);
+    EXPECT_GE(host.roundTripMs, 1u);
+}
+
+TEST(Handshake, BothSidesBeginTogetherAcrossALongWay) {
+    // 40 ms each way: a host that began on sending its start would be 40 ms, more than two ticks, ahead.
+    const Impairment way{0.0, 40, 0, 1};
+    NetPair pair(way, way);
+    std::string error;
+    ASSERT_TRUE(pair.Connect(error)) << error;
+    Handshake h = Handshake::ForHost(*pair.host, TestHello(), "", 0, 5000);
+    Handshake g = Handshake::ForGuest(*pair.guest, TestHello(), "127.0.0.1", 5000);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began[2];
+    bool connected[2] = {false, false};
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (!(connected[0] && connected[1]) && Clock::now() < end) {
+        for (int side = 0; side < 2; ++side)
+            // Polled on once connected: the go may still be on its way out.
+            if ((side ? h : g).Poll().outcome == Outcome::Connected && !connected[side]) {
+                connected[side] = true;
+                began[side] = Clock::now();
+            }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(connected[0] && connected[1]);
+    EXPECT_GE(h.Poll().roundTripMs, 80u);
+    EXPECT_GE(h.Poll().roundTripMs, 80u);
+    EXPECT_LT(std::abs(std::chrono::duration<double, std::milli>(began[1] - began[0]).count()), 20.0);
 }
 
 struct DifferenceCase {
@@ -143,6 +177,39 @@ TEST(Handshake, APortInUseOrANameNotFoundIsRefusedAtOnce) {
     NetLink lost(library);
     EXPECT_FALSE(lost.Join("no-such-host.invalid", 5000, error));
     EXPECT_EQ(error, "cannot find the host no-such-host.invalid");
+}
+
+TEST(Handshake, TheCommandLinesAddressesAreReadOrRefused) {
+    const struct {
+        const char* text;
+        const char* host;
+        std::uint16_t port;
+    } cases[] = {
+        {"127.0.0.1:5000", "127.0.0.1", 5000},
+        {"example.org:1", "example.org", 1},
+        {"a:65535", "a", 65535},
+        {"127.0.0.1", nullptr, 0},
+        {":5000", nullptr, 0},
+        {"a:", nullptr, 0},
+        {"a:0", nullptr, 0},
+        {"a:65536", nullptr, 0},
+        {"a:50x", nullptr, 0},
+        {"a:-1", nullptr, 0},
+        {"a:+80", nullptr, 0},
+        {"a:1234567", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        std::string host;
+        std::uint16_t port = 0;
+        std::string error;
+        ASSERT_EQ(ParseHostAndPort(c.text, host, port, error), c.host != nullptr) << c.text;
+        if (c.host) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+        } else {
+            EXPECT_NE(error.find(c.text), std::string::npos) << error;
+        }
+    }
 }
 
 } // namespace

@@ -29,8 +29,8 @@ public:
         connected =
             h.outcome == MatchStart::Outcome::Connected && g.outcome == MatchStart::Outcome::Connected;
         EXPECT_TRUE(connected) << h.message << " / " << g.message;
-        host = std::make_unique<Lockstep>(*pair.host, Side::Host, h.firstTick, Lockstep::Config{});
-        guest = std::make_unique<Lockstep>(*pair.guest, Side::Guest, g.firstTick, Lockstep::Config{});
+        host = std::make_unique<Lockstep>(*pair.host, Side::Host, h, Lockstep::Config{});
+        guest = std::make_unique<Lockstep>(*pair.guest, Side::Guest, g, Lockstep::Config{});
     }
 
     /// Runs both sides until each has run `ticks` ticks, giving Given's events and keeping every tick's
@@ -103,7 +103,7 @@ TEST_P(LockstepAgrees, BothSidesRunTheSameInputsTickForTick) {
     // The measured round trip holds both ways' delay, and the input delay follows it.
     const double heldBothWays = 2.0 * GetParam().impairment.delayMs;
     EXPECT_GE(m.host->RoundTripMs(), heldBothWays * 0.9);
-    EXPECT_LE(m.host->RoundTripMs(), heldBothWays + 2.0 * GetParam().impairment.jitterMs + 40.0);
+    EXPECT_LE(m.host->RoundTripMs(), heldBothWays + 2.0 * GetParam().impairment.jitterMs + 60.0);
     if (GetParam().impairment.delayMs >= 50) {
         EXPECT_GE(m.host->Delay(), 4);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Impairment.h"
+#include "NetMessages.h"
 #include "NetWire.h"
 
 namespace {
@@ -15,22 +16,15 @@ int TypesThatRead(const NetWire::Bytes& bytes) {
     const std::uint8_t* d = bytes.data();
     const std::size_t n = bytes.size();
     return NetWire::Decode(d, n, hello) + NetWire::Decode(d, n, start) + NetWire::Decode(d, n, inputs) +
-           NetWire::DecodeHash(d, n, hash) + NetWire::DecodeDesync(d, n, tick);
+           NetWire::DecodeHash(d, n, hash) + NetWire::DecodeDesync(d, n, tick) + NetWire::DecodeReady(d, n) +
+           NetWire::DecodeGo(d, n, tick);
 }
 
 std::vector<NetWire::Bytes> ValidMessages() {
-    NetWire::Hello hello;
-    hello.gameVersion = "1.0.0";
-    hello.files = {{"puck.bmp", true, 42}, {"win.wav", false, 0}};
-    NetWire::Inputs inputs;
-    inputs.ack = 7;
-    inputs.sentAt = 1000;
-    inputs.echo = 990;
-    inputs.held = 3;
-    inputs.firstTick = 5;
-    inputs.ticks = {{{0, 66, 1, 0}, {2, 500, -300, 9}}, {}, {{1, 0, 1, 0}}};
-    return {NetWire::Encode(hello), NetWire::Encode(NetWire::Start{"players=2", 12}), NetWire::Encode(inputs),
-            NetWire::EncodeHash({60, 0x0123456789abcdefull}), NetWire::EncodeDesync(120)};
+    std::vector<NetWire::Bytes> messages;
+    for (auto& [name, bytes] : SampleNetMessages())
+        messages.push_back(std::move(bytes));
+    return messages;
 }
 
 TEST(NetWire, EachMessageReadsBackAsItsOwnTypeAlone) {
