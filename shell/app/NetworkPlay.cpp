@@ -15,15 +15,14 @@ constexpr int LeaveWaitMs = 500;
 
 bool NetworkPlay::Open(std::string& error) {
     // A test's poor network, made inside the link: this kernel's own tools may be missing.
-    Impairment impairment;
-    if (!ImpairmentFromEnvironment(impairment, error)) {
+    if (!ImpairmentFromEnvironment(m_impairment, error)) {
         error = std::string(ImpairmentVariable) + ": " + error;
         return false;
     }
     m_library = std::make_unique<NetLibrary>();
     if (!m_library->Ready())
         return false;
-    m_link = std::make_unique<NetLink>(*m_library, impairment);
+    m_link = std::make_unique<NetLink>(*m_library, m_impairment);
     return true;
 }
 
@@ -130,6 +129,9 @@ const Lockstep::Inputs& NetworkPlay::Inputs(unsigned long ticks) {
 }
 
 void NetworkPlay::CheckMatch(unsigned long ticks, std::uint64_t hash) {
+    // A test's side whose match has come apart.
+    if (m_impairment.desyncTick != 0 && ticks == m_impairment.desyncTick)
+        hash = ~hash;
     if (m_phase == Phase::Playing)
         m_lockstep->SubmitHash(static_cast<std::uint32_t>(ticks), hash);
 }

@@ -87,6 +87,8 @@ private:
     static std::string WriteChoices(const MatchChoices& choices);
     static bool ReadChoices(const std::string& text, MatchChoices& choices);
 
+    /// A test's poor network, and a side that tells a wrong hash.
+    Impairment m_impairment;
     std::unique_ptr<NetLibrary> m_library;
     std::unique_ptr<NetLink> m_link;
     std::unique_ptr<Handshake> m_handshake;

@@ -296,10 +296,10 @@ bool Session::EndNetworkMatch() {
     if (m_networkDone)
         return true;
     m_networkDone = true;
-    const std::string message = m_network.Message();
+    std::string message = m_network.Message();
     const bool lost = m_network.CurrentPhase() == NetworkPlay::Phase::Lost;
     if (m_network.CurrentPhase() == NetworkPlay::Phase::Desync)
-        WriteDesyncTrace();
+        message += "; " + WriteDesyncTrace();
     if (lost && !m_options.headless) {
         // A player in a window goes on alone, against the computer, or ends it.
         m_window.TheGame().PlayOnAlone();
@@ -313,7 +313,7 @@ bool Session::EndNetworkMatch() {
     return false;
 }
 
-void Session::WriteDesyncTrace() {
+std::string Session::WriteDesyncTrace() {
     // The last ticks as each side played them, for finding where the two came apart.
     std::string path = m_options.traceFile;
     if (path.empty()) {
@@ -323,10 +323,8 @@ void Session::WriteDesyncTrace() {
         std::vector<char> name(path.begin(), path.end());
         name.push_back('\0');
         const int descriptor = mkstemp(name.data());
-        if (descriptor < 0) {
-            ReportError("the trace of the match could not be kept: %s", std::strerror(errno));
-            return;
-        }
+        if (descriptor < 0)
+            return std::string("this side's trace could not be kept: ") + std::strerror(errno);
         path.assign(name.data());
         for (const std::string& line : m_recentTrace) {
             const std::string text = line + "\n";
@@ -335,7 +333,7 @@ void Session::WriteDesyncTrace() {
         }
         close(descriptor);
     }
-    ReportError("this side's trace of the match is in %s", path.c_str());
+    return "this side's trace is in " + path;
 }
 
 bool Session::Changed() {

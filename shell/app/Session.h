@@ -72,8 +72,9 @@ private:
     bool EndNetworkMatch();
     /// The line the window shows about the match between two machines; empty for none.
     void ShowNetworkLine(const std::string& line);
-    /// After a desync: the last ticks' trace, where the player finds it.
-    void WriteDesyncTrace();
+    /// After a desync: the last ticks' trace (or the whole, --trace's), where the player
+    /// finds it; says where.
+    std::string WriteDesyncTrace();
     /// Whether the ticks since the last call changed what the window shows: a running
     /// game always does; a paused one, or the help, only with input (a toggle, the
     /// sound line).

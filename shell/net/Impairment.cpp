@@ -45,9 +45,11 @@ bool ParseImpairment(const std::string& text, Impairment& impairment, std::strin
             read.jitterMs = static_cast<int>(whole);
         else if (key == "seed" && (ok = ReadWhole(value, 0xffffffffL, whole)))
             read.seed = static_cast<std::uint32_t>(whole);
+        else if (key == "desync" && (ok = ReadWhole(value, 0xffffffffL, whole)))
+            read.desyncTick = static_cast<std::uint32_t>(whole);
         if (!ok) {
             error = "'" + part + "' is not one of drop=0..1, delay=ms, jitter=ms (up to " +
-                    std::to_string(MaxHoldMs) + "), seed=number";
+                    std::to_string(MaxHoldMs) + "), seed=number, desync=tick";
             return false;
         }
     }

@@ -12,6 +12,9 @@ struct Impairment {
     int delayMs = 0;
     int jitterMs = 0;
     std::uint32_t seed = 1;
+    /// The tick at whose hash check this side tells a hash that is not its own, as a
+    /// side whose match had come apart would; 0 for none.
+    std::uint32_t desyncTick = 0;
 
     bool Active() const { return drop > 0.0 || delayMs > 0 || jitterMs > 0; }
 };
@@ -19,7 +22,7 @@ struct Impairment {
 /// The environment variable a run of the game reads its impairment from.
 constexpr const char* ImpairmentVariable = "RINKVANE_NET_IMPAIR";
 
-/// Reads "drop=0.2,delay=40,jitter=30,seed=7" (any of the four, in any order) into `impairment`; false
+/// Reads "drop=0.2,delay=40,jitter=30,seed=7,desync=120" (any of the five, in any order) into `impairment`; false
 /// with `error` naming the part that is wrong.
 bool ParseImpairment(const std::string& text, Impairment& impairment, std::string& error);
 

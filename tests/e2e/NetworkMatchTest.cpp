@@ -7,6 +7,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -165,6 +166,36 @@ TEST(NetworkMatch, AGuestKilledMidMatchEndsTheHostsHeadlessRunWithOneMessage) {
     EXPECT_EQ(match.guest.Wait(10), 128 + SIGKILL);
     EXPECT_EQ(match.host.Wait(10), ExitCode::NetworkLost);
     EXPECT_EQ(match.host.Stderr(), "rinkvane: the connection to the other player was lost\n");
+}
+
+TEST(NetworkMatch, MatchesThatComeApartEndBothSidesNamingTheTickAndEachSidesTrace) {
+    Match match;
+    // The host tells a wrong hash at tick 120, as a machine whose match had come apart would.
+    for (GameRun* side : {&match.host, &match.guest})
+        ASSERT_EQ(mkdir(side->Path("kept").c_str(), 0700), 0);
+    setenv("TMPDIR", match.host.Path("kept").c_str(), 1);
+    Match::Impaired("desync=120", 1);
+    match.host.Start({"--headless", "--host", match.port, "--frames", "600"});
+    unsetenv(ImpairmentVariable);
+    setenv("TMPDIR", match.guest.Path("kept").c_str(), 1);
+    match.guest.Start({"--headless", "--join", "localhost:" + match.port, "--frames", "600"});
+    unsetenv("TMPDIR");
+    for (GameRun* side : {&match.host, &match.guest}) {
+        EXPECT_EQ(side->Wait(20), ExitCode::NetworkLost);
+        const std::string said = side->Stderr();
+        const std::string expected = "rinkvane: the match went out of step with the other side at tick 120; "
+                                     "this side's trace is in " +
+                                     side->Path("kept/rinkvane-desync-");
+        ASSERT_EQ(said.rfind(expected, 0), 0u) << said;
+        ASSERT_EQ(Lines(said).size(), 1u) << said;
+        // The trace's last lines, as this side played them, up to where it stopped.
+        std::ifstream trace(said.substr(said.rfind(' ') + 1, said.size() - said.rfind(' ') - 2));
+        std::string line, last;
+        while (std::getline(trace, line))
+            last = line;
+        ASSERT_FALSE(last.empty()) << said;
+        EXPECT_GE(nlohmann::json::parse(last)["frame"].get<int>(), 120);
+    }
 }
 
 TEST(NetworkMatch, OtherDataIsRefusedOnBothSidesNamingTheFile) {

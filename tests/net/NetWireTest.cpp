@@ -94,6 +94,7 @@ struct ImpairmentCase {
     int delay;
     int jitter;
     std::uint32_t seed;
+    std::uint32_t desync = 0;
 };
 
 TEST(Impairment, ReadsItsSettingsAndRefusesOthers) {
@@ -102,6 +103,8 @@ TEST(Impairment, ReadsItsSettingsAndRefusesOthers) {
         {"drop=0.2,delay=40,jitter=30,seed=7", true, 0.2, 40, 30, 7},
         {"delay=100", true, 0.0, 100, 0, 1},
         {"seed=4294967295,drop=1", true, 1.0, 0, 0, 4294967295u},
+        {"desync=120,delay=5", true, 0.0, 5, 0, 1, 120},
+        {"desync=-1", false, 0, 0, 0, 0},
         {"drop=1.5", false, 0, 0, 0, 0},
         {"drop=-0.1", false, 0, 0, 0, 0},
         {"delay=-5", false, 0, 0, 0, 0},
@@ -123,6 +126,7 @@ TEST(Impairment, ReadsItsSettingsAndRefusesOthers) {
         EXPECT_EQ(read.delayMs, c.delay) << c.text;
         EXPECT_EQ(read.jitterMs, c.jitter) << c.text;
         EXPECT_EQ(read.seed, c.seed) << c.text;
+        EXPECT_EQ(read.desyncTick, c.desync) << c.text;
     }
 }
 
