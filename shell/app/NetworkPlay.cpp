@@ -101,9 +101,8 @@ void NetworkPlay::Greet() {
             m_link->Disconnect();
             return;
         }
-        m_lockstep =
-            std::make_unique<Lockstep>(*m_link, m_host ? Lockstep::Side::Host : Lockstep::Side::Guest,
-                                       start, Lockstep::Config{});
+        m_lockstep = std::make_unique<Lockstep>(
+            *m_link, m_host ? Lockstep::Side::Host : Lockstep::Side::Guest, start, Lockstep::Config{});
         m_phase = Phase::Playing;
         m_message.clear();
         return;

@@ -410,7 +410,8 @@ Options::Outcome Options::Parse(int argc, const char* const* argv) {
                         Name(Id::Headless), refused);
             return Outcome::ExitError;
         }
-        if (!hasFrameLimit && playFile.empty() && !drive) {
+        // A guest's match ends where the host's does.
+        if (!hasFrameLimit && playFile.empty() && !drive && !Joins()) {
             ReportError("%s needs an end: give %s, or %s (it ends after the demo), or %s (it ends with "
                         "its input)",
                         Name(Id::Headless), Name(Id::Frames), Name(Id::Play), Name(Id::Drive));

@@ -58,6 +58,8 @@ bool Session::Prepare(const std::string& settingsPath) {
         m_window.TheGame().SetTwoPlayers(true);
         m_window.TheGame().SetNetworkSide(m_replaySide);
     }
+    // The host's end is the match's, told to the guest as the match begins.
+    ComputeEnd();
     if (m_options.NetworkMatch() && !PrepareNetwork())
         return false;
     if (!m_outputs.Open(m_options, settingsPath))
@@ -82,7 +84,6 @@ bool Session::Prepare(const std::string& settingsPath) {
     if (!m_options.soundFile.empty())
         m_sound.PrepareFile(m_outputs.Take(OutputFiles::Output::SoundTo), m_options.soundFile, wait);
     m_sound.SetVolume(m_start.volume);
-    ComputeEnd();
     if (m_options.timedemo)
         m_frameMilliseconds.reserve(m_hasEnd ? std::min<std::size_t>(m_endTick, DefaultTimedFrames)
                                              : DefaultTimedFrames);
@@ -101,7 +102,7 @@ bool Session::PrepareNetwork() {
         NetworkPlay::MatchChoices choices;
         choices.rules = RuleSetName(m_start.rules);
         choices.menu = game.MenuOffered();
-        choices.endTick = m_options.hasFrameLimit ? m_options.frameLimit : 0;
+        choices.endTick = m_hasEnd ? m_endTick : 0;
         begun = m_network.Host(m_options.hostPort, data, choices, error);
     } else {
         begun = m_network.Join(m_options.joinHost, m_options.joinPort, data, error);
@@ -263,10 +264,20 @@ bool Session::TakeHostsChoices() {
     Game& game = m_window.TheGame();
     game.SetRules(rules);
     game.SetMenuOffered(choices.menu);
-    if (choices.endTick != 0 && (!m_hasEnd || choices.endTick < m_endTick)) {
-        m_hasEnd = true;
-        m_endTick = choices.endTick;
+    // Both end after the same tick, the host's: the guest's own end would leave one of
+    // them waiting for input that never comes.
+    if (m_options.hasFrameLimit && m_options.frameLimit != choices.endTick) {
+        const std::string hostsEnd = choices.endTick != 0 ? "after tick " + std::to_string(choices.endTick)
+                                                          : std::string("when its player ends it");
+        ReportError("the host's match ends %s, and %s %lu differs: leave it out to join", hostsEnd.c_str(),
+                    Options::Name(Options::Id::Frames), m_options.frameLimit);
+        m_networkDone = true;
+        m_network.Leave();
+        m_window.Loop().Quit(ExitCode::NetworkLost);
+        return false;
     }
+    m_hasEnd = choices.endTick != 0;
+    m_endTick = choices.endTick;
     return true;
 }
 

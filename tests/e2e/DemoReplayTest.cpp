@@ -84,8 +84,8 @@ TEST_F(DemoReplay, ATwoPlayerRecordingKeepsItsChoicesAndReplaysToTheSameTrace) {
     if (IsSkipped())
         return;
     EXPECT_EQ(m_demoText.substr(0, m_demoText.find('\n')),
-              "rinkvane-demo 8 players=2 computer=hard sound=on volume=10 rules=match focus-pause=on "
-              "fullscreen=off");
+              "rinkvane-demo 9 players=2 computer=hard sound=on volume=10 rules=match focus-pause=on "
+              "fullscreen=off network=off");
     EXPECT_EQ(m_played.back()["rules"], "match") << "a new player plays match rules";
     EXPECT_EQ(m_played.back()["playerCount"], 2);
     EXPECT_EQ(m_played.back()["computer"], "hard");

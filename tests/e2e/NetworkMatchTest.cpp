@@ -198,6 +198,28 @@ TEST(NetworkMatch, MatchesThatComeApartEndBothSidesNamingTheTickAndEachSidesTrac
     }
 }
 
+TEST(NetworkMatch, BothSidesEndAfterTheHostsLastTickAndAGuestThatWouldEndElsewhereIsRefused) {
+    {
+        // The guest without an end of its own ends with the host.
+        Match match;
+        match.host.Start(
+            {"--headless", "--host", match.port, "--frames", "90", "--trace", match.host.Path("t.jsonl")});
+        match.guest.Start(
+            {"--headless", "--join", "localhost:" + match.port, "--trace", match.guest.Path("t.jsonl")});
+        EXPECT_EQ(match.host.Wait(20), 0) << match.host.Stderr();
+        EXPECT_EQ(match.guest.Wait(20), 0) << match.guest.Stderr();
+        EXPECT_EQ(match.guest.ReadTrace("t.jsonl").size(), 90u);
+    }
+    Match match;
+    match.host.Start({"--headless", "--host", match.port, "--frames", "90"});
+    match.guest.Start({"--headless", "--join", "localhost:" + match.port, "--frames", "60"});
+    EXPECT_EQ(match.guest.Wait(20), ExitCode::NetworkLost);
+    EXPECT_EQ(
+        match.guest.Stderr(),
+        "rinkvane: the host's match ends after tick 90, and --frames 60 differs: leave it out to join\n");
+    EXPECT_EQ(match.host.Wait(20), ExitCode::NetworkLost);
+}
+
 TEST(NetworkMatch, OtherDataIsRefusedOnBothSidesNamingTheFile) {
     Match match;
     // The guest's data: the shipped files, one picture a byte longer.

@@ -135,7 +135,8 @@ TEST_F(RememberedChoices, TheStartMenusChoicesAndFullScreenAreThereOnTheNextStar
     const std::string text = ReadFileBytes(demo);
     EXPECT_EQ(
         text.substr(0, text.find('\n')),
-        "rinkvane-demo 8 players=2 computer=hard sound=on volume=9 rules=open focus-pause=on fullscreen=on");
+        "rinkvane-demo 9 players=2 computer=hard sound=on volume=9 rules=open focus-pause=on fullscreen=on "
+        "network=off");
     nlohmann::json first, last;
     RunTraced({"--headless", "--play", demo}, first, last);
     EXPECT_TRUE(first["fullscreen"].get<bool>());

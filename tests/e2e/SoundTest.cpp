@@ -509,11 +509,11 @@ TEST(Sound, ARecordingKeepsTheSoundItStartedWithAndReplaysItSampleForSample) {
         // Open rules: the puck slides from B on, so there is something to hear before
         // the key (match rules would still be counting to their first serve).
         {"quiet", "volume=3\nrules=open\n", "minus", '-',
-         "rinkvane-demo 8 players=1 computer=normal sound=on volume=3 rules=open focus-pause=on "
-         "fullscreen=off"},
+         "rinkvane-demo 9 players=1 computer=normal sound=on volume=3 rules=open focus-pause=on "
+         "fullscreen=off network=off"},
         {"off", "sound=off\nrules=open\n", "k", 'K',
-         "rinkvane-demo 8 players=1 computer=normal sound=off volume=10 rules=open focus-pause=on "
-         "fullscreen=off"},
+         "rinkvane-demo 9 players=1 computer=normal sound=off volume=10 rules=open focus-pause=on "
+         "fullscreen=off network=off"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -137,7 +137,9 @@ TEST(Options, HostAndJoinTakeAPortAndAMachine) {
     EXPECT_FALSE(host.Joins());
     Options guest;
     // The last colon parts the port from the host, so a name keeps all of its own.
-    ASSERT_EQ(ParseArgs({"--join", "table-2.example:65535", "--mute"}, guest), Options::Outcome::Run);
+    // A guest's run ends where the host's does: headless, it needs no end of its own.
+    ASSERT_EQ(ParseArgs({"--join", "table-2.example:65535", "--mute", "--headless"}, guest),
+              Options::Outcome::Run);
     EXPECT_EQ(guest.joinHost, "table-2.example");
     EXPECT_EQ(guest.joinPort, 65535);
     EXPECT_TRUE(guest.NetworkMatch());
