@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "InputQueue.h"
 #include "Report.h"
 
@@ -64,6 +66,8 @@ bool ButtonOf(int sdlButton, PadButton& button) {
 } // namespace
 
 GamePads::~GamePads() {
+    if (m_opener.joinable())
+        m_opener.join();
     if (!m_open)
         return;
     for (Slot& slot : m_slots)
@@ -72,6 +76,23 @@ GamePads::~GamePads() {
 }
 
 bool GamePads::Open() {
+    if (!OpenQuietly()) {
+        ReportError("%s", m_error);
+        return false;
+    }
+    return true;
+}
+
+void GamePads::OpenInBackground() {
+    if (m_open || m_opener.joinable())
+        return;
+    m_opener = std::thread([this] {
+        OpenQuietly();
+        m_openerDone.store(true, std::memory_order_release);
+    });
+}
+
+bool GamePads::OpenQuietly() {
     if (m_open)
         return true;
     // SDL would take SIGINT and SIGTERM for a quit event no one reads. It has no window
@@ -80,7 +101,7 @@ bool GamePads::Open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
-        ReportError("game controllers are not available: %s", SDL_GetError());
+        std::snprintf(m_error, sizeof m_error, "game controllers are not available: %s", SDL_GetError());
         return false;
     }
     m_open = true;
@@ -106,8 +127,7 @@ void GamePads::Plug(int deviceIndex, InputQueue& queue) {
             ReportError("a game controller could not be opened: %s", SDL_GetError());
             return;
         }
-        m_slots[i] = Slot{};
-        m_slots[i].id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        Assign(m_slots[i], SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)));
         Push(queue, i, PadButton::Connected, true);
         return;
     }
@@ -127,7 +147,14 @@ void GamePads::Close(Slot& slot) {
         return;
     if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(slot.id))
         SDL_GameControllerClose(controller);
-    slot = Slot{};
+    Assign(slot, NoController);
+}
+
+void GamePads::Assign(Slot& slot, std::int32_t id) {
+    // Field by field: GCC's sanitized build misreads a whole new Slot as overflowing `id`.
+    slot.id = id;
+    slot.triggerDown[0] = false;
+    slot.triggerDown[1] = false;
 }
 
 void GamePads::Trigger(int slot, int trigger, int value, InputQueue& queue) {
@@ -140,6 +167,13 @@ void GamePads::Trigger(int slot, int trigger, int value, InputQueue& queue) {
 }
 
 void GamePads::Poll(InputQueue& queue) {
+    if (m_opener.joinable()) {
+        if (!m_openerDone.load(std::memory_order_acquire))
+            return;
+        m_opener.join();
+        if (!m_open)
+            ReportError("%s", m_error);
+    }
     if (!m_open)
         return;
     SDL_Event event;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "InputEvent.h"
 
@@ -29,7 +31,10 @@ public:
     /// Connected events at the next Poll. false, told once on stderr, when SDL cannot
     /// start: the game goes on without controllers.
     bool Open();
-    bool IsOpen() const { return m_open; }
+    /// Open on a thread of its own, so that a start does not wait for SDL (a few
+    /// milliseconds, tens in the sanitized build): Poll takes nothing until it is done,
+    /// and tells then what failed.
+    void OpenInBackground();
     /// Takes what the controllers did since the last call into `queue`.
     void Poll(InputQueue& queue);
 
@@ -47,7 +52,16 @@ private:
     void Unplug(std::int32_t id, InputQueue& queue);
     void Trigger(int slot, int trigger, int value, InputQueue& queue);
     void Close(Slot& slot);
+    /// `slot` given to the controller `id` (NoController: freed), its triggers let go.
+    static void Assign(Slot& slot, std::int32_t id);
+
+    /// Open, on its own thread; its failure, for the caller's thread to tell.
+    bool OpenQuietly();
 
     Slot m_slots[PadSlots];
     bool m_open = false;
+    std::thread m_opener;
+    /// The opener has finished: m_open and m_error are its to write until then.
+    std::atomic<bool> m_openerDone{false};
+    char m_error[256] = "";
 };

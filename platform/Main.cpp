@@ -134,7 +134,7 @@ void Main::PollGamePads() {
     }
     if (!m_gamePadsTried) {
         m_gamePadsTried = true;
-        m_gamePads.Open();
+        m_gamePads.OpenInBackground();
     }
     m_gamePads.Poll(main->PlatformState()->input);
 }

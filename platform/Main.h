@@ -83,7 +83,8 @@ private:
     bool MainWindowHidden() const;
     /// The controllers' input since the last pass, into the main window's queue while
     /// input is live; the controllers are first looked for here, not in Start, so a
-    /// run that never takes live input never starts SDL.
+    /// run that never takes live input never starts SDL, and that start is on a thread
+    /// of its own, so the first frames do not wait for it.
     void PollGamePads();
 
     /// What the window system is told the program is called.

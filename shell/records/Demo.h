@@ -63,7 +63,7 @@ struct DemoChoiceKey {
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
-/// recorded with ("rinkvane-demo 7 players=N computer=LEVEL sound=on|off volume=V
+/// recorded with ("rinkvane-demo 8 players=N computer=LEVEL sound=on|off volume=V
 /// rules=match|open focus-pause=on|off fullscreen=on|off"; "rinkvane-demo 1" kept none,
 /// version 2 the players and the level, version 3 the sound too, those older than 4
 /// were played by open rules, those older than 5 name only the levels easy, normal and

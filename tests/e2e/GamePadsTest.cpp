@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,22 +14,20 @@
 
 namespace {
 
-/// The first controller chooses Start in the menu and starts play, fires both its
-/// flippers; the second plugged in makes two players and fires the far end's far
-/// flipper; then the first is pulled out.
-const char* const PadDemo = "rinkvane-demo 8 players=1 computer=normal sound=off volume=10 rules=open "
-                            "focus-pause=off fullscreen=off\n"
-                            "0 pad 0 connected 1\n"
-                            "2 pad 0 dpup 1\n"
-                            "3 pad 0 dpup 0\n"
-                            "4 pad 0 a 1\n"
-                            "5 pad 0 a 0\n"
-                            "10 pad 0 leftshoulder 1\n"
-                            "30 pad 0 righttrigger 1\n"
-                            "30 pad 0 leftshoulder 0\n"
-                            "50 pad 1 connected 1\n"
-                            "55 pad 1 rightshoulder 1\n"
-                            "70 pad 0 connected 0\n";
+/// The demo of the controllers' lines (its comments say what they do).
+std::string PadDemo() {
+    return GameRun::SourceDir() + "/tests/e2e/demos/pads.demo";
+}
+
+/// Its event lines, as a recording writes them.
+std::vector<std::string> EventLines(const std::string& demo) {
+    std::vector<std::string> lines = Lines(ReadFileBytes(demo));
+    lines.erase(lines.begin());
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.empty() || line[0] == '#'; }),
+                lines.end());
+    return lines;
+}
 
 /// The first tick whose line satisfies `holds`; 0 for none.
 template <typename Holds> unsigned long FirstTick(const std::vector<nlohmann::json>& trace, Holds holds) {
@@ -40,9 +39,8 @@ template <typename Holds> unsigned long FirstTick(const std::vector<nlohmann::js
 
 TEST(PadDemo, PlaysTheControllersInputAtItsTicksAndARecordingKeepsIt) {
     GameRun game;
-    ASSERT_TRUE(WriteFileBytes(game.Path("pads.demo"), PadDemo));
-    ASSERT_EQ(game.Run({"--headless", "--play", game.Path("pads.demo"), "--trace", game.Path("t.jsonl"),
-                        "--record", game.Path("again.demo")}),
+    ASSERT_EQ(game.Run({"--headless", "--play", PadDemo(), "--trace", game.Path("t.jsonl"), "--record",
+                        game.Path("again.demo")}),
               0)
         << game.Stderr();
     const std::vector<nlohmann::json> trace = game.ReadTraceWithoutRate("t.jsonl");
@@ -64,11 +62,7 @@ TEST(PadDemo, PlaysTheControllersInputAtItsTicksAndARecordingKeepsIt) {
         << "the first pad pulled out pauses";
 
     // The recording keeps each line as it was, and replays to the same trace.
-    std::vector<std::string> recorded;
-    for (const std::string& line : Lines(ReadFileBytes(game.Path("again.demo"))))
-        if (line.rfind('#', 0) != 0)
-            recorded.push_back(line);
-    EXPECT_EQ(recorded, Lines(PadDemo));
+    EXPECT_EQ(EventLines(game.Path("again.demo")), EventLines(PadDemo()));
     ASSERT_EQ(
         game.Run({"--headless", "--play", game.Path("again.demo"), "--trace", game.Path("again.jsonl")}), 0)
         << game.Stderr();

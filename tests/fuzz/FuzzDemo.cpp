@@ -13,7 +13,7 @@ namespace {
 
 bool Same(const DemoEvent& a, const DemoEvent& b) {
     return a.frame == b.frame && a.event.kind == b.event.kind && a.event.a == b.event.a &&
-           a.event.b == b.event.b;
+           a.event.b == b.event.b && a.event.c == b.event.c;
 }
 
 } // namespace
@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < events.size(); ++i) {
         const DemoEvent& e = events[i];
         FUZZ_CHECK(i == 0 || events[i - 1].frame <= e.frame);
-        FUZZ_CHECK(e.event.kind == InputEvent::Kind::Move || e.event.kind == InputEvent::Kind::Menu ||
-                   e.event.b == 0 || e.event.b == 1);
+        if (e.event.kind == InputEvent::Kind::Pad)
+            FUZZ_CHECK(e.event.a >= 0 && e.event.a < PadSlots && e.event.b >= 0 &&
+                       e.event.b < PadButtonCount && (e.event.c == 0 || e.event.c == 1));
+        else
+            FUZZ_CHECK(e.event.kind == InputEvent::Kind::Move || e.event.kind == InputEvent::Kind::Menu ||
+                       e.event.b == 0 || e.event.b == 1);
         written += Demo::EventLine(e.frame, e.event) + "\n";
     }
     FUZZ_CHECK(demo.LastFrame() == (events.empty() ? 0 : events.back().frame));

@@ -197,8 +197,9 @@ void SettingsSeeds(const fs::path& out) {
 
 /// A driven run's input with every kind of line, and one that a driver ends with Escape.
 void DriveSeeds(const fs::path& out) {
-    WriteFile(out / "ticks", "0 key 66 1\n0 key 66 0\ngo\ngo\n# fire\n2 button 0 1\r\n2 button 0 0\r\ngo\n\n"
-                             "3 move 400 300\n3 key 51 1\ngo\n");
+    WriteFile(out / "ticks",
+              "0 key 66 1\n0 key 66 0\ngo\ngo\n# fire\n2 button 0 1\r\n2 button 0 0\r\ngo\n\n"
+              "3 move 400 300\n3 key 51 1\ngo\n4 pad 1 connected 1\n4 pad 0 lefttrigger 1\ngo\n");
     WriteFile(out / "escape", "go\n1 key 27 1\ngo\n");
 }
 

@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "InputQueue.h"
@@ -59,6 +61,8 @@ private:
     SDL_Joystick* m_joystick = nullptr;
 };
 
+using Events = std::vector<std::string>;
+
 /// The queued events as "slot button down", PadButtonWords naming the button.
 std::vector<std::string> Taken(GamePads& pads) {
     InputQueue queue;
@@ -73,20 +77,40 @@ std::vector<std::string> Taken(GamePads& pads) {
     return taken;
 }
 
-using Events = std::vector<std::string>;
+/// No real controller of the machine's may take part.
+void LeaveTheMachinesControllersOut() {
+    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+    setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
+}
 
 class GamePadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No real controller of the machine's may take part.
-        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-        SDL_SetHint("SDL_JOYSTICK_LINUX_CLASSIC", "0");
-        setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
+        LeaveTheMachinesControllersOut();
         ASSERT_TRUE(pads.Open());
         Taken(pads);
     }
     GamePads pads;
 };
+
+TEST(GamePadsInTheBackground, TakeNothingUntilSDLIsUpThenThePadsPluggedIn) {
+    LeaveTheMachinesControllersOut();
+    GamePads pads;
+    pads.OpenInBackground();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_EQ(Taken(pads), Events{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "SDL never came up";
+    VirtualPad pad;
+    Events taken;
+    while (taken.empty() && std::chrono::steady_clock::now() < deadline) {
+        taken = Taken(pads);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(taken, Events{"0 connected 1"});
+}
 
 TEST_F(GamePadsTest, ButtonsAndTriggersOfAPadInItsSlot) {
     VirtualPad pad;
