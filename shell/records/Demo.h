@@ -63,15 +63,17 @@ struct DemoChoiceKey {
 };
 
 /// A demo file: the first line names the format, its version and the choices it was
-/// recorded with ("rinkvane-demo 8 players=N computer=LEVEL sound=on|off volume=V
-/// rules=match|open focus-pause=on|off fullscreen=on|off"; "rinkvane-demo 1" kept none,
+/// recorded with ("rinkvane-demo 9 players=N computer=LEVEL sound=on|off volume=V
+/// rules=match|open focus-pause=on|off fullscreen=on|off network=off|guest|host";
+/// "rinkvane-demo 1" kept none,
 /// version 2 the players and the level, version 3 the sound too, those older than 4
 /// were played by open rules, those older than 5 name only the levels easy, normal and
 /// hard, those older than 6 hold no focus change, and those older than 7 were played
 /// without the start menu and hold no menu input, those older than 8 no controller's
-/// input), then one event a line ("<frame> key <code> <down>", "<frame> button <button>
-/// <down>", "<frame> move <x> <y>", "<frame> focus <has>", "<frame> menu <command>",
-/// "<frame> menu pick <item>", "<frame> pad <slot> <button> <down>");
+/// input, those older than 9 no match between two machines), then one event a line
+/// ("<frame> key <code> <down>", "<frame> button <button> <down>", "<frame> move <x>
+/// <y>", "<frame> focus <has>", "<frame> menu <command>", "<frame> menu pick <item>",
+/// "<frame> pad <slot> <button> <down>", "<frame> match <end> <event>");
 /// blank lines and lines starting with '#' are ignored.
 /// Events are in frame order; within a frame, in file order.
 class Demo {
