@@ -50,8 +50,10 @@ void Scoreboard::Draw(const FrameDescription::StillLines& still, const ScreenTex
     char right[48];
     const FrameDescription::StillLines::Side& shownLeft = still.sides[still.turned ? 1 : 0];
     const FrameDescription::StillLines::Side& shownRight = still.sides[still.turned ? 0 : 1];
-    std::snprintf(left, sizeof left, "%s  %u", shownLeft.name, shownLeft.score);
-    std::snprintf(right, sizeof right, "%u  %s", shownRight.score, shownRight.name);
+    // A name is at most NameSize - 1 characters: said so, the compiler sees the lines fit.
+    constexpr int NameLength = FrameDescription::StillLines::NameSize - 1;
+    std::snprintf(left, sizeof left, "%.*s  %u", NameLength, shownLeft.name, shownLeft.score);
+    std::snprintf(right, sizeof right, "%u  %.*s", shownRight.score, NameLength, shownRight.name);
     // Both halves fit either side of the middle where the longer one does, twice over
     // with the colon between: smaller type where it would not.
     const char* longer = std::strlen(left) > std::strlen(right) ? left : right;

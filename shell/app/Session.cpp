@@ -255,10 +255,8 @@ bool Session::TakeHostsChoices() {
     const NetworkPlay::MatchChoices& choices = m_network.Choices();
     RuleSet rules = RuleSet::Match;
     if (!RuleSetFromName(choices.rules.c_str(), rules)) {
-        ReportError("the host's rules '%s' are unknown here", Quoted(choices.rules).c_str());
-        m_networkDone = true;
-        m_network.Leave();
-        m_window.Loop().Quit(ExitCode::NetworkLost);
+        LeaveNetworkMatch(std::string("the host's rules '") + Quoted(choices.rules).c_str() +
+                          "' are unknown here");
         return false;
     }
     Game& game = m_window.TheGame();
@@ -269,11 +267,9 @@ bool Session::TakeHostsChoices() {
     if (m_options.hasFrameLimit && m_options.frameLimit != choices.endTick) {
         const std::string hostsEnd = choices.endTick != 0 ? "after tick " + std::to_string(choices.endTick)
                                                           : std::string("when its player ends it");
-        ReportError("the host's match ends %s, and %s %lu differs: leave it out to join", hostsEnd.c_str(),
-                    Options::Name(Options::Id::Frames), m_options.frameLimit);
-        m_networkDone = true;
-        m_network.Leave();
-        m_window.Loop().Quit(ExitCode::NetworkLost);
+        LeaveNetworkMatch("the host's match ends " + hostsEnd + ", and " +
+                          Options::Name(Options::Id::Frames) + " " + std::to_string(m_options.frameLimit) +
+                          " differs: leave it out to join");
         return false;
     }
     m_hasEnd = choices.endTick != 0;
@@ -318,10 +314,15 @@ bool Session::EndNetworkMatch() {
                         "): Space plays on against the computer, Escape ends");
         return true;
     }
+    LeaveNetworkMatch(message);
+    return false;
+}
+
+void Session::LeaveNetworkMatch(const std::string& message) {
+    m_networkDone = true;
     ReportError("%s", message.c_str());
     m_network.Leave();
     m_window.Loop().Quit(ExitCode::NetworkLost);
-    return false;
 }
 
 std::string Session::WriteDesyncTrace() {

@@ -70,6 +70,9 @@ private:
     /// The match between two machines cannot go on: told, and the run ends with
     /// ExitCode::NetworkLost, or, for a lost player in a window, goes on alone (true).
     bool EndNetworkMatch();
+    /// Tells `message`, leaves the other machine and ends the run with
+    /// ExitCode::NetworkLost.
+    void LeaveNetworkMatch(const std::string& message);
     /// The line the window shows about the match between two machines; empty for none.
     void ShowNetworkLine(const std::string& line);
     /// After a desync: the last ticks' trace (or the whole, --trace's), where the player

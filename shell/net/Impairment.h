@@ -22,8 +22,8 @@ struct Impairment {
 /// The environment variable a run of the game reads its impairment from.
 constexpr const char* ImpairmentVariable = "RINKVANE_NET_IMPAIR";
 
-/// Reads "drop=0.2,delay=40,jitter=30,seed=7,desync=120" (any of the five, in any order) into `impairment`; false
-/// with `error` naming the part that is wrong.
+/// Reads "drop=0.2,delay=40,jitter=30,seed=7,desync=120" (any of the five, in any order) into `impairment`;
+/// false with `error` naming the part that is wrong.
 bool ParseImpairment(const std::string& text, Impairment& impairment, std::string& error);
 
 /// The impairment RINKVANE_NET_IMPAIR asks for, none when it is unset or empty; false with `error` when it
