@@ -1,5 +1,7 @@
 #include "GamePads.h"
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -81,6 +83,11 @@ bool GamePads::Open() {
         return false;
     }
     return true;
+}
+
+bool GamePads::InputDevicesPresent() {
+    // Evdev's folder, or a raw HID device SDL could read a controller from.
+    return access("/dev/input", F_OK) == 0 || access("/dev/hidraw0", F_OK) == 0;
 }
 
 void GamePads::OpenInBackground() {

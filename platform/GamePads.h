@@ -35,6 +35,10 @@ public:
     /// milliseconds, tens in the sanitized build): Poll takes nothing until it is done,
     /// and tells then what failed.
     void OpenInBackground();
+    /// Whether the machine has input devices at all, where a controller could be: on a
+    /// desktop always, in a bare container or a test machine none, and there starting
+    /// SDL would cost every windowed start for nothing. A stat or two.
+    static bool InputDevicesPresent();
     /// Takes what the controllers did since the last call into `queue`.
     void Poll(InputQueue& queue);
 

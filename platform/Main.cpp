@@ -133,6 +133,14 @@ void Main::PollGamePads() {
         return;
     }
     if (!m_gamePadsTried) {
+        // Where the machine has no input devices yet, it is looked at again now and then:
+        // one may come, and a controller with it.
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_nextInputDeviceLook)
+            return;
+        m_nextInputDeviceLook = now + InputDeviceLookInterval;
+        if (!GamePads::InputDevicesPresent())
+            return;
         m_gamePadsTried = true;
         m_gamePads.OpenInBackground();
     }

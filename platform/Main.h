@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "ExitCode.h"
 #include "GamePads.h"
 #include "LoopHooks.h"
@@ -96,6 +98,9 @@ private:
     TickClock m_tickClock;
     GamePads m_gamePads;
     bool m_gamePadsTried = false;
+    /// When the machine without input devices is looked at again for them.
+    static constexpr std::chrono::seconds InputDeviceLookInterval{2};
+    std::chrono::steady_clock::time_point m_nextInputDeviceLook;
     unsigned long m_ticks = 0;
     bool m_loopEnded = false;
     int m_exitCode = ExitCode::Ok;
