@@ -246,8 +246,9 @@ TEST(MatchLines, TheCentreCircleStaysRoundInAWideAndAResizedWindow) {
     const double squareShape = CentreCircleShape(square, 800);
     ASSERT_GT(squareShape, 0.0) << "no centre circle in the default view";
 
-    // A wide window: a full-screen one on a 16:9 screen, and a resize to 1200 by 400.
-    for (const char* size : {"1920x1080x24", "1200x400x24"}) {
+    // A wide window: a full-screen one on a 16:9 screen (a small one: the shape is the
+    // same, and a frame costs less than at 1920 by 1080), and a resize to 1200 by 400.
+    for (const char* size : {"1280x720x24", "1200x400x24"}) {
         OwnXServer server({}, size);
         ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
         const char* display = std::getenv("DISPLAY");
@@ -255,7 +256,7 @@ TEST(MatchLines, TheCentreCircleStaysRoundInAWideAndAResizedWindow) {
         setenv("DISPLAY", server.Display().c_str(), 1);
         GameRun wide;
         const std::string demo = wide.Path("wide.demo");
-        const bool fullScreen = std::string(size) == "1920x1080x24";
+        const bool fullScreen = std::string(size) == "1280x720x24";
         std::ofstream(demo) << "rinkvane-demo 1\n" << TopView << (fullScreen ? "0 key 70 1\n" : "");
         wide.Start({"--play", demo, "--fps", "60", "--frames", "300", "--screenshot", wide.Path("wide.png")});
         const unsigned long window = wide.FindWindow();
